@@ -1,0 +1,32 @@
+#ifndef HANDODDS_CONSOLE_DIALOGUE_H_
+#define HANDODDS_CONSOLE_DIALOGUE_H_
+
+#include <cstdint>
+
+#include "console/console_input.h"
+#include "console/console_output.h"
+#include "random/clock_seed.h"
+#include "random/random_source.h"
+#include "simulation/trial_engine.h"
+
+namespace handodds {
+
+// What a pass calls out to; tests and the fuzzer replace them to fix the
+// clock or to cap the work of a batch.
+struct DialogueHooks {
+  uint32_t (*clock)() = clock_seed;
+  BatchTallies (*batch)(int32_t deck_size, int32_t target_count,
+                        int32_t trial_count, RandomSource& rng) = run_batch;
+};
+
+// Runs passes (three questions, a batch seeded from the clock, the report,
+// the repeat question) until the player answers the repeat question with 1
+// or more, or the input ends. A refused answer gets a notice, the rest of
+// its line is dropped and the question is asked again. Returns the exit
+// status, always 0; output still held is written out first.
+int run_dialogue(ConsoleInput& in, ConsoleOutput& out, RandomSource& rng,
+                 const DialogueHooks& hooks = DialogueHooks());
+
+}  // namespace handodds
+
+#endif  // HANDODDS_CONSOLE_DIALOGUE_H_

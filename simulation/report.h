@@ -1,0 +1,32 @@
+#ifndef HANDODDS_SIMULATION_REPORT_H_
+#define HANDODDS_SIMULATION_REPORT_H_
+
+#include <array>
+#include <string>
+
+#include "console/console_output.h"
+#include "simulation/trial_engine.h"
+
+namespace handodds {
+
+// The report's seven lines: at least one target card, then exactly one to
+// six. Each line's label is two Japanese characters.
+constexpr int kReportLines = 7;
+
+enum class LabelEncoding { kShiftJis, kUtf8 };
+
+// The seven percentages of a batch in report order.
+std::array<double, kReportLines> report_percentages(const BatchTallies& t);
+
+// The report's bytes for seven percentages: an empty line, a line per
+// percentage ("<label><number>%") and a further empty line, with plain line
+// feeds and the labels in `encoding`.
+std::string format_report(const std::array<double, kReportLines>& percentages,
+                          LabelEncoding encoding);
+
+// Writes the report of a batch in Shift-JIS. Requires t.trial_count != 0.
+void print_report(const BatchTallies& t, ConsoleOutput& out);
+
+}  // namespace handodds
+
+#endif  // HANDODDS_SIMULATION_REPORT_H_
