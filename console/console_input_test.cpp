@@ -50,10 +50,14 @@ TEST(ReadIntegerTest, Table) {
       {"-", "-1:-99 "},
       {"+-3", "0:-99 1:3 -1:-99 "},  // "-" stops the read and is stepped past
       {"\x82\x50", "0:-99 0:-99 -1:-99 "},  // full-width 1 is no digit
-      {"\xE3\x80\x80" "7", "0:-99 0:-99 0:-99 1:7 -1:-99 "},
+      {"\xE3\x80\x80"
+       "7",
+       "0:-99 0:-99 0:-99 1:7 -1:-99 "},
       {"4\r\n0\r\n", "1:4 1:0 -1:-99 "},
       {"4\r0", "1:40 -1:-99 "},  // a carriage return is dropped outright
-      {"12\x1A" "34", "1:12 -1:-99 "},  // Ctrl+Z ends the input for good
+      {"12\x1A"
+       "34",
+       "1:12 -1:-99 "},  // Ctrl+Z ends the input for good
       {"2147483647 -2147483648", "1:2147483647 1:-2147483648 -1:-99 "},
       {"2147483648 -2147483649", "1:2147483647 1:-2147483648 -1:-99 "},
       {"99999999999999999999999999 1", "1:2147483647 1:1 -1:-99 "},
@@ -73,7 +77,10 @@ TEST(ReadIntegerTest, TheByteThatEndsANumberIsNextInTheInput) {
 }
 
 TEST(ConsoleInputTest, CtrlZDiscardsEverythingBehindIt) {
-  ConsoleInput in(std::string_view("a\x1A" "b\n", 4));
+  ConsoleInput in(
+      std::string_view("a\x1A"
+                       "b\n",
+                       4));
   EXPECT_EQ(in.get(), 'a');
   EXPECT_EQ(in.get(), ConsoleInput::kEnd);
   EXPECT_EQ(in.get(), ConsoleInput::kEnd);

@@ -48,8 +48,8 @@ std::string report(int32_t n, int32_t k, int32_t t) {
   RandomSource rng;
   rng.seed(1);
   const BatchTallies tallies = run_batch(n, k, t, rng);
-  return crlf(format_report(report_percentages(tallies),
-                            LabelEncoding::kShiftJis));
+  return crlf(
+      format_report(report_percentages(tallies), LabelEncoding::kShiftJis));
 }
 
 const std::string kDeck = texts::kDeckSizePrompt;
@@ -86,7 +86,8 @@ TEST(DialogueTest, AnswersAreReadAsThePlayerMeansThem) {
   const std::string one_pass = pass(12, 0, 7);
   for (const char* input : {"12 0 7 1", "\n\n  12\t\n 0 \n\n7\n1\n",
                             "12\r\n0\r\n7\r\n1\r\n", "+12 -0 007 1",
-                            "12 0 7 1\x1A" "garbage"}) {
+                            "12 0 7 1\x1A"
+                            "garbage"}) {
     EXPECT_EQ(converse(input), one_pass) << input;
   }
 }
@@ -122,7 +123,8 @@ TEST(DialogueTest, RefusedAnswersAreAskedAgain) {
     std::string output;
   };
   const Case cases[] = {
-      {"a letter", "abc 5\n40 3 1000 1", kDeck + kNotANumber + pass(40, 3, 1000)},
+      {"a letter", "abc 5\n40 3 1000 1",
+       kDeck + kNotANumber + pass(40, 3, 1000)},
       {"a number's tail", "40abc\n3 1000 1",
        kDeck + kTarget + kNotANumber + kTarget + kTrials + kWait +
            report(40, 3, 1000) + kRepeat},

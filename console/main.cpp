@@ -11,7 +11,8 @@ int main() {
   // ignored like any other.
   signal(SIGPIPE, SIG_IGN);
   handodds::ConsoleOutput out(STDOUT_FILENO, isatty(STDOUT_FILENO) != 0);
-  handodds::ConsoleInput in(STDIN_FILENO, isatty(STDIN_FILENO) ? &out : nullptr);
+  handodds::ConsoleInput in(STDIN_FILENO,
+                            isatty(STDIN_FILENO) ? &out : nullptr);
   handodds::RandomSource rng;
   return handodds::run_dialogue(in, out, rng);
 }

@@ -11,12 +11,12 @@ constexpr uint32_t kOutOfRangeSeed = 0xFFFFFFFFu;
 // A local wall-clock reading together with what is needed to turn it back
 // into a count of seconds since 1970-01-01 00:00:00 UTC.
 struct LocalClock {
-  int64_t year;    // e.g. 2006
-  int month;       // 1..12
-  int day;         // 1..31
-  int hour;        // 0..23
-  int minute;      // 0..59
-  int second;      // 0..60
+  int64_t year;             // e.g. 2006
+  int month;                // 1..12
+  int day;                  // 1..31
+  int hour;                 // 0..23
+  int minute;               // 0..59
+  int second;               // 0..60
   int64_t standard_offset;  // seconds east of UTC, daylight saving excluded
   bool daylight_saving;     // daylight saving in effect at this reading
 };

@@ -1,0 +1,338 @@
+"""Whole-program tests: the built binary run through pipes and a
+pseudo-terminal, with the clock frozen by libfaketime."""
+
+import os
+import pty
+import select
+import shutil
+import subprocess
+import termios
+import time
+import tty
+import unittest
+
+BINARY = os.environ.get("HANDODDS_BINARY", "../build/handodds")
+
+DECK = "デッキ枚数(<=200):".encode("cp932")
+TARGET = "ルモテの枚数:".encode("cp932")
+TRIALS = "精度(<=1億くらい):".encode("cp932")
+WAIT = b"please wait\r\n"
+REPEAT = "もう一回→0、やらない→1:".encode("cp932")
+NOT_A_NUMBER = "数字で答えてください。\r\n".encode("cp932")
+DECK_RANGE = "デッキ枚数は6から200までです。\r\n".encode("cp932")
+TRIAL_ZERO = "精度に0は使えません。1以上の数を入れてください。\r\n".encode("cp932")
+LABELS = [s.encode("cp932") for s in ("存在", "一枚", "ニ枚", "三枚", "四枚", "五枚", "六枚")]
+
+
+def target_range(lo):
+    return f"ルモテの枚数は{lo}から199までです。\r\n".encode("cp932")
+
+
+def report(*numbers):
+    """The report lines for seven number texts."""
+    lines = b"\r\n"
+    for label, number in zip(LABELS, numbers):
+        lines += label + number.encode() + b"%\r\n"
+    return lines + b"\r\n"
+
+
+# The report of deck 40, target 3, 1000 trials from seed 1.
+SEED_ONE_REPORT = report("41.900000", "36.000000", "5.600000", "0.300000",
+                         "0.000000", "0.000000", "0.000000")
+SEED_ONE_PASS = DECK + TARGET + TRIALS + WAIT + SEED_ONE_REPORT + REPEAT
+
+LIBFAKETIME = None
+
+
+def faketime_env(epoch_seconds, tz="UTC"):
+    """An environment that freezes the program's clock at a UTC instant."""
+    env = dict(os.environ)
+    env.update({
+        "TZ": tz,
+        "LD_PRELOAD": LIBFAKETIME,
+        "FAKETIME_FMT": "%s",
+        "FAKETIME": str(epoch_seconds),
+        "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+    })
+    return env
+
+
+def find_libfaketime():
+    for d in ("/usr/lib/x86_64-linux-gnu/faketime", "/usr/lib/faketime",
+              "/usr/lib64/faketime", "/usr/local/lib/faketime"):
+        path = os.path.join(d, "libfaketime.so.1")
+        if os.path.exists(path):
+            return path
+    return None
+
+
+def run(input_bytes, epoch=1, tz="UTC", args=()):
+    result = subprocess.run([BINARY, *args], input=input_bytes,
+                            capture_output=True, env=faketime_env(epoch, tz),
+                            timeout=120)
+    return result
+
+
+class ProgramTestCase(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        global LIBFAKETIME
+        LIBFAKETIME = find_libfaketime()
+        if LIBFAKETIME is None:
+            raise unittest.SkipTest("libfaketime is not installed")
+
+    def assertRuns(self, input_bytes, expected, epoch=1, tz="UTC"):
+        result = run(input_bytes, epoch, tz)
+        self.assertEqual(result.stdout, expected)
+        self.assertEqual(result.stderr, b"")
+        self.assertEqual(result.returncode, 0)
+        return result
+
+
+class ExactOutputTest(ProgramTestCase):
+    def test_seed_one_pass_byte_for_byte(self):
+        self.assertRuns(b"40\n3\n1000\n1\n", SEED_ONE_PASS)
+
+    def test_answers_given_in_any_layout(self):
+        for input_bytes in (b"40 3 1000 1", b"\n\n  40\t\n\n3 \n 1000\n\n1\n",
+                            b"40\r\n3\r\n1000\r\n1\r\n", b"+40 +3 01000 1\n",
+                            b"40 3 1000 1\x1a0 40 3 1000 0"):
+            with self.subTest(input=input_bytes):
+                self.assertRuns(input_bytes, SEED_ONE_PASS)
+
+    def test_command_line_arguments_are_ignored(self):
+        result = subprocess.run([BINARY, "--help", "x"], input=b"40 3 1000 1",
+                                capture_output=True, env=faketime_env(1),
+                                timeout=60)
+        self.assertEqual(result.stdout, SEED_ONE_PASS)
+
+    def test_two_passes_in_one_second_give_the_same_report(self):
+        result = run(b"40 3 1000 0 40 3 1000 1")
+        self.assertEqual(result.stdout, SEED_ONE_PASS * 2)
+
+    def test_the_same_instant_in_several_time_zones(self):
+        # 2006-07-04 14:01:18 UTC, in summer for the northern zones.
+        instant = 1152021678
+        outputs = set()
+        for tz in ("UTC", "Asia/Tokyo", "America/New_York", "Europe/Berlin",
+                   "Australia/Sydney", "Asia/Kathmandu", "JST-9",
+                   "EST5EDT,M3.2.0,M11.1.0"):
+            with self.subTest(tz=tz):
+                result = run(b"40 3 100000 1", instant, tz)
+                self.assertEqual(result.returncode, 0)
+                outputs.add(result.stdout)
+        self.assertEqual(len(outputs), 1)
+
+    def test_a_clock_out_of_range_seeds_with_all_bits_set(self):
+        # Seed 4294967295 gives these tallies for 40/3/100000.
+        expected = (DECK + TARGET + TRIALS + WAIT +
+                    report("41.750000", "36.255000", "5.281000", "0.214000",
+                           "0.000000", "0.000000", "0.000000") + REPEAT)
+        for epoch in (2147483648, 2240611200):  # 2038-01-19 03:14:08, 2041
+            with self.subTest(epoch=epoch):
+                self.assertRuns(b"40 3 100000 1", expected, epoch)
+
+    def test_locale_does_not_change_the_numbers(self):
+        env = faketime_env(1)
+        env.update({"LC_ALL": "de_DE.UTF-8", "LANG": "de_DE.UTF-8"})
+        result = subprocess.run([BINARY], input=b"40 3 1000 1",
+                                capture_output=True, env=env, timeout=60)
+        self.assertEqual(result.stdout, SEED_ONE_PASS)
+
+    def test_negative_trial_count_prints_negative_zeros(self):
+        zeros = report(*["-0.000000"] * 7)
+        self.assertRuns(b"40 3 -5 1",
+                        DECK + TARGET + TRIALS + WAIT + zeros + REPEAT)
+
+
+class RefusedAnswersTest(ProgramTestCase):
+    """Every refused answer ends in the report of the valid answers alone."""
+
+    def test_refusals(self):
+        again = TARGET + TRIALS + WAIT + SEED_ONE_REPORT + REPEAT
+        cases = [
+            ("letters", b"abc 5\n40 3 1000 1", DECK + NOT_A_NUMBER + SEED_ONE_PASS),
+            ("tail of a number", b"40abc\n3 1000 1",
+             DECK + TARGET + NOT_A_NUMBER + again),
+            ("hexadecimal", b"0x28\n40 3 1000 1",
+             DECK + DECK_RANGE + SEED_ONE_PASS),
+            ("full-width digits", "４０\n".encode("cp932") + b"40 3 1000 1",
+             DECK + NOT_A_NUMBER + SEED_ONE_PASS),
+            ("full-width space", "\u3000".encode("cp932") + b"40\n40 3 1000 1",
+             DECK + NOT_A_NUMBER + SEED_ONE_PASS),
+            ("sign before a letter", b"+a\n40 3 1000 1",
+             DECK + NOT_A_NUMBER + SEED_ONE_PASS),
+            ("lone sign with nothing kept", b"- 7\n40 3 1000 1",
+             DECK + NOT_A_NUMBER + SEED_ONE_PASS),
+            ("deck too small", b"5 3 1000\n40 3 1000 1",
+             DECK + DECK_RANGE + SEED_ONE_PASS),
+            ("deck too large", b"201\n40 3 1000 1",
+             DECK + DECK_RANGE + SEED_ONE_PASS),
+            ("deck beyond 32 bits", b"-99999999999999999999\n40 3 1000 1",
+             DECK + DECK_RANGE + SEED_ONE_PASS),
+            ("target count negative", b"40 -1\n3 1000 1",
+             DECK + TARGET + target_range(0) + again),
+            ("target count too large", b"40 200 1000\n3 1000 1",
+             DECK + TARGET + target_range(0) + again),
+            ("trial count zero", b"40 3 0\n1000 1",
+             DECK + TARGET + TRIALS + TRIAL_ZERO + TRIALS + WAIT +
+             SEED_ONE_REPORT + REPEAT),
+            ("repeat answer a letter", b"40 3 1000 y\n1",
+             SEED_ONE_PASS + NOT_A_NUMBER + REPEAT),
+        ]
+        for what, input_bytes, expected in cases:
+            with self.subTest(what):
+                self.assertRuns(input_bytes, expected)
+
+    def test_small_decks_need_enough_targets(self):
+        for deck, lo in ((6, 1), (7, 2), (8, 3)):
+            with self.subTest(deck=deck):
+                result = run(f"{deck} {lo - 1}\n{lo} 100 1".encode())
+                self.assertEqual(
+                    result.stdout[:len(DECK + TARGET + target_range(lo) + TARGET)],
+                    DECK + TARGET + target_range(lo) + TARGET)
+                self.assertIn(WAIT, result.stdout)
+
+    def test_lone_sign_keeps_the_last_pass_value(self):
+        result = run(b"40 3 1000 0 -\n- 1000 0 - 3 - 1")
+        self.assertEqual(result.stdout, SEED_ONE_PASS * 3)
+
+
+class EndOfInputTest(ProgramTestCase):
+    def test_end_of_input_at_each_question(self):
+        cases = [
+            (b"", DECK),
+            (b"40\n", DECK + TARGET),
+            (b"40 3", DECK + TARGET + TRIALS),
+            (b"40 3 1000", SEED_ONE_PASS),
+            (b"40 3 1000\n", SEED_ONE_PASS),
+            (b"40 3 1000 0\n", SEED_ONE_PASS + DECK),
+            (b"40 3\x1a 1000 1", DECK + TARGET + TRIALS),
+            (b"40 3 -", DECK + TARGET + TRIALS),
+        ]
+        for input_bytes, expected in cases:
+            with self.subTest(input=input_bytes):
+                self.assertRuns(input_bytes, expected)
+
+    def test_no_endless_loop_on_garbage(self):
+        self.assertRuns(b"x\n" * 10000, DECK + (NOT_A_NUMBER + DECK) * 10000)
+
+    def test_closed_standard_input(self):
+        result = subprocess.run([BINARY], stdin=subprocess.DEVNULL,
+                                capture_output=True, env=faketime_env(1),
+                                timeout=60)
+        self.assertEqual((result.returncode, result.stdout), (0, DECK))
+
+    def test_reader_that_goes_away(self):
+        proc = subprocess.Popen([BINARY], stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                env=faketime_env(1))
+        proc.stdout.close()
+        _, err = proc.communicate(b"40 3 1000 0 " * 50 + b"40 3 1000 1",
+                                  timeout=60)
+        self.assertEqual((proc.returncode, err), (0, b""))
+
+
+def read_available(fd, wait):
+    """Reads what arrives on `fd` within `wait` seconds."""
+    data = b""
+    deadline = time.monotonic() + wait
+    while True:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            return data
+        ready, _, _ = select.select([fd], [], [], left)
+        if not ready:
+            return data
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:
+            return data
+        if not chunk:
+            return data
+        data += chunk
+
+
+def read_until(fd, expected, wait=20):
+    data = b""
+    deadline = time.monotonic() + wait
+    while not data.endswith(expected) and time.monotonic() < deadline:
+        data += read_available(fd, 0.05)
+    return data
+
+
+class TerminalTest(ProgramTestCase):
+    def start_on_terminal(self):
+        master, slave = pty.openpty()
+        tty.setraw(slave)  # see the bytes exactly, without echo
+        proc = subprocess.Popen([BINARY], stdin=slave, stdout=slave,
+                                stderr=subprocess.PIPE, env=faketime_env(1))
+        os.close(slave)
+        return proc, master
+
+    def test_each_question_shows_before_its_answer(self):
+        proc, master = self.start_on_terminal()
+        try:
+            self.assertEqual(read_until(master, DECK), DECK)
+            os.write(master, b"40\n")
+            self.assertEqual(read_until(master, TARGET), TARGET)
+            os.write(master, b"3\n")
+            self.assertEqual(read_until(master, TRIALS), TRIALS)
+            os.write(master, b"1000\n")
+            self.assertEqual(read_until(master, REPEAT),
+                             WAIT + SEED_ONE_REPORT + REPEAT)
+            os.write(master, b"1\n")
+            self.assertEqual(proc.wait(timeout=30), 0)
+            self.assertEqual(proc.stderr.read(), b"")
+        finally:
+            proc.kill()
+            proc.wait()
+            os.close(master)
+
+    def test_answers_typed_ahead_are_not_waited_for(self):
+        proc, master = self.start_on_terminal()
+        try:
+            os.write(master, b"40 3 1000 1\n")
+            self.assertEqual(read_until(master, REPEAT), SEED_ONE_PASS)
+            self.assertEqual(proc.wait(timeout=30), 0)
+        finally:
+            proc.kill()
+            proc.wait()
+            os.close(master)
+
+
+class PipeTest(ProgramTestCase):
+    def test_output_to_a_pipe_is_held_until_exit(self):
+        proc = subprocess.Popen([BINARY], stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, env=faketime_env(1))
+        try:
+            proc.stdin.write(b"40\n3\n1000\n")
+            proc.stdin.flush()
+            self.assertEqual(read_available(proc.stdout.fileno(), 1.0), b"")
+            proc.stdin.write(b"1\n")
+            proc.stdin.close()
+            self.assertEqual(proc.stdout.read(), SEED_ONE_PASS)
+            self.assertEqual(proc.wait(timeout=30), 0)
+        finally:
+            proc.kill()
+            proc.wait()
+
+    def test_a_full_block_goes_out_before_exit(self):
+        proc = subprocess.Popen([BINARY], stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, env=faketime_env(1))
+        try:
+            proc.stdin.write(b"40 3 1000 0 40 3 1000 0 40 3 1000 0 ")
+            proc.stdin.flush()
+            first = read_available(proc.stdout.fileno(), 2.0)
+            self.assertEqual(len(first), 512)
+            self.assertEqual(first, (SEED_ONE_PASS * 3)[:512])
+            proc.stdin.close()
+            self.assertEqual(first + proc.stdout.read(),
+                             SEED_ONE_PASS * 3 + DECK)
+        finally:
+            proc.kill()
+            proc.wait()
+
+
+if __name__ == "__main__":
+    unittest.main()
