@@ -3,7 +3,9 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test clean
+FUZZ_SECONDS ?= 90
+
+.PHONY: all build run test test-sanitize fuzz clean
 
 all: build
 
@@ -18,5 +20,20 @@ test: build
 	bash tools/install-test-deps.sh
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The whole suite again, built with AddressSanitizer and UBSan.
+test-sanitize:
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHANDODDS_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS)
+	bash tools/install-test-deps.sh
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+# Feeds the dialogue generated input for FUZZ_SECONDS; fails on any crash,
+# hang or sanitizer report.
+fuzz:
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHANDODDS_FUZZ=ON -DHANDODDS_TESTS=OFF
+	cmake --build build-fuzz -j $(JOBS) --target handodds_dialogue_fuzzer
+	rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus
+	./build-fuzz/handodds_dialogue_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus console/fuzz_seeds
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-asan build-fuzz
