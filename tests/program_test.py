@@ -302,36 +302,31 @@ class TerminalTest(ProgramTestCase):
 
 
 class PipeTest(ProgramTestCase):
-    def test_output_to_a_pipe_is_held_until_exit(self):
+    def start_on_pipes(self):
         proc = subprocess.Popen([BINARY], stdin=subprocess.PIPE,
                                 stdout=subprocess.PIPE, env=faketime_env(1))
-        try:
-            proc.stdin.write(b"40\n3\n1000\n")
-            proc.stdin.flush()
-            self.assertEqual(read_available(proc.stdout.fileno(), 1.0), b"")
-            proc.stdin.write(b"1\n")
-            proc.stdin.close()
-            self.assertEqual(proc.stdout.read(), SEED_ONE_PASS)
-            self.assertEqual(proc.wait(timeout=30), 0)
-        finally:
-            proc.kill()
-            proc.wait()
+        self.addCleanup(proc.wait)
+        self.addCleanup(proc.kill)
+        return proc
+
+    def test_output_to_a_pipe_is_held_until_exit(self):
+        proc = self.start_on_pipes()
+        proc.stdin.write(b"40\n3\n1000\n")
+        proc.stdin.flush()
+        self.assertEqual(read_available(proc.stdout.fileno(), 1.0), b"")
+        proc.stdin.write(b"1\n")
+        proc.stdin.close()
+        self.assertEqual(proc.stdout.read(), SEED_ONE_PASS)
+        self.assertEqual(proc.wait(timeout=30), 0)
 
     def test_a_full_block_goes_out_before_exit(self):
-        proc = subprocess.Popen([BINARY], stdin=subprocess.PIPE,
-                                stdout=subprocess.PIPE, env=faketime_env(1))
-        try:
-            proc.stdin.write(b"40 3 1000 0 40 3 1000 0 40 3 1000 0 ")
-            proc.stdin.flush()
-            first = read_available(proc.stdout.fileno(), 2.0)
-            self.assertEqual(len(first), 512)
-            self.assertEqual(first, (SEED_ONE_PASS * 3)[:512])
-            proc.stdin.close()
-            self.assertEqual(first + proc.stdout.read(),
-                             SEED_ONE_PASS * 3 + DECK)
-        finally:
-            proc.kill()
-            proc.wait()
+        proc = self.start_on_pipes()
+        proc.stdin.write(b"40 3 1000 0 40 3 1000 0 40 3 1000 0 ")
+        proc.stdin.flush()
+        first = read_available(proc.stdout.fileno(), 2.0)
+        self.assertEqual(first, (SEED_ONE_PASS * 3)[:512])
+        proc.stdin.close()
+        self.assertEqual(first + proc.stdout.read(), SEED_ONE_PASS * 3 + DECK)
 
 
 if __name__ == "__main__":
