@@ -30,17 +30,22 @@ std::array<double, kReportLines> report_percentages(const BatchTallies& t) {
   return p;
 }
 
-std::string format_report(const std::array<double, kReportLines>& percentages,
-                          LabelEncoding encoding) {
-  std::string text = "\n";
+std::string format_report_lines(
+    const std::array<double, kReportLines>& percentages,
+    LabelEncoding encoding) {
+  std::string text;
   for (int line = 0; line < kReportLines; ++line) {
     text += encoding == LabelEncoding::kShiftJis ? kLabels[line].shift_jis
                                                  : kLabels[line].utf8;
     text += format_percentage(percentages[line]);
     text += "%\n";
   }
-  text += '\n';
   return text;
+}
+
+std::string format_report(const std::array<double, kReportLines>& percentages,
+                          LabelEncoding encoding) {
+  return "\n" + format_report_lines(percentages, encoding) + "\n";
 }
 
 void print_report(const BatchTallies& t, ConsoleOutput& out) {
