@@ -12,28 +12,36 @@ namespace {
 
 constexpr char kName[] = "handodds-exact";
 
-constexpr char kHelp[] =
-    "Usage: handodds-exact DECK TARGETS\n"
-    "\n"
-    "Prints the exact odds that a six-card opening hand holds target cards,\n"
-    "for a fairly shuffled deck of DECK cards of which TARGETS are target\n"
-    "cards and one is the extra-draw card. When the opening hand holds the\n"
-    "extra-draw card and no target card, three more cards are dealt and\n"
-    "their target cards count as well.\n"
-    "\n"
-    "The seven lines are those of the handodds report, in per cent with six\n"
-    "decimals: at least one target card (\xE5\xAD\x98\xE5\x9C\xA8), then "
-    "exactly one to six\n"
-    "(\xE4\xB8\x80\xE6\x9E\x9A \xE3\x83\x8B\xE6\x9E\x9A "
-    "\xE4\xB8\x89\xE6\x9E\x9A \xE5\x9B\x9B\xE6\x9E\x9A "
-    "\xE4\xBA\x94\xE6\x9E\x9A \xE5\x85\xAD\xE6\x9E\x9A).\n"
-    "\n"
-    "DECK is 6 to 200. TARGETS is 0 to 199, and at least 1, 2 or 3 for a\n"
-    "deck of 6, 7 or 8 cards; a TARGETS of DECK or more makes every card a\n"
-    "target card.\n"
-    "\n"
-    "Exit status: 0 on success, 1 if the output cannot be written, 2 for\n"
-    "missing, malformed or out-of-range arguments.\n";
+// The usage text, with the labels taken from the report itself.
+std::string help_text() {
+  std::string text =
+      "Usage: handodds-exact DECK TARGETS\n"
+      "\n"
+      "Prints the exact odds that a six-card opening hand holds target\n"
+      "cards, for a fairly shuffled deck of DECK cards of which TARGETS are\n"
+      "target cards and one is the extra-draw card. When the opening hand\n"
+      "holds the extra-draw card and no target card, three more cards are\n"
+      "dealt and their target cards count as well.\n"
+      "\n"
+      "The seven lines are those of the handodds report, in per cent with\n"
+      "six decimals: at least one target card (";
+  text += report_label(0, LabelEncoding::kUtf8);
+  text += "), then exactly one to\nsix (";
+  for (int line = 1; line < kReportLines; ++line) {
+    if (line > 1) text += ' ';
+    text += report_label(line, LabelEncoding::kUtf8);
+  }
+  text +=
+      ").\n"
+      "\n"
+      "DECK is 6 to 200. TARGETS is 0 to 199, and at least 1, 2 or 3 for a\n"
+      "deck of 6, 7 or 8 cards; a TARGETS of DECK or more makes every card a\n"
+      "target card.\n"
+      "\n"
+      "Exit status: 0 on success, 1 if the output cannot be written, 2 for\n"
+      "missing, malformed or out-of-range arguments.\n";
+  return text;
+}
 
 // An argument read as a whole decimal number: an optional sign and digits,
 // nothing else. Values beyond 32 bits are clamped, which keeps them out of
@@ -80,7 +88,7 @@ CommandOutcome run_exact_command(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (!options_ended && (arg == "--help" || arg == "-h")) {
       CommandOutcome outcome;
-      outcome.out = kHelp;
+      outcome.out = help_text();
       return outcome;
     }
     if (!options_ended && arg == "--") {

@@ -18,6 +18,10 @@ enum class LabelEncoding { kShiftJis, kUtf8 };
 // The seven percentages of a batch in report order.
 std::array<double, kReportLines> report_percentages(const BatchTallies& t);
 
+// The label of report line `line` (0 for at least one, 1..6 for exactly
+// one to six). Requires 0 <= line < kReportLines.
+const char* report_label(int line, LabelEncoding encoding);
+
 // One line per percentage ("<label><number>%"), each ended by a plain line
 // feed, with the labels in `encoding`.
 std::string format_report_lines(

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by run.sh and install-test-deps.sh: how to tell whether luit can
 # show the program's Shift-JIS text on a UTF-8 terminal, and how to get one
 # that can.
