@@ -1,5 +1,6 @@
 # Thin driver around CMake: `make run` builds (Release) and starts the
-# program, `make test` builds and runs every test through CTest.
+# program (under luit on a UTF-8 terminal, see tools/run.sh), `make test`
+# builds and runs every test through CTest.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
@@ -14,7 +15,7 @@ build:
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	./$(BUILD_DIR)/handodds
+	bash tools/run.sh ./$(BUILD_DIR)/handodds
 
 test: build
 	bash tools/install-test-deps.sh

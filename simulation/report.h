@@ -18,9 +18,18 @@ enum class LabelEncoding { kShiftJis, kUtf8 };
 // The seven percentages of a batch in report order.
 std::array<double, kReportLines> report_percentages(const BatchTallies& t);
 
-// The report's bytes for seven percentages: an empty line, a line per
-// percentage ("<label><number>%") and a further empty line, with plain line
-// feeds and the labels in `encoding`.
+// The label of report line `line` (0 for at least one, 1..6 for exactly
+// one to six). Requires 0 <= line < kReportLines.
+const char* report_label(int line, LabelEncoding encoding);
+
+// One line per percentage ("<label><number>%"), each ended by a plain line
+// feed, with the labels in `encoding`.
+std::string format_report_lines(
+    const std::array<double, kReportLines>& percentages,
+    LabelEncoding encoding);
+
+// The report as the dialogue shows it: the seven lines of
+// format_report_lines() between an empty line before and one after.
 std::string format_report(const std::array<double, kReportLines>& percentages,
                           LabelEncoding encoding);
 

@@ -1,0 +1,30 @@
+#ifndef HANDODDS_CONSOLE_EXACT_COMMAND_H_
+#define HANDODDS_CONSOLE_EXACT_COMMAND_H_
+
+#include <string>
+#include <vector>
+
+namespace handodds {
+
+// Exit statuses of handodds-exact.
+constexpr int kExitSuccess = 0;
+constexpr int kExitWriteFailed = 1;  // standard output could not be written
+constexpr int kExitUsage = 2;        // bad, missing or out-of-range arguments
+
+// What one run of handodds-exact gives: the bytes for standard output and
+// for standard error (UTF-8 text with plain line feeds) and the exit status.
+struct CommandOutcome {
+  int status = kExitSuccess;
+  std::string out;
+  std::string err;
+};
+
+// Runs handodds-exact with the arguments that follow the command's name:
+// `DECK TARGETS` prints the seven report lines of the exact odds; `--help`
+// or `-h` prints the usage. Options are read in order, up to `--`; anything
+// else is a usage error with a message on standard error.
+CommandOutcome run_exact_command(const std::vector<std::string>& args);
+
+}  // namespace handodds
+
+#endif  // HANDODDS_CONSOLE_EXACT_COMMAND_H_

@@ -1,0 +1,101 @@
+#include "simulation/exact_odds.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "simulation/trial_engine.h"
+
+namespace handodds {
+namespace {
+
+using u128 = unsigned __int128;
+
+constexpr int kExtraDrawSize = 3;
+
+// The number of ways to choose k of n things; 0 when that is impossible.
+// Every intermediate value divides exactly and, for n <= 200 and k <= 6,
+// stays far below 2^64.
+uint64_t choose(int64_t n, int64_t k) {
+  if (n < 0 || k < 0 || k > n) return 0;
+  uint64_t c = 1;
+  for (int64_t i = 0; i < k; ++i) {
+    c = c * static_cast<uint64_t>(n - i) / static_cast<uint64_t>(i + 1);
+  }
+  return c;
+}
+
+int bit_length(u128 v) {
+  int n = 0;
+  for (; v != 0; v >>= 1) ++n;
+  return n;
+}
+
+}  // namespace
+
+ExactOdds exact_odds(int32_t deck_size, int32_t target_count) {
+  const int64_t n = deck_size;
+  // Target cards beyond the deck's size do not exist; the extra-draw card
+  // exists only when the target cards leave room for it.
+  const int64_t k = std::min<int64_t>(target_count, n);
+  const int64_t others = n - k - (target_count < deck_size ? 1 : 0);
+  const int64_t rest = n - kOpeningHandSize;
+
+  // Every opening hand is followed by one of the sets of three cards that
+  // could come next, so that hands with and without the extra draw share
+  // one denominator. Decks below nine cards never reach the extra draw.
+  const uint64_t next_sets =
+      choose(rest, kExtraDrawSize) != 0 ? choose(rest, kExtraDrawSize) : 1;
+  // Opening hands that call for the extra draw: the extra-draw card and
+  // five other cards.
+  const uint64_t extra_draw_hands =
+      target_count < deck_size ? choose(others, kOpeningHandSize - 1) : 0;
+
+  ExactOdds odds;
+  odds.denominator = choose(n, kOpeningHandSize) * next_sets;
+  for (int64_t j = 1; j <= kOpeningHandSize; ++j) {
+    // j target cards in the opening hand, the other 6 - j cards from the
+    // rest of the deck.
+    uint64_t count =
+        choose(k, j) * choose(n - k, kOpeningHandSize - j) * next_sets;
+    // Or none in the opening hand and j among the three extra cards, which
+    // come from the k target cards and the rest - k cards that are neither
+    // in the hand nor target cards.
+    count +=
+        extra_draw_hands * choose(k, j) * choose(rest - k, kExtraDrawSize - j);
+    odds.numerators[j] = count;
+    odds.numerators[0] += count;
+  }
+  return odds;
+}
+
+double exact_percentage(uint64_t numerator, uint64_t denominator) {
+  if (numerator == 0) return 0.0;
+  const u128 hundredfold = u128{numerator} * 100;
+  // Scale the dividend to 127 bits, so that the quotient keeps at least 63
+  // bits, enough to round to the 53 of a double with a sticky remainder.
+  const int scale = 127 - bit_length(hundredfold);
+  const u128 dividend = hundredfold << scale;
+  const u128 quotient = dividend / denominator;
+  const bool inexact = dividend % denominator != 0;
+  const int shift = bit_length(quotient) - 53;
+  u128 kept = quotient >> shift;
+  const u128 dropped = quotient - (kept << shift);
+  const u128 half = u128{1} << (shift - 1);
+  if (dropped > half || (dropped == half && (inexact || (kept & 1) != 0))) {
+    ++kept;  // may become 2^53, which a double still holds exactly
+  }
+  return std::ldexp(static_cast<double>(static_cast<uint64_t>(kept)),
+                    shift - scale);
+}
+
+std::array<double, kReportLines> exact_percentages(int32_t deck_size,
+                                                   int32_t target_count) {
+  const ExactOdds odds = exact_odds(deck_size, target_count);
+  std::array<double, kReportLines> p;
+  for (int line = 0; line < kReportLines; ++line) {
+    p[line] = exact_percentage(odds.numerators[line], odds.denominator);
+  }
+  return p;
+}
+
+}  // namespace handodds

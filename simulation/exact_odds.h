@@ -1,0 +1,37 @@
+#ifndef HANDODDS_SIMULATION_EXACT_ODDS_H_
+#define HANDODDS_SIMULATION_EXACT_ODDS_H_
+
+#include <array>
+#include <cstdint>
+
+#include "simulation/report.h"
+
+namespace handodds {
+
+// The odds of a deck as exact fractions over one denominator, for a fairly
+// shuffled deck: every card equally likely at every draw. The deck and the
+// extra-draw rule are those of the simulation: `target_count` target cards
+// and one extra-draw card (none when the target cards fill the deck), an
+// opening hand of six cards, and three more cards from the rest when the
+// opening hand holds the extra-draw card and no target card.
+struct ExactOdds {
+  // In report order: at least one target card, then exactly one to six.
+  std::array<uint64_t, kReportLines> numerators{};
+  uint64_t denominator = 1;
+};
+
+// Requires batch_parameters_valid(deck_size, target_count). A target count
+// of deck_size or more makes every card a target card.
+ExactOdds exact_odds(int32_t deck_size, int32_t target_count);
+
+// 100 * numerator / denominator rounded once, to the nearest double (ties
+// to even). Requires denominator > 0.
+double exact_percentage(uint64_t numerator, uint64_t denominator);
+
+// The seven percentages of exact_odds(), ready for format_report_lines().
+std::array<double, kReportLines> exact_percentages(int32_t deck_size,
+                                                   int32_t target_count);
+
+}  // namespace handodds
+
+#endif  // HANDODDS_SIMULATION_EXACT_ODDS_H_
