@@ -45,11 +45,11 @@ uint32_t seed_from_local_clock(const LocalClock& c) {
   return static_cast<uint32_t>(count);
 }
 
-uint32_t clock_seed() {
+uint32_t clock_seed_at(int64_t now) {
   tzset();
-  const time_t now = time(nullptr);
+  const time_t t = static_cast<time_t>(now);
   struct tm local;
-  if (localtime_r(&now, &local) == nullptr) return kOutOfRangeSeed;
+  if (localtime_r(&t, &local) == nullptr) return kOutOfRangeSeed;
   LocalClock c;
   c.year = static_cast<int64_t>(local.tm_year) + 1900;
   c.month = local.tm_mon + 1;
@@ -57,9 +57,11 @@ uint32_t clock_seed() {
   c.hour = local.tm_hour;
   c.minute = local.tm_min;
   c.second = local.tm_sec;
-  c.standard_offset = standard_offset_at(now, local);
+  c.standard_offset = standard_offset_at(t, local);
   c.daylight_saving = local.tm_isdst > 0;
   return seed_from_local_clock(c);
 }
+
+uint32_t clock_seed() { return clock_seed_at(time(nullptr)); }
 
 }  // namespace handodds

@@ -27,6 +27,10 @@ struct LocalClock {
 // 1970..2038, give kOutOfRangeSeed.
 uint32_t seed_from_local_clock(const LocalClock& clock);
 
+// The seed for the instant `now` (seconds since the epoch) in the process's
+// local time zone.
+uint32_t clock_seed_at(int64_t now);
+
 // Reads the C library's wall clock and local zone (so a clock faked for the
 // process from outside reaches it) and returns the seed for this moment.
 uint32_t clock_seed();

@@ -45,28 +45,88 @@ TEST(SeedFromLocalClockTest, Table) {
   }
 }
 
-// The seed is the count of whole seconds for the present moment, whatever
-// the zone, as long as daylight saving moves the clock by a whole hour.
-TEST(ClockSeedTest, MatchesTheSystemClockInSeveralZones) {
-  const char* saved = std::getenv("TZ");
-  const std::string saved_tz = saved ? saved : "";
-  for (const char* tz : {"UTC0", "JST-9", "EST5EDT,M3.2.0,M11.1.0",
-                         "AEST-10AEDT,M10.1.0,M4.1.0/3", "NPT-5:45"}) {
-    SCOPED_TRACE(tz);
+// Sets TZ for one test and puts the old value back afterwards.
+class TimeZoneTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* saved = std::getenv("TZ");
+    had_tz_ = saved != nullptr;
+    if (had_tz_) saved_tz_ = saved;
+  }
+  void TearDown() override {
+    if (had_tz_) {
+      setenv("TZ", saved_tz_.c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  void use_zone(const char* tz) {
     setenv("TZ", tz, 1);
     tzset();
-    const time_t before = time(nullptr);
-    const uint32_t seed = clock_seed();
-    const time_t after = time(nullptr);
-    EXPECT_GE(seed, static_cast<uint32_t>(before));
-    EXPECT_LE(seed, static_cast<uint32_t>(after));
   }
-  if (saved) {
-    setenv("TZ", saved_tz.c_str(), 1);
-  } else {
-    unsetenv("TZ");
+
+ private:
+  bool had_tz_ = false;
+  std::string saved_tz_;
+};
+
+// Where daylight saving moves the clock by a whole hour, the seed is the
+// count of seconds of the instant itself, in every zone.
+TEST_F(TimeZoneTest, SeedIsTheInstantInEveryZone) {
+  const int64_t instants[] = {1152021678, 1700000000, 2147483647};
+  for (const char* tz :
+       {"UTC0", "JST-9", "EST5EDT,M3.2.0,M11.1.0",
+        "AEST-10AEDT,M10.1.0,M4.1.0/3", "NPT-5:45", "Asia/Tokyo",
+        "America/New_York", "Europe/Berlin", "Australia/Sydney"}) {
+    use_zone(tz);
+    for (int64_t now : instants) {
+      EXPECT_EQ(clock_seed_at(now), static_cast<uint32_t>(now))
+          << tz << " at " << now;
+    }
   }
-  tzset();
+}
+
+TEST_F(TimeZoneTest, RangeOfTheCountAndOfTheLocalYear) {
+  struct Case {
+    const char* tz;
+    int64_t now;
+    uint32_t seed;
+  };
+  const Case cases[] = {
+      {"JST-9", 0, kOutOfRangeSeed},  // the epoch itself
+      {"JST-9", 1, 1u},
+      {"UTC0", -1, kOutOfRangeSeed},
+      {"UTC0", 2147483647, 2147483647u},
+      {"UTC0", 2147483648, kOutOfRangeSeed},  // past 2038-01-19 03:14:07
+      {"UTC0", 4102444800, kOutOfRangeSeed},  // 2100
+      {"EST5EDT,M3.2.0,M11.1.0", 3600, kOutOfRangeSeed},  // local 1969
+      {"EST5EDT,M3.2.0,M11.1.0", 18000, 18000u},          // local 1970
+  };
+  for (const Case& c : cases) {
+    use_zone(c.tz);
+    EXPECT_EQ(clock_seed_at(c.now), c.seed) << c.tz << " at " << c.now;
+  }
+}
+
+// Daylight saving always takes off exactly one hour, so in a zone whose
+// clocks move by half an hour the seed lies half an hour before the
+// instant while daylight saving is in effect.
+TEST_F(TimeZoneTest, DaylightSavingTakesOffExactlyOneHour) {
+  use_zone("LHST-10:30LHDT-11,M10.1.0,M4.1.0");
+  const int64_t january = 1704110400;  // 2024-01-01 12:00 UTC, summer there
+  const int64_t july = 1719835200;     // 2024-07-01 12:00 UTC, winter there
+  EXPECT_EQ(clock_seed_at(january), static_cast<uint32_t>(january - 1800));
+  EXPECT_EQ(clock_seed_at(july), static_cast<uint32_t>(july));
+}
+
+TEST_F(TimeZoneTest, ClockSeedReadsTheClock) {
+  use_zone("JST-9");
+  const time_t before = time(nullptr);
+  const uint32_t seed = clock_seed();
+  const time_t after = time(nullptr);
+  EXPECT_GE(seed, static_cast<uint32_t>(before));
+  EXPECT_LE(seed, static_cast<uint32_t>(after));
 }
 
 }  // namespace
