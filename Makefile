@@ -1,9 +1,11 @@
 # Thin driver around CMake: `make run` builds (Release) and starts the
-# program, `make test` builds and runs every test through CTest.
+# program, `make test` builds and runs every test through CTest, `make bench`
+# times the fast trial engine against the plain one (BENCH_ARGS are passed
+# to the benchmark, e.g. BENCH_ARGS=--trials=10000000).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test clean
+.PHONY: all build run test bench clean
 
 all: build
 
@@ -17,6 +19,11 @@ run: build
 test: build
 	bash tools/install-test-deps.sh
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+BENCH_ARGS ?=
+bench: build
+	./$(BUILD_DIR)/handodds_bench --benchmark_repetitions=3 \
+	  --benchmark_enable_random_interleaving=true $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR)
