@@ -143,52 +143,208 @@ void generate(uint32_t& state, const Divider& d, uint8_t* out, size_t count,
   generate_scalar(state, d, out, count);
 }
 
+// What a trial starting at each position p of the stream would deal, read
+// off the seven values from p where that suffices: the opening hand is
+// complete within them (at most one rejected draw). The code is the number of
+// target cards, plus 8 when a draw was rejected (the opening hand is then
+// seven values long rather than six), plus kExtraDrawCode when the hand
+// holds the extra-draw card and no target card, so that the extra draw
+// follows. kUnsettled marks the positions where seven values do not tell.
+// Most trials start at a settled position, and then one byte decides them.
+constexpr uint8_t kUnsettled = 0xFF;
+constexpr uint8_t kExtraDrawCode = 0x80;
+constexpr size_t kOpening = kOpeningHandSize;
+constexpr size_t kLookahead = 7;
+// A value's kind, summed over a hand: the target cards in the low three
+// bits, and 8 for the extra-draw card, of which a deck has at most one.
+constexpr uint8_t kTargetKind = 1;
+constexpr uint8_t kExtraDrawKind = 8;
+
+void settle_scalar(const uint8_t* v, uint8_t* code, size_t count,
+                   uint32_t target_count) {
+  for (size_t p = 0; p < count; ++p) {
+    const uint8_t* w = v + p;
+    uint32_t cards = 0, length = 0, kinds = 0;
+    for (size_t j = 0; j < kLookahead && cards < kOpening; ++j) {
+      ++length;
+      bool fresh = true;
+      for (size_t i = 0; i < j; ++i) fresh &= w[i] != w[j];
+      if (!fresh) continue;
+      ++cards;
+      if (w[j] < target_count) kinds += kTargetKind;
+      if (w[j] == target_count) kinds += kExtraDrawKind;
+    }
+    const uint8_t rejected = static_cast<uint8_t>(8 * (length - kOpening));
+    if (cards < kOpening) {
+      code[p] = kUnsettled;
+    } else if (kinds == kExtraDrawKind) {
+      code[p] = kExtraDrawCode | rejected;
+    } else {
+      code[p] = static_cast<uint8_t>((kinds & 7) | rejected);
+    }
+  }
+}
+
+#if HANDODDS_HAVE_AVX2_PATH
+__attribute__((target("avx2"))) inline __m256i load32(const uint8_t* base,
+                                                      size_t offset) {
+  return _mm256_loadu_si256(
+      reinterpret_cast<const __m256i*>(base + offset));
+}
+
+// 32 positions at a time, as settle_scalar does it for one: the kinds of the
+// values first, then seven overlapping loads. Writes codes up to the next
+// multiple of 32 past `count` and reads values 39 past that.
+__attribute__((target("avx2"))) void settle_avx2(const uint8_t* v,
+                                                 uint8_t* kind, uint8_t* code,
+                                                 size_t count,
+                                                 uint32_t target_count) {
+  const __m256i target = _mm256_set1_epi8(static_cast<char>(target_count));
+  const __m256i one = _mm256_set1_epi8(kTargetKind);
+  const __m256i eight = _mm256_set1_epi8(kExtraDrawKind);
+  const __m256i seven = _mm256_set1_epi8(7);
+  const size_t kinds_needed = count + 32 + kLookahead;
+  for (size_t p = 0; p < kinds_needed; p += 32) {
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + p));
+    // w >= target_count, unsigned
+    const __m256i other = _mm256_cmpeq_epi8(_mm256_max_epu8(w, target), w);
+    const __m256i k = _mm256_or_si256(
+        _mm256_andnot_si256(other, one),
+        _mm256_and_si256(_mm256_cmpeq_epi8(w, target), eight));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(kind + p), k);
+  }
+  for (size_t p = 0; p < count; p += 32) {
+    // Lanes are all ones where a value repeats an earlier one of the seven.
+    __m256i repeat[kLookahead];
+    repeat[0] = _mm256_setzero_si256();
+#pragma GCC unroll 7
+    for (size_t j = 1; j < kLookahead; ++j) {
+      const __m256i wj = load32(v + p, j);
+      __m256i r = _mm256_cmpeq_epi8(load32(v + p, 0), wj);
+#pragma GCC unroll 7
+      for (size_t i = 1; i < j; ++i) {
+        r = _mm256_or_si256(r, _mm256_cmpeq_epi8(load32(v + p, i), wj));
+      }
+      repeat[j] = r;
+    }
+    __m256i kinds = load32(kind + p, 0);
+    __m256i rejected = _mm256_setzero_si256();  // minus the count, in six
+#pragma GCC unroll 5
+    for (size_t j = 1; j < kOpening; ++j) {
+      kinds = _mm256_add_epi8(kinds, _mm256_andnot_si256(repeat[j], load32(kind + p, j)));
+      rejected = _mm256_add_epi8(rejected, repeat[j]);
+    }
+    const __m256i one_rejected =
+        _mm256_cmpeq_epi8(rejected, _mm256_set1_epi8(-1));
+    const __m256i two_rejected =
+        _mm256_cmpgt_epi8(_mm256_set1_epi8(-1), rejected);
+    // With one rejection the seventh value completes the hand if fresh.
+    const __m256i seventh = _mm256_andnot_si256(repeat[6], one_rejected);
+    kinds = _mm256_add_epi8(kinds, _mm256_and_si256(seventh, load32(kind + p, 6)));
+    const __m256i unsettled = _mm256_or_si256(
+        two_rejected, _mm256_and_si256(one_rejected, repeat[6]));
+    const __m256i extra_draw = _mm256_and_si256(
+        _mm256_cmpeq_epi8(kinds, eight),
+        _mm256_set1_epi8(static_cast<char>(kExtraDrawCode)));
+    const __m256i settled_code = _mm256_or_si256(
+        _mm256_or_si256(_mm256_and_si256(kinds, seven), extra_draw),
+        _mm256_and_si256(one_rejected, eight));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(code + p),
+                        _mm256_or_si256(settled_code, unsettled));
+  }
+}
+#endif
+
+void settle(const uint8_t* v, uint8_t* kind, uint8_t* code, size_t count,
+            uint32_t target_count, bool vector) {
+#if HANDODDS_HAVE_AVX2_PATH
+  if (vector) {
+    settle_avx2(v, kind, code, count, target_count);
+    return;
+  }
+#endif
+  (void)vector;
+  (void)kind;
+  settle_scalar(v, code, count, target_count);
+}
+
+// How a dealer uses the settled codes.
+enum class Settling {
+  kNone,     // small decks, where hardly a position settles
+  kFollow,   // the next trial starts where the code says
+  kPredict,  // a predicted branch for six distinct values, the commonest
+             // trial of large decks, so the next start need not wait for
+             // the load
+};
+
 // The card indices of the stream from some position on, generated ahead in
-// blocks. Positions count values from the batch's first draw.
+// blocks, with the settled codes of the positions whose seven values are all
+// there. Positions count values from the batch's first draw.
 class CardStream {
  public:
   static constexpr size_t kBlock = 4096;
-  // A trial starts only with this many values ready, which covers the
-  // opening hand's eight-byte read and every trial without a rejection.
+  // A trial is dealt from the block only with this many settled positions
+  // ahead; nearly every trial needs fewer values than that.
   static constexpr size_t kMargin = 64;
 
-  CardStream(const Divider& d, bool vector) : divider_(d), vector_(vector) {}
+  CardStream(const Divider& d, int32_t target_count, bool settle, bool vector)
+      : divider_(d),
+        target_count_(static_cast<uint32_t>(target_count)),
+        settle_(settle),
+        vector_(vector) {}
 
   // Starts at `position`, where the generator's state is `state`.
   void reset(uint32_t state, uint64_t position) {
     state_ = state;
     base_ = position;
-    head_ = tail_ = 0;
+    head_ = tail_ = settled_ = 0;
   }
 
   uint64_t position() const { return base_ + head_; }
   void ensure_margin() {
-    if (tail_ - head_ < kMargin) refill();
+    if (head_ + kMargin > settled_) refill();
   }
-  const uint8_t* head() const { return buf_ + head_; }
-  void skip(size_t k) { head_ += k; }
+  size_t head() const { return head_; }
+  size_t tail() const { return tail_; }
+  size_t settled() const { return settled_; }
+  const uint8_t* values() const { return values_; }
+  const uint8_t* codes() const { return codes_; }
+  void set_head(size_t h) { head_ = h; }
   uint8_t take() {
     if (head_ == tail_) refill();
-    return buf_[head_++];
+    return values_[head_++];
   }
 
  private:
   void refill() {
     const size_t left = tail_ - head_;
-    std::memmove(buf_, buf_ + head_, left);
+    std::memmove(values_, values_ + head_, left);
     base_ += head_;
     head_ = 0;
-    generate(state_, divider_, buf_ + left, kBlock, vector_);
+    generate(state_, divider_, values_ + left, kBlock, vector_);
     tail_ = left + kBlock;
+    settled_ = tail_ - (kLookahead - 1);
+    if (settle_) {
+      settle(values_, kinds_, codes_, settled_, target_count_, vector_);
+    }
   }
 
+  // Room for what is left of the last block, a new block, and the vector
+  // settling's overrun.
+  static constexpr size_t kCapacity = kBlock + kMargin + 128;
+
   const Divider divider_;
+  const uint32_t target_count_;
+  const bool settle_;
   const bool vector_;
   uint32_t state_ = 0;
   uint64_t base_ = 0;
   size_t head_ = 0;
   size_t tail_ = 0;
-  uint8_t buf_[kBlock + kMargin];
+  size_t settled_ = 0;
+  uint8_t values_[kCapacity] = {};
+  uint8_t kinds_[kCapacity] = {};
+  uint8_t codes_[kCapacity] = {};
 };
 
 // Trials counted by how many target cards they dealt, 0..6.
@@ -203,55 +359,47 @@ struct Counts {
   }
 };
 
-// Whether any two of the low six bytes of `x` are equal (the top two bytes
-// must be zero). For each distance k the bytes k apart are xored and a zero
-// byte looked for; the borrow of that test can only spill upwards from a
-// byte that really is zero, so the answer is exact.
-inline bool has_repeat_in_six(uint64_t x) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
-  uint64_t found = 0;
-  for (int k = 1; k <= 5; ++k) {
-    const uint64_t y = x ^ (x >> (8 * k));
-    const uint64_t pairs = kHigh & ((1ull << (8 * (6 - k))) - 1);
-    found |= (y - kOnes) & ~y & pairs;
-  }
-  return found != 0;
-}
-
 // Deals trials by the rules. A draw is rejected exactly when its card came up
 // earlier in the same trial, so a trial is its values up to the sixth (or,
-// with the extra draw, the ninth) distinct card. Most trials are six distinct
-// values and no extra draw, settled from one eight-byte read; the rest are
-// dealt value by value. Small decks keep the cards seen in one 64-bit mask,
-// larger ones in per-card stamps.
-template <bool kSmallDeck>
+// with the extra draw, the ninth) distinct card. A trial that starts at a
+// settled position is decided by its code; the rest are dealt value by
+// value, small decks keeping the cards seen in one 64-bit mask, larger ones
+// in per-card stamps.
+template <bool kSmallDeck, Settling kSettling>
 class Dealer {
  public:
+  static constexpr bool kSettles = kSettling != Settling::kNone;
+
   Dealer(int32_t deck_size, int32_t target_count)
       : target_count_(static_cast<uint32_t>(target_count)) {
-    std::memset(kind_, 0, sizeof kind_);
     std::memset(stamp_, 0, sizeof stamp_);
-    for (int32_t c = 0; c < deck_size; ++c) {
-      if (c < target_count) kind_[c] = kTargetKind;
-      if (c == target_count) kind_[c] = kExtraDrawKind;
+    if constexpr (kSmallDeck) {
+      // Every card of the deck is a target when the extra-draw card lies
+      // outside it.
+      const int32_t targets = std::min(target_count, deck_size);
+      target_mask_ = targets == 64 ? ~0ull : (1ull << targets) - 1;
+      extra_draw_mask_ = target_count < deck_size ? 1ull << target_count : 0;
     }
   }
 
-  // Deals the trial that starts at the stream's head, which must have
-  // CardStream::kMargin values ready; returns its target count.
+  // Deals the trial that starts at the stream's head.
   int deal(CardStream& s) {
-    const uint8_t* p = s.head();
-    uint64_t x;
-    std::memcpy(&x, p, sizeof x);
-    if (!has_repeat_in_six(x & 0xFFFFFFFFFFFFull)) {
-      const int sum = kind_[p[0]] + kind_[p[1]] + kind_[p[2]] + kind_[p[3]] +
-                      kind_[p[4]] + kind_[p[5]];
-      // Exactly kExtraDrawKind: the extra-draw card and no target card.
-      if (sum != kExtraDrawKind) {
-        s.skip(kOpeningHandSize);
-        return sum & 7;
+    s.ensure_margin();
+    const size_t h = s.head();
+    if constexpr (kSettles) {
+      const uint8_t code = s.codes()[h];
+      if (code < kExtraDrawCode) {
+        s.set_head(h + kOpening + (code >> 3));
+        return code & 7;
       }
+    }
+    int targets;
+    const size_t length = deal_from_block(s.values() + h, s.tail() - h,
+                                          kSettles ? s.codes()[h] : kUnsettled,
+                                          targets);
+    if (length != 0) {
+      s.set_head(h + length);
+      return targets;
     }
     return deal_value_by_value(s);
   }
@@ -262,59 +410,148 @@ class Dealer {
               Counts& counts) {
     int64_t done = 0;
     while (done < max_trials) {
+      s.ensure_margin();
+      const uint64_t here = s.position();
+      if (here >= stop_at) break;
+      size_t h = s.head();
+      // A trial may start below `limit`: with a full margin ahead, and
+      // before `stop_at`.
+      size_t limit = s.settled() - CardStream::kMargin + 1;
+      if (stop_at - here < limit - h) limit = h + (stop_at - here);
+      const uint8_t* codes = s.codes();
+      const uint8_t* values = s.values();
+      const size_t tail = s.tail();
       // Up to 511 trials are counted in 9-bit fields of one register.
       const int64_t chunk = std::min<int64_t>(max_trials - done, 511);
       uint64_t packed = 0;
       int64_t i = 0;
-      for (; i < chunk; ++i) {
-        s.ensure_margin();
-        if (s.position() >= stop_at) break;
-        packed += 1ull << (9 * deal(s));
+      while (i < chunk && h < limit) {
+        ++i;
+        if constexpr (kSettles) {
+          const uint8_t code = codes[h];
+          if (kSettling == Settling::kPredict && code < 8) {
+            packed += 1ull << (9 * code);
+            h += kOpening;
+            continue;
+          }
+          if (code < kExtraDrawCode) {
+            packed += 1ull << (9 * (code & 7));
+            h += kOpening + (code >> 3);
+            continue;
+          }
+        }
+        int targets;
+        const size_t length = deal_from_block(
+            values + h, tail - h, kSettles ? codes[h] : kUnsettled, targets);
+        if (length == 0) {
+          // Longer than the block holds: deal it with fresh blocks, and
+          // take up the block again from where it ended.
+          s.set_head(h);
+          packed += 1ull << (9 * deal_value_by_value(s));
+          h = s.head();
+          break;
+        }
+        packed += 1ull << (9 * targets);
+        h += length;
       }
+      s.set_head(h);
       for (int t = 0; t < 7; ++t) {
         counts.by_targets[t] += (packed >> (9 * t)) & 511u;
       }
       done += i;
-      if (i < chunk) break;
     }
     return done;
   }
 
  private:
-  static constexpr int kTargetKind = 1;
-  static constexpr int kExtraDrawKind = 8;
-
-  // Cards accepted so far in one trial.
-  struct SmallSeen {
-    uint64_t mask = 0;
-    uint32_t add(uint32_t c) {
-      const uint64_t bit = 1ull << c;
-      const uint32_t fresh = (mask & bit) == 0;
-      mask |= bit;
-      return fresh;
+  // Deals the trial from the `available` values at `v`, whose code is
+  // `code`; returns its length and sets `targets`, or returns 0 when the
+  // values ran out first. A trial whose opening hand is settled and calls for
+  // the extra draw goes straight to it.
+  size_t deal_from_block(const uint8_t* v, size_t available, uint8_t code,
+                         int& targets) {
+    const bool opening_settled = code != kUnsettled;
+    const size_t opening = kOpening + ((code >> 3) & 1);
+    if constexpr (kSmallDeck) {
+      // Only the mask of cards seen is carried from value to value; the
+      // targets and the extra-draw card are read off it at the end.
+      uint64_t seen = 0;
+      uint32_t cards = 0;
+      size_t j = 0;
+      if (opening_settled) {
+        // A rejected draw of a seven-value hand repeats a card already in
+        // the mask, so adding all seven values is harmless.
+        for (size_t i = 0; i < kOpening; ++i) seen |= 1ull << v[i];
+        seen |= static_cast<uint64_t>(opening > kOpening) << v[kOpening];
+        cards = kOpening;
+        j = opening;
+      } else {
+        do {
+          if (j == available) return 0;
+          const uint32_t c = v[j++];
+          cards += static_cast<uint32_t>(~seen >> c) & 1u;
+          seen |= 1ull << c;
+        } while (cards < kOpening);
+      }
+      if ((seen & target_mask_) == 0 && (seen & extra_draw_mask_) != 0) {
+        do {
+          if (j == available) return 0;
+          const uint32_t c = v[j++];
+          cards += static_cast<uint32_t>(~seen >> c) & 1u;
+          seen |= 1ull << c;
+        } while (cards < kHandSlots);
+      }
+      targets = popcount(seen & target_mask_);
+      return j;
+    } else {
+      const uint32_t trial = ++trial_stamp_;
+      uint32_t cards = 0, t = 0, extra_draw = 0;
+      size_t j = 0;
+      if (opening_settled) {
+        // Stamping the first value again stands in for the seventh when
+        // the hand is six values long.
+        for (size_t i = 0; i <= kOpening; ++i) {
+          stamp_[v[i < opening ? i : 0]] = trial;
+        }
+        cards = kOpening;
+        extra_draw = 1;
+        j = opening;
+      } else {
+        do {
+          if (j == available) return 0;
+          const uint32_t c = v[j++];
+          const uint32_t fresh = stamp_[c] != trial;
+          stamp_[c] = trial;
+          cards += fresh;
+          t += fresh & (c < target_count_);
+          extra_draw |= fresh & (c == target_count_);
+        } while (cards < kOpening);
+      }
+      if (t == 0 && extra_draw) {
+        do {
+          if (j == available) return 0;
+          const uint32_t c = v[j++];
+          const uint32_t fresh = stamp_[c] != trial;
+          stamp_[c] = trial;
+          cards += fresh;
+          t += fresh & (c < target_count_);
+        } while (cards < kHandSlots);
+      }
+      targets = static_cast<int>(t);
+      return j;
     }
-  };
-  struct StampSeen {
-    uint32_t* stamp;
-    uint32_t trial;
-    uint32_t add(uint32_t c) {
-      const uint32_t fresh = stamp[c] != trial;
-      stamp[c] = trial;
-      return fresh;
-    }
-  };
+  }
 
-  // The whole trial from its first value, without branches on the cards.
+  // The same, drawing from the stream for as long as it takes.
   int deal_value_by_value(CardStream& s) {
-    std::conditional_t<kSmallDeck, SmallSeen, StampSeen> seen;
-    if constexpr (!kSmallDeck) {
-      seen.stamp = stamp_;
-      seen.trial = ++trial_stamp_;
-    }
+    // A fresh stamp for every trial dealt this way; a batch deals fewer than
+    // 2^32 trials, so no stamp is used twice.
+    const uint32_t trial = ++trial_stamp_;
     uint32_t cards = 0, targets = 0, extra_draw = 0;
-    while (cards < kOpeningHandSize) {
+    while (cards < kOpening) {
       const uint32_t c = s.take();
-      const uint32_t fresh = seen.add(c);
+      const uint32_t fresh = stamp_[c] != trial;
+      stamp_[c] = trial;
       cards += fresh;
       targets += fresh & (c < target_count_);
       extra_draw |= fresh & (c == target_count_);
@@ -322,7 +559,8 @@ class Dealer {
     if (targets == 0 && extra_draw) {
       while (cards < kHandSlots) {
         const uint32_t c = s.take();
-        const uint32_t fresh = seen.add(c);
+        const uint32_t fresh = stamp_[c] != trial;
+        stamp_[c] = trial;
         cards += fresh;
         targets += fresh & (c < target_count_);
       }
@@ -330,10 +568,18 @@ class Dealer {
     return static_cast<int>(targets);
   }
 
+  // Without branches: a loop over the bits would mispredict its exit.
+  static int popcount(uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+  }
+
   const uint32_t target_count_;
-  uint8_t kind_[256];
+  uint64_t target_mask_ = 0;
+  uint64_t extra_draw_mask_ = 0;
   uint32_t stamp_[256];
-  // One stamp per trial dealt value by value; a batch deals fewer than 2^32.
   uint32_t trial_stamp_ = 0;
 };
 
@@ -380,12 +626,12 @@ int64_t recorded_prefix(const Meeting& m, int32_t r, Counts& counts) {
 // batch's own. It cannot know how many it needs until the first thread has
 // met it, so it goes on speculatively and keeps checkpoints to step back to
 // if it went too far.
-template <bool kSmallDeck>
+template <class DealerType>
 void second_thread(Meeting& m, const EngineOptions& o, const Divider& d,
                    int32_t deck_size, int32_t target_count, int64_t trial_count,
                    uint32_t first_state) {
-  Dealer<kSmallDeck> dealer(deck_size, target_count);
-  CardStream s(d, o.vector_generator);
+  DealerType dealer(deck_size, target_count);
+  CardStream s(d, target_count, DealerType::kSettles, o.vector_generator);
 
   // A sample of the batch's own first trials tells how many values a trial
   // takes on average, and so where the second half of the batch begins.
@@ -458,14 +704,14 @@ BatchTallies to_tallies(int32_t trial_count, const Counts& c) {
   return t;
 }
 
-template <bool kSmallDeck>
+template <class DealerType>
 BatchTallies run(int32_t deck_size, int32_t target_count, int32_t trial_count,
                  RandomSource& rng, const EngineOptions& o,
                  EngineReport& report) {
   const Divider d(deck_size);
   const uint32_t first_state = rng.state;
-  Dealer<kSmallDeck> dealer(deck_size, target_count);
-  CardStream s(d, o.vector_generator);
+  DealerType dealer(deck_size, target_count);
+  CardStream s(d, target_count, DealerType::kSettles, o.vector_generator);
   s.reset(first_state, 0);
   Counts c;
   constexpr uint64_t kNowhere = std::numeric_limits<uint64_t>::max();
@@ -480,7 +726,7 @@ BatchTallies run(int32_t deck_size, int32_t target_count, int32_t trial_count,
   Meeting m(o, trial_count);
   std::thread second;
   try {
-    second = std::thread(second_thread<kSmallDeck>, std::ref(m), std::cref(o),
+    second = std::thread(second_thread<DealerType>, std::ref(m), std::cref(o),
                          std::cref(d), deck_size, target_count,
                          static_cast<int64_t>(trial_count), first_state);
   } catch (const std::system_error&) {
@@ -594,10 +840,23 @@ BatchTallies run_batch_with(int32_t deck_size, int32_t target_count,
   }
   EngineOptions o = options;
   o.vector_generator = o.vector_generator && vector_generator_supported();
-  if (deck_size <= 64) {
-    return run<true>(deck_size, target_count, trial_count, rng, o, r);
+  // Seen cards fit one 64-bit mask up to 64 cards. Below 16 cards few
+  // trials start at a settled position; from about 80 cards on, more than
+  // two in three are six distinct values.
+  if (deck_size < 16) {
+    return run<Dealer<true, Settling::kNone>>(deck_size, target_count,
+                                              trial_count, rng, o, r);
   }
-  return run<false>(deck_size, target_count, trial_count, rng, o, r);
+  if (deck_size <= 64) {
+    return run<Dealer<true, Settling::kFollow>>(deck_size, target_count,
+                                                trial_count, rng, o, r);
+  }
+  if (deck_size < 80) {
+    return run<Dealer<false, Settling::kFollow>>(deck_size, target_count,
+                                                 trial_count, rng, o, r);
+  }
+  return run<Dealer<false, Settling::kPredict>>(deck_size, target_count,
+                                                trial_count, rng, o, r);
 }
 
 }  // namespace handodds
