@@ -365,6 +365,12 @@ struct Counts {
 // settled position is decided by its code; the rest are dealt value by
 // value, small decks keeping the cards seen in one 64-bit mask, larger ones
 // in per-card stamps.
+// One trial with n target cards, in 9-bit fields of a register.
+constexpr uint64_t kOneTrial[7] = {1ull,       1ull << 9,  1ull << 18,
+                                   1ull << 27, 1ull << 36, 1ull << 45,
+                                   1ull << 54};
+constexpr int64_t kPackedTrials = 511;
+
 template <bool kSmallDeck, Settling kSettling>
 class Dealer {
  public:
@@ -421,23 +427,21 @@ class Dealer {
       const uint8_t* codes = s.codes();
       const uint8_t* values = s.values();
       const size_t tail = s.tail();
-      // Up to 511 trials are counted in 9-bit fields of one register.
-      const int64_t chunk = std::min<int64_t>(max_trials - done, 511);
+      // Deals the trial at h; false when it had to leave the block, which
+      // then has to be taken up afresh.
       uint64_t packed = 0;
-      int64_t i = 0;
-      while (i < chunk && h < limit) {
-        ++i;
+      auto deal_one = [&]() {
         if constexpr (kSettles) {
           const uint8_t code = codes[h];
           if (kSettling == Settling::kPredict && code < 8) {
-            packed += 1ull << (9 * code);
+            packed += kOneTrial[code];
             h += kOpening;
-            continue;
+            return true;
           }
           if (code < kExtraDrawCode) {
-            packed += 1ull << (9 * (code & 7));
+            packed += kOneTrial[code & 7];
             h += kOpening + (code >> 3);
-            continue;
+            return true;
           }
         }
         int targets;
@@ -447,18 +451,35 @@ class Dealer {
           // Longer than the block holds: deal it with fresh blocks, and
           // take up the block again from where it ended.
           s.set_head(h);
-          packed += 1ull << (9 * deal_value_by_value(s));
+          packed += kOneTrial[deal_value_by_value(s)];
           h = s.head();
-          break;
+          return false;
         }
-        packed += 1ull << (9 * targets);
+        packed += kOneTrial[targets];
         h += length;
+        return true;
+      };
+      // Up to 511 trials are counted in 9-bit fields of one register. With
+      // that many or more to go, a pass is bounded by its positions alone:
+      // each trial takes six values at least.
+      if (max_trials - done >= kPackedTrials) {
+        limit = std::min(limit, h + kOpening * kPackedTrials - (kOpening - 1));
+        while (h < limit && deal_one()) {
+        }
+      } else {
+        int64_t i = 0;
+        const int64_t chunk = max_trials - done;
+        while (i < chunk && h < limit) {
+          ++i;
+          if (!deal_one()) break;
+        }
       }
       s.set_head(h);
       for (int t = 0; t < 7; ++t) {
-        counts.by_targets[t] += (packed >> (9 * t)) & 511u;
+        const uint64_t n = (packed >> (9 * t)) & kPackedTrials;
+        counts.by_targets[t] += n;
+        done += static_cast<int64_t>(n);
       }
-      done += i;
     }
     return done;
   }
