@@ -50,7 +50,9 @@ void bench_batch(benchmark::State& state, Engine engine, Deck deck) {
     benchmark::DoNotOptimize(rng.state);
   }
   state.counters["trials"] = g_trials;
-  state.SetLabel(options.vector_generator ? "avx2" : "scalar");
+  state.SetLabel(options.vector == VectorUnit::kAvx512 ? "avx512"
+                 : options.vector == VectorUnit::kAvx2 ? "avx2"
+                                                       : "plain");
 }
 
 std::string bench_name(Engine engine, Deck deck) {

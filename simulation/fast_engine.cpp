@@ -22,16 +22,16 @@ constexpr uint32_t kA = RandomSource::kMultiplier;
 constexpr uint32_t kC = RandomSource::kIncrement;
 
 // The generator k steps at once: state(n + k) = mul[k - 1] * state(n) +
-// add[k - 1], for k = 1..32.
+// add[k - 1], for k = 1..64.
 struct StepTable {
-  uint32_t mul[32];
-  uint32_t add[32];
+  uint32_t mul[64];
+  uint32_t add[64];
 };
 
 constexpr StepTable make_step_table() {
   StepTable t{};
   uint32_t m = 1, a = 0;
-  for (int i = 0; i < 32; ++i) {
+  for (int i = 0; i < 64; ++i) {
     m = m * kA;
     a = a * kA + kC;
     t.mul[i] = m;
@@ -123,18 +123,63 @@ __attribute__((target("avx2"))) void generate_avx2(uint32_t& state,
 }
 #endif
 
-bool cpu_has_avx2() {
 #if HANDODDS_HAVE_AVX2_PATH
-  return __builtin_cpu_supports("avx2");
-#else
-  return false;
+// GCC 12 warns inside its own AVX-512 headers, whose intrinsics start from
+// deliberately undefined vectors.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
+#define HANDODDS_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+// As generate_avx2, with four vectors of sixteen lanes: 64 values a round.
+HANDODDS_AVX512 void generate_avx512(uint32_t& state, const Divider& d,
+                                     uint8_t* out, size_t count) {
+  const size_t whole = count - count % 64;
+  if (whole > 0) {
+    const __m512i s = _mm512_set1_epi32(static_cast<int>(state));
+    __m512i x[4];
+    for (int v = 0; v < 4; ++v) {
+      x[v] = _mm512_add_epi32(
+          _mm512_mullo_epi32(s, _mm512_loadu_si512(kSteps.mul + 16 * v)),
+          _mm512_loadu_si512(kSteps.add + 16 * v));
+    }
+    const __m512i mul64 = _mm512_set1_epi32(static_cast<int>(kSteps.mul[63]));
+    const __m512i add64 = _mm512_set1_epi32(static_cast<int>(kSteps.add[63]));
+    const __m512i mask = _mm512_set1_epi32(0x7FFF);
+    const __m512i magic = _mm512_set1_epi32(static_cast<int>(d.m));
+    const __m512i n = _mm512_set1_epi32(static_cast<int>(d.n));
+    const __m128i shift = _mm_cvtsi32_si128(d.shift);
+    uint32_t last = state;
+    for (size_t i = 0; i < whole; i += 64) {
+      for (int v = 0; v < 4; ++v) {
+        const __m512i value =
+            _mm512_and_si512(_mm512_srli_epi32(x[v], 16), mask);
+        const __m512i q =
+            _mm512_srl_epi32(_mm512_mullo_epi32(value, magic), shift);
+        const __m512i r = _mm512_sub_epi32(value, _mm512_mullo_epi32(q, n));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 16 * v),
+                         _mm512_cvtepi32_epi8(r));
+      }
+      last = static_cast<uint32_t>(
+          _mm_extract_epi32(_mm512_extracti32x4_epi32(x[3], 3), 3));
+      for (int v = 0; v < 4; ++v) {
+        x[v] = _mm512_add_epi32(_mm512_mullo_epi32(x[v], mul64), add64);
+      }
+    }
+    state = last;
+  }
+  generate_scalar(state, d, out + whole, count - whole);
 }
+#endif
 
 void generate(uint32_t& state, const Divider& d, uint8_t* out, size_t count,
-              bool vector) {
+              VectorUnit vector) {
 #if HANDODDS_HAVE_AVX2_PATH
-  if (vector) {
+  if (vector == VectorUnit::kAvx512) {
+    generate_avx512(state, d, out, count);
+    return;
+  }
+  if (vector == VectorUnit::kAvx2) {
     generate_avx2(state, d, out, count);
     return;
   }
@@ -188,8 +233,7 @@ void settle_scalar(const uint8_t* v, uint8_t* code, size_t count,
 #if HANDODDS_HAVE_AVX2_PATH
 __attribute__((target("avx2"))) inline __m256i load32(const uint8_t* base,
                                                       size_t offset) {
-  return _mm256_loadu_si256(
-      reinterpret_cast<const __m256i*>(base + offset));
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + offset));
 }
 
 // 32 positions at a time, as settle_scalar does it for one: the kinds of the
@@ -205,12 +249,13 @@ __attribute__((target("avx2"))) void settle_avx2(const uint8_t* v,
   const __m256i seven = _mm256_set1_epi8(7);
   const size_t kinds_needed = count + 32 + kLookahead;
   for (size_t p = 0; p < kinds_needed; p += 32) {
-    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + p));
+    const __m256i w =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + p));
     // w >= target_count, unsigned
     const __m256i other = _mm256_cmpeq_epi8(_mm256_max_epu8(w, target), w);
-    const __m256i k = _mm256_or_si256(
-        _mm256_andnot_si256(other, one),
-        _mm256_and_si256(_mm256_cmpeq_epi8(w, target), eight));
+    const __m256i k =
+        _mm256_or_si256(_mm256_andnot_si256(other, one),
+                        _mm256_and_si256(_mm256_cmpeq_epi8(w, target), eight));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(kind + p), k);
   }
   for (size_t p = 0; p < count; p += 32) {
@@ -231,7 +276,8 @@ __attribute__((target("avx2"))) void settle_avx2(const uint8_t* v,
     __m256i rejected = _mm256_setzero_si256();  // minus the count, in six
 #pragma GCC unroll 5
     for (size_t j = 1; j < kOpening; ++j) {
-      kinds = _mm256_add_epi8(kinds, _mm256_andnot_si256(repeat[j], load32(kind + p, j)));
+      kinds = _mm256_add_epi8(
+          kinds, _mm256_andnot_si256(repeat[j], load32(kind + p, j)));
       rejected = _mm256_add_epi8(rejected, repeat[j]);
     }
     const __m256i one_rejected =
@@ -240,12 +286,13 @@ __attribute__((target("avx2"))) void settle_avx2(const uint8_t* v,
         _mm256_cmpgt_epi8(_mm256_set1_epi8(-1), rejected);
     // With one rejection the seventh value completes the hand if fresh.
     const __m256i seventh = _mm256_andnot_si256(repeat[6], one_rejected);
-    kinds = _mm256_add_epi8(kinds, _mm256_and_si256(seventh, load32(kind + p, 6)));
+    kinds =
+        _mm256_add_epi8(kinds, _mm256_and_si256(seventh, load32(kind + p, 6)));
     const __m256i unsettled = _mm256_or_si256(
         two_rejected, _mm256_and_si256(one_rejected, repeat[6]));
-    const __m256i extra_draw = _mm256_and_si256(
-        _mm256_cmpeq_epi8(kinds, eight),
-        _mm256_set1_epi8(static_cast<char>(kExtraDrawCode)));
+    const __m256i extra_draw =
+        _mm256_and_si256(_mm256_cmpeq_epi8(kinds, eight),
+                         _mm256_set1_epi8(static_cast<char>(kExtraDrawCode)));
     const __m256i settled_code = _mm256_or_si256(
         _mm256_or_si256(_mm256_and_si256(kinds, seven), extra_draw),
         _mm256_and_si256(one_rejected, eight));
@@ -255,10 +302,78 @@ __attribute__((target("avx2"))) void settle_avx2(const uint8_t* v,
 }
 #endif
 
-void settle(const uint8_t* v, uint8_t* kind, uint8_t* code, size_t count,
-            uint32_t target_count, bool vector) {
 #if HANDODDS_HAVE_AVX2_PATH
-  if (vector) {
+HANDODDS_AVX512 inline __m512i load64(const uint8_t* base, size_t offset) {
+  return _mm512_loadu_si512(base + offset);
+}
+
+// As settle_avx2, 64 positions at a time, with the lanes' truths in mask
+// registers. Writes codes up to the next multiple of 64 past `count` and
+// reads values 71 past that.
+HANDODDS_AVX512 void settle_avx512(const uint8_t* v, uint8_t* kind,
+                                   uint8_t* code, size_t count,
+                                   uint32_t target_count) {
+  const __m512i target = _mm512_set1_epi8(static_cast<char>(target_count));
+  const __m512i one = _mm512_set1_epi8(kTargetKind);
+  const __m512i eight = _mm512_set1_epi8(kExtraDrawKind);
+  const __m512i seven = _mm512_set1_epi8(7);
+  const __m512i extra_code =
+      _mm512_set1_epi8(static_cast<char>(kExtraDrawCode));
+  const __m512i unsettled_code =
+      _mm512_set1_epi8(static_cast<char>(kUnsettled));
+  const size_t kinds_needed = count + 64 + kLookahead;
+  for (size_t p = 0; p < kinds_needed; p += 64) {
+    const __m512i w = load64(v, p);
+    const __m512i k = _mm512_or_si512(
+        _mm512_maskz_mov_epi8(_mm512_cmplt_epu8_mask(w, target), one),
+        _mm512_maskz_mov_epi8(_mm512_cmpeq_epi8_mask(w, target), eight));
+    _mm512_storeu_si512(kind + p, k);
+  }
+  for (size_t p = 0; p < count; p += 64) {
+    // Bit set where a value repeats an earlier one of the seven.
+    uint64_t repeat[kLookahead];
+    repeat[0] = 0;
+#pragma GCC unroll 7
+    for (size_t j = 1; j < kLookahead; ++j) {
+      const __m512i wj = load64(v + p, j);
+      uint64_t r = 0;
+#pragma GCC unroll 7
+      for (size_t i = 0; i < j; ++i) {
+        r |= _mm512_cmpeq_epi8_mask(load64(v + p, i), wj);
+      }
+      repeat[j] = r;
+    }
+    __m512i kinds = load64(kind + p, 0);
+    uint64_t once = 0, twice = 0;  // rejections among the first six
+#pragma GCC unroll 5
+    for (size_t j = 1; j < kOpening; ++j) {
+      kinds =
+          _mm512_mask_add_epi8(kinds, ~repeat[j], kinds, load64(kind + p, j));
+      twice |= once & repeat[j];
+      once |= repeat[j];
+    }
+    const uint64_t one_rejected = once & ~twice;
+    const uint64_t seventh = one_rejected & ~repeat[6];
+    kinds = _mm512_mask_add_epi8(kinds, seventh, kinds, load64(kind + p, 6));
+    const uint64_t unsettled = twice | (one_rejected & repeat[6]);
+    __m512i c = _mm512_and_si512(kinds, seven);
+    c = _mm512_mask_mov_epi8(c, _mm512_cmpeq_epi8_mask(kinds, eight),
+                             extra_code);
+    c = _mm512_mask_add_epi8(c, one_rejected, c, eight);
+    c = _mm512_mask_mov_epi8(c, unsettled, unsettled_code);
+    _mm512_storeu_si512(code + p, c);
+  }
+}
+#endif
+
+void settle(const uint8_t* v, uint8_t* kind, uint8_t* code, size_t count,
+            uint32_t target_count, VectorUnit vector) {
+#if HANDODDS_HAVE_AVX2_PATH
+  if (vector == VectorUnit::kAvx512) {
+    settle_avx512(v, kind, code, count, target_count);
+    return;
+  }
+  if (vector == VectorUnit::kAvx2) {
     settle_avx2(v, kind, code, count, target_count);
     return;
   }
@@ -287,7 +402,8 @@ class CardStream {
   // ahead; nearly every trial needs fewer values than that.
   static constexpr size_t kMargin = 64;
 
-  CardStream(const Divider& d, int32_t target_count, bool settle, bool vector)
+  CardStream(const Divider& d, int32_t target_count, bool settle,
+             VectorUnit vector)
       : divider_(d),
         target_count_(static_cast<uint32_t>(target_count)),
         settle_(settle),
@@ -331,12 +447,12 @@ class CardStream {
 
   // Room for what is left of the last block, a new block, and the vector
   // settling's overrun.
-  static constexpr size_t kCapacity = kBlock + kMargin + 128;
+  static constexpr size_t kCapacity = kBlock + kMargin + 256;
 
   const Divider divider_;
   const uint32_t target_count_;
   const bool settle_;
-  const bool vector_;
+  const VectorUnit vector_;
   uint32_t state_ = 0;
   uint64_t base_ = 0;
   size_t head_ = 0;
@@ -400,9 +516,9 @@ class Dealer {
       }
     }
     int targets;
-    const size_t length = deal_from_block(s.values() + h, s.tail() - h,
-                                          kSettles ? s.codes()[h] : kUnsettled,
-                                          targets);
+    const size_t length =
+        deal_from_block(s.values() + h, s.tail() - h,
+                        kSettles ? s.codes()[h] : kUnsettled, targets);
     if (length != 0) {
       s.set_head(h + length);
       return targets;
@@ -652,7 +768,7 @@ void second_thread(Meeting& m, const EngineOptions& o, const Divider& d,
                    int32_t deck_size, int32_t target_count, int64_t trial_count,
                    uint32_t first_state) {
   DealerType dealer(deck_size, target_count);
-  CardStream s(d, target_count, DealerType::kSettles, o.vector_generator);
+  CardStream s(d, target_count, DealerType::kSettles, o.vector);
 
   // A sample of the batch's own first trials tells how many values a trial
   // takes on average, and so where the second half of the batch begins.
@@ -732,7 +848,7 @@ BatchTallies run(int32_t deck_size, int32_t target_count, int32_t trial_count,
   const Divider d(deck_size);
   const uint32_t first_state = rng.state;
   DealerType dealer(deck_size, target_count);
-  CardStream s(d, target_count, DealerType::kSettles, o.vector_generator);
+  CardStream s(d, target_count, DealerType::kSettles, o.vector);
   s.reset(first_state, 0);
   Counts c;
   constexpr uint64_t kNowhere = std::numeric_limits<uint64_t>::max();
@@ -817,12 +933,33 @@ BatchTallies run(int32_t deck_size, int32_t target_count, int32_t trial_count,
 
 }  // namespace
 
-bool vector_generator_supported() { return cpu_has_avx2(); }
+bool vector_unit_supported(VectorUnit unit) {
+  switch (unit) {
+    case VectorUnit::kNone:
+      return true;
+#if HANDODDS_HAVE_AVX2_PATH
+    case VectorUnit::kAvx2:
+      return __builtin_cpu_supports("avx2");
+    case VectorUnit::kAvx512:
+      return __builtin_cpu_supports("avx512f") &&
+             __builtin_cpu_supports("avx512bw");
+#endif
+    default:
+      return false;
+  }
+}
+
+VectorUnit best_vector_unit() {
+  for (VectorUnit unit : {VectorUnit::kAvx512, VectorUnit::kAvx2}) {
+    if (vector_unit_supported(unit)) return unit;
+  }
+  return VectorUnit::kNone;
+}
 
 EngineOptions default_engine_options() {
   EngineOptions o;
   o.threads = static_cast<int>(std::thread::hardware_concurrency());
-  o.vector_generator = vector_generator_supported();
+  o.vector = best_vector_unit();
   return o;
 }
 
@@ -842,9 +979,9 @@ uint32_t advance_state(uint32_t state, uint64_t steps) {
 }
 
 void generate_card_indices(uint32_t& state, int32_t deck_size, uint8_t* out,
-                           size_t count, bool vector) {
+                           size_t count, VectorUnit vector) {
   generate(state, Divider(deck_size), out, count,
-           vector && vector_generator_supported());
+           vector_unit_supported(vector) ? vector : VectorUnit::kNone);
 }
 
 BatchTallies run_batch_with(int32_t deck_size, int32_t target_count,
@@ -860,7 +997,7 @@ BatchTallies run_batch_with(int32_t deck_size, int32_t target_count,
     return t;
   }
   EngineOptions o = options;
-  o.vector_generator = o.vector_generator && vector_generator_supported();
+  if (!vector_unit_supported(o.vector)) o.vector = best_vector_unit();
   // Seen cards fit one 64-bit mask up to 64 cards. Below 16 cards few
   // trials start at a settled position; from about 80 cards on, more than
   // two in three are six distinct values.

@@ -16,11 +16,15 @@
 
 namespace handodds {
 
+// The vector instructions the generator and the dealer's look-ahead use;
+// each gives the very same bytes as the plain code.
+enum class VectorUnit { kNone, kAvx2, kAvx512 };
+
 struct EngineOptions {
   // Threads to use; anything below 2 runs on the calling thread alone.
   int threads = 1;
-  // Whether the generator may use AVX2; ignored where the CPU lacks it.
-  bool vector_generator = true;
+  // Vector instructions to use; where the CPU lacks them, the best it has.
+  VectorUnit vector = VectorUnit::kAvx512;
   // Batches smaller than this start no thread: the work is over before a
   // second thread could pay for itself.
   int32_t min_parallel_trials = 1 << 20;
@@ -44,19 +48,20 @@ struct EngineReport {
 };
 
 // The options run_batch uses: the machine's threads (at most two are used)
-// and AVX2 where the CPU has it.
+// and the best vector instructions the CPU has.
 EngineOptions default_engine_options();
 
-bool vector_generator_supported();
+bool vector_unit_supported(VectorUnit unit);
+VectorUnit best_vector_unit();
 
 // The generator's state after `steps` further steps from `state`.
 uint32_t advance_state(uint32_t state, uint64_t steps);
 
 // Steps the generator `count` times from `state` and writes each value's
 // remainder by `deck_size` (6..200) to `out`; `state` ends as after the last
-// step. `vector` asks for the AVX2 path, which writes the very same bytes.
+// step, using `vector` where the CPU has it.
 void generate_card_indices(uint32_t& state, int32_t deck_size, uint8_t* out,
-                           size_t count, bool vector);
+                           size_t count, VectorUnit vector);
 
 // run_batch with explicit options. Requires
 // batch_parameters_valid(deck_size, target_count).

@@ -66,10 +66,20 @@ void expect_same(const Outcome& want, const Outcome& got) {
   EXPECT_EQ(got.state_after, want.state_after);
 }
 
-std::vector<bool> generator_paths() {
-  std::vector<bool> paths{false};
-  if (vector_generator_supported()) paths.push_back(true);
-  return paths;
+// Every vector path this CPU can run, and the plain one.
+std::vector<VectorUnit> vector_units() {
+  std::vector<VectorUnit> units;
+  for (VectorUnit u :
+       {VectorUnit::kNone, VectorUnit::kAvx2, VectorUnit::kAvx512}) {
+    if (vector_unit_supported(u)) units.push_back(u);
+  }
+  return units;
+}
+
+const char* name_of(VectorUnit u) {
+  return u == VectorUnit::kNone   ? " plain"
+         : u == VectorUnit::kAvx2 ? " avx2"
+                                  : " avx512";
 }
 
 TEST(FastEngineTest, MatchesThePlainEngineOnOneThread) {
@@ -78,15 +88,15 @@ TEST(FastEngineTest, MatchesThePlainEngineOnOneThread) {
   const int32_t trial_counts[] = {1, 2, 5, 97, 700, 1613};
   const uint32_t seeds[] = {0u, 1u, 77u, 4294967295u};
   for (const Deck& d : deck_grid()) {
-    for (bool vector : generator_paths()) {
+    for (VectorUnit vector : vector_units()) {
       EngineOptions o;
       o.threads = 1;
-      o.vector_generator = vector;
+      o.vector = vector;
       for (uint32_t seed : seeds) {
         for (int32_t trials : trial_counts) {
           SCOPED_TRACE(testing::Message()
                        << d.size << "/" << d.targets << " seed " << seed
-                       << " trials " << trials << (vector ? " avx2" : ""));
+                       << " trials " << trials << name_of(vector));
           expect_same(reference(d, trials, seed), fast(d, trials, seed, o));
         }
       }
@@ -130,7 +140,7 @@ TEST(FastEngineTest, TwoThreadsGiveTheTalliesOfOne) {
           o.recorded_starts = s.recorded_starts;
           o.checkpoint_trials = s.checkpoint_trials;
           o.split_per_1024 = s.split_per_1024;
-          o.vector_generator = seed == 3u;
+          o.vector = seed == 3u ? best_vector_unit() : VectorUnit::kNone;
           SCOPED_TRACE(testing::Message()
                        << d.size << "/" << d.targets << " seed " << seed
                        << " trials " << trials << " records "
@@ -203,9 +213,9 @@ TEST(GeneratorTest, AdvanceStateJumpsLikeSteppingOneByOne) {
 
 TEST(GeneratorTest, BothPathsGiveTheRemaindersOfTheStream) {
   for (int32_t n = kMinDeckSize; n <= kMaxDeckSize; ++n) {
-    for (size_t count :
-         {size_t{1}, size_t{31}, size_t{32}, size_t{33}, size_t{4096 + 17}}) {
-      for (bool vector : generator_paths()) {
+    for (size_t count : {size_t{1}, size_t{31}, size_t{32}, size_t{33},
+                         size_t{64}, size_t{127}, size_t{4096 + 17}}) {
+      for (VectorUnit vector : vector_units()) {
         RandomSource rng;
         rng.seed(static_cast<uint32_t>(n) * 2654435761u);
         uint32_t state = rng.state;
@@ -213,7 +223,7 @@ TEST(GeneratorTest, BothPathsGiveTheRemaindersOfTheStream) {
         generate_card_indices(state, n, got.data(), count, vector);
         for (size_t i = 0; i < count; ++i) {
           ASSERT_EQ(got[i], rng.next() % n)
-              << "deck " << n << " value " << i << (vector ? " avx2" : "");
+              << "deck " << n << " value " << i << name_of(vector);
         }
         EXPECT_EQ(state, rng.state);
       }
@@ -235,7 +245,7 @@ TEST(GeneratorTest, RemainderOfEveryValueByEveryDeckSize) {
       const uint32_t wanted = (v << 16) | 0x8000FFFFu;
       uint32_t state = (wanted - RandomSource::kIncrement) * inverse;
       uint8_t got;
-      generate_card_indices(state, n, &got, 1, false);
+      generate_card_indices(state, n, &got, 1, VectorUnit::kNone);
       ASSERT_EQ(state, wanted);
       ASSERT_EQ(got, v % static_cast<uint32_t>(n)) << n << " " << v;
     }
