@@ -641,7 +641,7 @@ class Dealer {
       targets = popcount(seen & target_mask_);
       return j;
     } else {
-      const uint32_t trial = ++trial_stamp_;
+      const uint32_t trial = next_stamp();
       uint32_t cards = 0, t = 0, extra_draw = 0;
       size_t j = 0;
       if (opening_settled) {
@@ -681,9 +681,7 @@ class Dealer {
 
   // The same, drawing from the stream for as long as it takes.
   int deal_value_by_value(CardStream& s) {
-    // A fresh stamp for every trial dealt this way; a batch deals fewer than
-    // 2^32 trials, so no stamp is used twice.
-    const uint32_t trial = ++trial_stamp_;
+    const uint32_t trial = next_stamp();
     uint32_t cards = 0, targets = 0, extra_draw = 0;
     while (cards < kOpening) {
       const uint32_t c = s.take();
@@ -703,6 +701,16 @@ class Dealer {
       }
     }
     return static_cast<int>(targets);
+  }
+
+  // A stamp no card holds yet, for a trial dealt value by value.
+  uint32_t next_stamp() {
+    if (++trial_stamp_ == 0) {
+      // After 2^32 stamps, old ones could pass for new: start afresh.
+      std::memset(stamp_, 0, sizeof stamp_);
+      trial_stamp_ = 1;
+    }
+    return trial_stamp_;
   }
 
   // Without branches: a loop over the bits would mispredict its exit.
@@ -752,9 +760,11 @@ struct Meeting {
   bool rolled_back = false;
 };
 
-int64_t recorded_prefix(const Meeting& m, int32_t r, Counts& counts) {
+// The tallies of the second thread's first r trials.
+Counts recorded_prefix(const Meeting& m, int32_t r) {
+  Counts counts;
   for (int32_t i = 0; i < r; ++i) ++counts.by_targets[m.result[i]];
-  return r;
+  return counts;
 }
 
 // The second thread: from a point of the stream ahead of the first, it deals
@@ -915,10 +925,8 @@ BatchTallies run(int32_t deck_size, int32_t target_count, int32_t trial_count,
   if (met) {
     m.limit.store(r + (trial_count - done), std::memory_order_release);
     second.join();
-    Counts before;
-    recorded_prefix(m, r, before);
     c.add(m.second_counts);
-    c.subtract(before);
+    c.subtract(recorded_prefix(m, r));
     rng.state = advance_state(first_state, m.second_end);
     report.met = true;
     report.rolled_back = m.rolled_back;
