@@ -189,17 +189,17 @@ void generate(uint32_t& state, const Divider& d, uint8_t* out, size_t count,
 }
 
 // What a trial starting at each position p of the stream would deal, read
-// off the seven values from p where that suffices: the opening hand is
-// complete within them (at most one rejected draw). The code is the number of
-// target cards, plus 8 when a draw was rejected (the opening hand is then
-// seven values long rather than six), plus kExtraDrawCode when the hand
-// holds the extra-draw card and no target card, so that the extra draw
-// follows. kUnsettled marks the positions where seven values do not tell.
+// off the eight values from p where that suffices: the opening hand is
+// complete within them (at most two rejected draws). The code is the number
+// of target cards, plus 8 for each rejected draw (the opening hand is then
+// longer than six values), plus kExtraDrawCode when the hand holds the
+// extra-draw card and no target card, so that the extra draw follows.
+// kUnsettled marks the positions where eight values do not tell.
 // Most trials start at a settled position, and then one byte decides them.
 constexpr uint8_t kUnsettled = 0xFF;
 constexpr uint8_t kExtraDrawCode = 0x80;
 constexpr size_t kOpening = kOpeningHandSize;
-constexpr size_t kLookahead = 7;
+constexpr size_t kLookahead = 8;
 // A value's kind, summed over a hand: the target cards in the low three
 // bits, and 8 for the extra-draw card, of which a deck has at most one.
 constexpr uint8_t kTargetKind = 1;
@@ -283,19 +283,34 @@ __attribute__((target("avx2"))) void settle_avx2(const uint8_t* v,
     const __m256i one_rejected =
         _mm256_cmpeq_epi8(rejected, _mm256_set1_epi8(-1));
     const __m256i two_rejected =
-        _mm256_cmpgt_epi8(_mm256_set1_epi8(-1), rejected);
-    // With one rejection the seventh value completes the hand if fresh.
-    const __m256i seventh = _mm256_andnot_si256(repeat[6], one_rejected);
-    kinds =
-        _mm256_add_epi8(kinds, _mm256_and_si256(seventh, load32(kind + p, 6)));
-    const __m256i unsettled = _mm256_or_si256(
+        _mm256_cmpeq_epi8(rejected, _mm256_set1_epi8(-2));
+    const __m256i more_rejected =
+        _mm256_cmpgt_epi8(_mm256_set1_epi8(-2), rejected);
+    // The seventh value is drawn after any rejection in the first six, the
+    // eighth after two rejections in seven; each counts if fresh.
+    const __m256i seventh_drawn = _mm256_or_si256(one_rejected, two_rejected);
+    const __m256i eighth_drawn = _mm256_or_si256(
         two_rejected, _mm256_and_si256(one_rejected, repeat[6]));
+    kinds = _mm256_add_epi8(
+        kinds, _mm256_and_si256(_mm256_andnot_si256(repeat[6], seventh_drawn),
+                                load32(kind + p, 6)));
+    kinds = _mm256_add_epi8(
+        kinds, _mm256_and_si256(_mm256_andnot_si256(repeat[7], eighth_drawn),
+                                load32(kind + p, 7)));
+    // Still short of six cards after eight values.
+    const __m256i unsettled = _mm256_or_si256(
+        more_rejected,
+        _mm256_and_si256(
+            eighth_drawn,
+            _mm256_or_si256(_mm256_and_si256(two_rejected, repeat[6]),
+                            repeat[7])));
     const __m256i extra_draw =
         _mm256_and_si256(_mm256_cmpeq_epi8(kinds, eight),
                          _mm256_set1_epi8(static_cast<char>(kExtraDrawCode)));
     const __m256i settled_code = _mm256_or_si256(
         _mm256_or_si256(_mm256_and_si256(kinds, seven), extra_draw),
-        _mm256_and_si256(one_rejected, eight));
+        _mm256_add_epi8(_mm256_and_si256(seventh_drawn, eight),
+                        _mm256_and_si256(eighth_drawn, eight)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(code + p),
                         _mm256_or_si256(settled_code, unsettled));
   }
@@ -344,22 +359,34 @@ HANDODDS_AVX512 void settle_avx512(const uint8_t* v, uint8_t* kind,
       repeat[j] = r;
     }
     __m512i kinds = load64(kind + p, 0);
-    uint64_t once = 0, twice = 0;  // rejections among the first six
+    // Rejections among the first six: at least one, two, three.
+    uint64_t once = 0, twice = 0, thrice = 0;
 #pragma GCC unroll 5
     for (size_t j = 1; j < kOpening; ++j) {
       kinds =
           _mm512_mask_add_epi8(kinds, ~repeat[j], kinds, load64(kind + p, j));
+      thrice |= twice & repeat[j];
       twice |= once & repeat[j];
       once |= repeat[j];
     }
     const uint64_t one_rejected = once & ~twice;
-    const uint64_t seventh = one_rejected & ~repeat[6];
-    kinds = _mm512_mask_add_epi8(kinds, seventh, kinds, load64(kind + p, 6));
-    const uint64_t unsettled = twice | (one_rejected & repeat[6]);
+    const uint64_t two_rejected = twice & ~thrice;
+    // The seventh value is drawn after any rejection in the first six, the
+    // eighth after two rejections in seven; each counts if fresh.
+    const uint64_t seventh_drawn = one_rejected | two_rejected;
+    const uint64_t eighth_drawn = two_rejected | (one_rejected & repeat[6]);
+    kinds = _mm512_mask_add_epi8(kinds, seventh_drawn & ~repeat[6], kinds,
+                                 load64(kind + p, 6));
+    kinds = _mm512_mask_add_epi8(kinds, eighth_drawn & ~repeat[7], kinds,
+                                 load64(kind + p, 7));
+    // Still short of six cards after eight values.
+    const uint64_t unsettled =
+        thrice | (eighth_drawn & ((two_rejected & repeat[6]) | repeat[7]));
     __m512i c = _mm512_and_si512(kinds, seven);
     c = _mm512_mask_mov_epi8(c, _mm512_cmpeq_epi8_mask(kinds, eight),
                              extra_code);
-    c = _mm512_mask_add_epi8(c, one_rejected, c, eight);
+    c = _mm512_mask_add_epi8(c, seventh_drawn, c, eight);
+    c = _mm512_mask_add_epi8(c, eighth_drawn, c, eight);
     c = _mm512_mask_mov_epi8(c, unsettled, unsettled_code);
     _mm512_storeu_si512(code + p, c);
   }
@@ -608,7 +635,7 @@ class Dealer {
   size_t deal_from_block(const uint8_t* v, size_t available, uint8_t code,
                          int& targets) {
     const bool opening_settled = code != kUnsettled;
-    const size_t opening = kOpening + ((code >> 3) & 1);
+    const size_t opening = kOpening + ((code >> 3) & 3);
     if constexpr (kSmallDeck) {
       // Only the mask of cards seen is carried from value to value; the
       // targets and the extra-draw card are read off it at the end.
@@ -616,10 +643,12 @@ class Dealer {
       uint32_t cards = 0;
       size_t j = 0;
       if (opening_settled) {
-        // A rejected draw of a seven-value hand repeats a card already in
-        // the mask, so adding all seven values is harmless.
+        // A rejected draw of a longer hand repeats a card already in the
+        // mask, so adding it again is harmless.
         for (size_t i = 0; i < kOpening; ++i) seen |= 1ull << v[i];
         seen |= static_cast<uint64_t>(opening > kOpening) << v[kOpening];
+        seen |= static_cast<uint64_t>(opening > kOpening + 1)
+                << v[kOpening + 1];
         cards = kOpening;
         j = opening;
       } else {
@@ -645,9 +674,9 @@ class Dealer {
       uint32_t cards = 0, t = 0, extra_draw = 0;
       size_t j = 0;
       if (opening_settled) {
-        // Stamping the first value again stands in for the seventh when
-        // the hand is six values long.
-        for (size_t i = 0; i <= kOpening; ++i) {
+        // Stamping the first value again stands in for the values past a
+        // shorter hand.
+        for (size_t i = 0; i < kLookahead; ++i) {
           stamp_[v[i < opening ? i : 0]] = trial;
         }
         cards = kOpening;
