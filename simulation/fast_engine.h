@@ -27,7 +27,7 @@ struct EngineOptions {
   VectorUnit vector = VectorUnit::kAvx512;
   // Batches smaller than this start no thread: the work is over before a
   // second thread could pay for itself.
-  int32_t min_parallel_trials = 1 << 20;
+  int32_t min_parallel_trials = 1 << 18;
   // Trials the second thread deals from the batch's start to estimate how
   // many values a trial takes, and so where the second half begins.
   int32_t pilot_trials = 4096;

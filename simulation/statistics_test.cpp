@@ -96,29 +96,37 @@ std::array<double, 7> exact_odds(int n, int k) {
   return odds;
 }
 
-TEST(ExactOddsTest, SmallCasesByHand) {
-  // A deck of six targets always deals six.
-  EXPECT_DOUBLE_EQ(exact_odds(6, 6)[6], 1.0);
-  // Deck 9 without targets never deals one.
-  EXPECT_DOUBLE_EQ(exact_odds(9, 0)[0], 1.0);
-  // Deck 7 with 2 targets: the opening hand misses one of seven cards. It
-  // holds both targets unless the missing card is a target; it never
-  // needs the extra draw. Card i is missed with probability proportional
-  // to... each card's share, so compute it directly: P(miss card c) for a
-  // weighted draw of six from seven.
-  const std::array<double, 7> odds = exact_odds(7, 2);
-  EXPECT_NEAR(odds[1] + odds[2], 1.0, 1e-12);
-  EXPECT_NEAR(odds[1], 2.0 / 7.0, 1e-4);  // nearly even weights
-  // Deck 10 with 1 target and the extra draw: at least one target whenever
-  // the target is among the first six, or the extra draw finds it.
-  const std::array<double, 7> ten = exact_odds(10, 1);
-  double total = 0;
-  for (double p : ten) total += p;
-  EXPECT_NEAR(total, 1.0, 1e-12);
-  // Even weights give 6/10 in the opening hand; the extra draw adds the
-  // hands with the extra-draw card and no target, C(8,5)/C(10,6), times the
-  // chance 3/4 that the target is among the three of the four left.
-  EXPECT_NEAR(ten[1], 0.6 + 56.0 / 210.0 * 0.75, 1e-3);
+// The model against odds worked out by hand. Where the uneven spread of
+// remainders matters the hand figures assume an even one, so they are met
+// only to within that spread.
+TEST(ExactOddsTest, AgreesWithHandWorkedOdds) {
+  struct Case {
+    const char* why;
+    int n, k, targets;
+    double odds, tolerance;
+  };
+  const Case cases[] = {
+      {"six targets always deal six", 6, 6, 6, 1.0, 1e-12},
+      {"a deck of targets only deals six", 40, 199, 6, 1.0, 1e-12},
+      {"no target deals none", 9, 0, 0, 1.0, 1e-12},
+      // Six of seven cards: one target short exactly when the card left
+      // out is a target.
+      {"seven cards, two targets", 7, 2, 1, 2.0 / 7.0, 1e-4},
+      // The target is among six of ten, or else the hand holds the
+      // extra-draw card and five of the eight others, C(8,5) / C(10,6), and
+      // the target is among the three drawn from the four cards left.
+      {"ten cards, one target, with the extra draw", 10, 1, 1,
+       0.6 + 56.0 / 210.0 * 0.75, 1e-3},
+      {"forty cards, no target, extra draws or not", 40, 0, 0, 1.0, 1e-12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::array<double, 7> odds = exact_odds(c.n, c.k);
+    double total = 0;
+    for (double p : odds) total += p;
+    EXPECT_NEAR(total, 1.0, 1e-12);
+    EXPECT_NEAR(odds[c.targets], c.odds, c.tolerance);
+  }
 }
 
 // The engine's tallies of a few million trials lie within a few standard
