@@ -22,7 +22,10 @@ test: build
 
 BENCH_ARGS ?=
 bench: build
-	./$(BUILD_DIR)/handodds_bench --benchmark_repetitions=3 \
+	@test -x ./$(BUILD_DIR)/handodds_bench || { echo \
+	  "handodds_bench needs Google Benchmark (Debian: libbenchmark-dev)"; \
+	  exit 1; }
+	./$(BUILD_DIR)/handodds_bench --benchmark_repetitions=5 \
 	  --benchmark_enable_random_interleaving=true $(BENCH_ARGS)
 
 clean:

@@ -410,6 +410,64 @@ void settle(const uint8_t* v, uint8_t* kind, uint8_t* code, size_t count,
   settle_scalar(v, code, count, target_count);
 }
 
+// For each settled position whose trial (calling for no extra draw) is
+// followed by another such trial, the length of the two together; 0
+// elsewhere. With it the dealer steps over two trials at a time, and the
+// next start waits for one load rather than two. Reads codes 8 past `count`.
+void pair_scalar(const uint8_t* code, uint8_t* pair, size_t count) {
+  for (size_t p = 0; p < count; ++p) {
+    const uint8_t first = code[p];
+    const size_t length = kOpening + (first >> 3);
+    const uint8_t second = code[p + (first < kExtraDrawCode ? length : 0)];
+    pair[p] = first < kExtraDrawCode && second < kExtraDrawCode
+                  ? static_cast<uint8_t>(length + kOpening + (second >> 3))
+                  : 0;
+  }
+}
+
+#if HANDODDS_HAVE_AVX2_PATH
+// 32 positions at a time: the second trial starts 6, 7 or 8 values on, so
+// its code is a blend of three shifted loads. Writes up to the next multiple
+// of 32 past `count` and reads codes 40 past that.
+__attribute__((target("avx2"))) void pair_avx2(const uint8_t* code,
+                                               uint8_t* pair, size_t count) {
+  const __m256i low2 = _mm256_set1_epi8(3);
+  const __m256i none = _mm256_set1_epi8(-1);
+  const __m256i twelve = _mm256_set1_epi8(2 * kOpening);
+  for (size_t p = 0; p < count; p += 32) {
+    const __m256i first = load32(code + p, 0);
+    const __m256i first_extra =
+        _mm256_and_si256(_mm256_srli_epi16(first, 3), low2);
+    __m256i second = load32(code + p, kOpening + 2);
+    second = _mm256_blendv_epi8(second, load32(code + p, kOpening + 1),
+                                _mm256_cmpeq_epi8(first_extra, _mm256_set1_epi8(1)));
+    second = _mm256_blendv_epi8(second, load32(code + p, kOpening),
+                                _mm256_cmpeq_epi8(first_extra, _mm256_setzero_si256()));
+    // Codes below kExtraDrawCode are the non-negative bytes.
+    const __m256i both = _mm256_and_si256(_mm256_cmpgt_epi8(first, none),
+                                          _mm256_cmpgt_epi8(second, none));
+    const __m256i length = _mm256_add_epi8(
+        _mm256_add_epi8(twelve, first_extra),
+        _mm256_and_si256(_mm256_srli_epi16(second, 3), low2));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pair + p),
+                        _mm256_and_si256(both, length));
+  }
+}
+#endif
+
+void pair_up(const uint8_t* code, uint8_t* pair, size_t count,
+             VectorUnit vector) {
+#if HANDODDS_HAVE_AVX2_PATH
+  // AVX-512 implies AVX2, which does this light work well enough.
+  if (vector != VectorUnit::kNone) {
+    pair_avx2(code, pair, count);
+    return;
+  }
+#endif
+  (void)vector;
+  pair_scalar(code, pair, count);
+}
+
 // How a dealer uses the settled codes.
 enum class Settling {
   kNone,     // small decks, where hardly a position settles
@@ -452,6 +510,7 @@ class CardStream {
   size_t settled() const { return settled_; }
   const uint8_t* values() const { return values_; }
   const uint8_t* codes() const { return codes_; }
+  const uint8_t* pairs() const { return pairs_; }
   void set_head(size_t h) { head_ = h; }
   uint8_t take() {
     if (head_ == tail_) refill();
@@ -469,6 +528,7 @@ class CardStream {
     settled_ = tail_ - (kLookahead - 1);
     if (settle_) {
       settle(values_, kinds_, codes_, settled_, target_count_, vector_);
+      pair_up(codes_, pairs_, settled_ - kLookahead, vector_);
     }
   }
 
@@ -488,6 +548,7 @@ class CardStream {
   uint8_t values_[kCapacity] = {};
   uint8_t kinds_[kCapacity] = {};
   uint8_t codes_[kCapacity] = {};
+  uint8_t pairs_[kCapacity] = {};
 };
 
 // Trials counted by how many target cards they dealt, 0..6.
@@ -607,7 +668,30 @@ class Dealer {
       // each trial takes six values at least.
       if (max_trials - done >= kPackedTrials) {
         limit = std::min(limit, h + kOpening * kPackedTrials - (kOpening - 1));
-        while (h < limit && deal_one()) {
+        bool in_block = true;
+        if constexpr (kSettling == Settling::kFollow) {
+          // Two trials a step where the pair is settled. The second trial
+          // starts at most kLookahead on, so still below `limit`.
+          const uint8_t* pairs = s.pairs();
+          const size_t pair_limit = limit - std::min(limit, kLookahead);
+          while (h < pair_limit) {
+            const uint8_t code = codes[h];
+            if (code >= kExtraDrawCode) {
+              if (!deal_one()) {
+                in_block = false;
+                break;
+              }
+              continue;
+            }
+            const size_t pair = pairs[h];
+            const size_t first = kOpening + (code >> 3);
+            const uint64_t both = 0 - static_cast<uint64_t>(pair != 0);
+            packed += kOneTrial[code & 7] +
+                      (kOneTrial[codes[h + first] & 7] & both);
+            h += pair != 0 ? pair : first;
+          }
+        }
+        while (in_block && h < limit && deal_one()) {
         }
       } else {
         int64_t i = 0;
