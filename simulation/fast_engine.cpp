@@ -240,8 +240,9 @@ __attribute__((target("avx2"))) inline __m256i load32(const uint8_t* base,
 // values first, then seven overlapping loads. Writes codes up to the next
 // multiple of 32 past `count` and reads values 39 past that.
 __attribute__((target("avx2"))) void settle_avx2(const uint8_t* v,
-                                                 uint8_t* kind, uint8_t* code,
-                                                 size_t count,
+                                                 uint8_t* kind,
+                                                 uint8_t* distance,
+                                                 uint8_t* code, size_t count,
                                                  uint32_t target_count) {
   const __m256i target = _mm256_set1_epi8(static_cast<char>(target_count));
   const __m256i one = _mm256_set1_epi8(kTargetKind);
@@ -257,20 +258,30 @@ __attribute__((target("avx2"))) void settle_avx2(const uint8_t* v,
         _mm256_or_si256(_mm256_andnot_si256(other, one),
                         _mm256_and_si256(_mm256_cmpeq_epi8(w, target), eight));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(kind + p), k);
+    // How far back the nearest equal value lies, kLookahead for none
+    // nearer. It reads up to seven values before `v`, which the stream
+    // keeps as padding: a window from p only asks whether the distance of
+    // its j-th value is at most j, which no value before p can make true.
+    const __m256i w0 = load32(v + p, 0);
+    __m256i d = _mm256_set1_epi8(kLookahead);
+#pragma GCC unroll 7
+    for (size_t back = kLookahead - 1; back >= 1; --back) {
+      d = _mm256_blendv_epi8(
+          d, _mm256_set1_epi8(static_cast<char>(back)),
+          _mm256_cmpeq_epi8(
+              w0, _mm256_loadu_si256(
+                      reinterpret_cast<const __m256i*>(v + p - back))));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(distance + p), d);
   }
   for (size_t p = 0; p < count; p += 32) {
-    // Lanes are all ones where a value repeats an earlier one of the seven.
+    // Lanes are all ones where a value repeats an earlier one of the eight.
     __m256i repeat[kLookahead];
     repeat[0] = _mm256_setzero_si256();
 #pragma GCC unroll 7
     for (size_t j = 1; j < kLookahead; ++j) {
-      const __m256i wj = load32(v + p, j);
-      __m256i r = _mm256_cmpeq_epi8(load32(v + p, 0), wj);
-#pragma GCC unroll 7
-      for (size_t i = 1; i < j; ++i) {
-        r = _mm256_or_si256(r, _mm256_cmpeq_epi8(load32(v + p, i), wj));
-      }
-      repeat[j] = r;
+      repeat[j] = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(j + 1)),
+                                    load32(distance + p, j));
     }
     __m256i kinds = load32(kind + p, 0);
     __m256i rejected = _mm256_setzero_si256();  // minus the count, in six
@@ -326,8 +337,8 @@ HANDODDS_AVX512 inline __m512i load64(const uint8_t* base, size_t offset) {
 // registers. Writes codes up to the next multiple of 64 past `count` and
 // reads values 71 past that.
 HANDODDS_AVX512 void settle_avx512(const uint8_t* v, uint8_t* kind,
-                                   uint8_t* code, size_t count,
-                                   uint32_t target_count) {
+                                   uint8_t* distance, uint8_t* code,
+                                   size_t count, uint32_t target_count) {
   const __m512i target = _mm512_set1_epi8(static_cast<char>(target_count));
   const __m512i one = _mm512_set1_epi8(kTargetKind);
   const __m512i eight = _mm512_set1_epi8(kExtraDrawKind);
@@ -343,20 +354,24 @@ HANDODDS_AVX512 void settle_avx512(const uint8_t* v, uint8_t* kind,
         _mm512_maskz_mov_epi8(_mm512_cmplt_epu8_mask(w, target), one),
         _mm512_maskz_mov_epi8(_mm512_cmpeq_epi8_mask(w, target), eight));
     _mm512_storeu_si512(kind + p, k);
+    // The distance back to the nearest equal value, as in settle_avx2.
+    __m512i d = _mm512_set1_epi8(kLookahead);
+#pragma GCC unroll 7
+    for (size_t back = kLookahead - 1; back >= 1; --back) {
+      d = _mm512_mask_mov_epi8(
+          d, _mm512_cmpeq_epi8_mask(w, _mm512_loadu_si512(v + p - back)),
+          _mm512_set1_epi8(static_cast<char>(back)));
+    }
+    _mm512_storeu_si512(distance + p, d);
   }
   for (size_t p = 0; p < count; p += 64) {
-    // Bit set where a value repeats an earlier one of the seven.
+    // Bit set where a value repeats an earlier one of the eight.
     uint64_t repeat[kLookahead];
     repeat[0] = 0;
 #pragma GCC unroll 7
     for (size_t j = 1; j < kLookahead; ++j) {
-      const __m512i wj = load64(v + p, j);
-      uint64_t r = 0;
-#pragma GCC unroll 7
-      for (size_t i = 0; i < j; ++i) {
-        r |= _mm512_cmpeq_epi8_mask(load64(v + p, i), wj);
-      }
-      repeat[j] = r;
+      repeat[j] = _mm512_cmple_epu8_mask(
+          load64(distance + p, j), _mm512_set1_epi8(static_cast<char>(j)));
     }
     __m512i kinds = load64(kind + p, 0);
     // Rejections among the first six: at least one, two, three.
@@ -393,20 +408,22 @@ HANDODDS_AVX512 void settle_avx512(const uint8_t* v, uint8_t* kind,
 }
 #endif
 
-void settle(const uint8_t* v, uint8_t* kind, uint8_t* code, size_t count,
-            uint32_t target_count, VectorUnit vector) {
+// `v` must have kLookahead - 1 readable bytes before it.
+void settle(const uint8_t* v, uint8_t* kind, uint8_t* distance, uint8_t* code,
+            size_t count, uint32_t target_count, VectorUnit vector) {
 #if HANDODDS_HAVE_AVX2_PATH
   if (vector == VectorUnit::kAvx512) {
-    settle_avx512(v, kind, code, count, target_count);
+    settle_avx512(v, kind, distance, code, count, target_count);
     return;
   }
   if (vector == VectorUnit::kAvx2) {
-    settle_avx2(v, kind, code, count, target_count);
+    settle_avx2(v, kind, distance, code, count, target_count);
     return;
   }
 #endif
   (void)vector;
   (void)kind;
+  (void)distance;
   settle_scalar(v, code, count, target_count);
 }
 
@@ -439,16 +456,18 @@ __attribute__((target("avx2"))) void pair_avx2(const uint8_t* code,
     const __m256i first_extra =
         _mm256_and_si256(_mm256_srli_epi16(first, 3), low2);
     __m256i second = load32(code + p, kOpening + 2);
-    second = _mm256_blendv_epi8(second, load32(code + p, kOpening + 1),
-                                _mm256_cmpeq_epi8(first_extra, _mm256_set1_epi8(1)));
-    second = _mm256_blendv_epi8(second, load32(code + p, kOpening),
-                                _mm256_cmpeq_epi8(first_extra, _mm256_setzero_si256()));
+    second =
+        _mm256_blendv_epi8(second, load32(code + p, kOpening + 1),
+                           _mm256_cmpeq_epi8(first_extra, _mm256_set1_epi8(1)));
+    second = _mm256_blendv_epi8(
+        second, load32(code + p, kOpening),
+        _mm256_cmpeq_epi8(first_extra, _mm256_setzero_si256()));
     // Codes below kExtraDrawCode are the non-negative bytes.
     const __m256i both = _mm256_and_si256(_mm256_cmpgt_epi8(first, none),
                                           _mm256_cmpgt_epi8(second, none));
-    const __m256i length = _mm256_add_epi8(
-        _mm256_add_epi8(twelve, first_extra),
-        _mm256_and_si256(_mm256_srli_epi16(second, 3), low2));
+    const __m256i length =
+        _mm256_add_epi8(_mm256_add_epi8(twelve, first_extra),
+                        _mm256_and_si256(_mm256_srli_epi16(second, 3), low2));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pair + p),
                         _mm256_and_si256(both, length));
   }
@@ -508,26 +527,28 @@ class CardStream {
   size_t head() const { return head_; }
   size_t tail() const { return tail_; }
   size_t settled() const { return settled_; }
-  const uint8_t* values() const { return values_; }
+  const uint8_t* values() const { return values_ + kFront; }
   const uint8_t* codes() const { return codes_; }
   const uint8_t* pairs() const { return pairs_; }
   void set_head(size_t h) { head_ = h; }
   uint8_t take() {
     if (head_ == tail_) refill();
-    return values_[head_++];
+    return values_[kFront + head_++];
   }
 
  private:
   void refill() {
     const size_t left = tail_ - head_;
-    std::memmove(values_, values_ + head_, left);
+    uint8_t* const values = values_ + kFront;
+    std::memmove(values, values + head_, left);
     base_ += head_;
     head_ = 0;
-    generate(state_, divider_, values_ + left, kBlock, vector_);
+    generate(state_, divider_, values + left, kBlock, vector_);
     tail_ = left + kBlock;
     settled_ = tail_ - (kLookahead - 1);
     if (settle_) {
-      settle(values_, kinds_, codes_, settled_, target_count_, vector_);
+      settle(values, kinds_, distances_, codes_, settled_, target_count_,
+             vector_);
       pair_up(codes_, pairs_, settled_ - kLookahead, vector_);
     }
   }
@@ -545,7 +566,10 @@ class CardStream {
   size_t head_ = 0;
   size_t tail_ = 0;
   size_t settled_ = 0;
-  uint8_t values_[kCapacity] = {};
+  // The values start kFront bytes in, for the look back of the settling.
+  static constexpr size_t kFront = 64;
+  uint8_t values_[kFront + kCapacity] = {};
+  uint8_t distances_[kCapacity] = {};
   uint8_t kinds_[kCapacity] = {};
   uint8_t codes_[kCapacity] = {};
   uint8_t pairs_[kCapacity] = {};
@@ -686,8 +710,8 @@ class Dealer {
             const size_t pair = pairs[h];
             const size_t first = kOpening + (code >> 3);
             const uint64_t both = 0 - static_cast<uint64_t>(pair != 0);
-            packed += kOneTrial[code & 7] +
-                      (kOneTrial[codes[h + first] & 7] & both);
+            packed +=
+                kOneTrial[code & 7] + (kOneTrial[codes[h + first] & 7] & both);
             h += pair != 0 ? pair : first;
           }
         }
