@@ -487,15 +487,6 @@ void pair_up(const uint8_t* code, uint8_t* pair, size_t count,
   pair_scalar(code, pair, count);
 }
 
-// How a dealer uses the settled codes.
-enum class Settling {
-  kNone,     // small decks, where hardly a position settles
-  kFollow,   // the next trial starts where the code says
-  kPredict,  // a predicted branch for six distinct values, the commonest
-             // trial of large decks, so the next start need not wait for
-             // the load
-};
-
 // The card indices of the stream from some position on, generated ahead in
 // blocks, with the settled codes of the positions whose seven values are all
 // there. Positions count values from the batch's first draw.
@@ -599,10 +590,10 @@ constexpr uint64_t kOneTrial[7] = {1ull,       1ull << 9,  1ull << 18,
                                    1ull << 54};
 constexpr int64_t kPackedTrials = 511;
 
-template <bool kSmallDeck, Settling kSettling>
+template <bool kSmallDeck, bool kSettles>
 class Dealer {
  public:
-  static constexpr bool kSettles = kSettling != Settling::kNone;
+  static constexpr bool kUsesCodes = kSettles;
 
   Dealer(int32_t deck_size, int32_t target_count)
       : target_count_(static_cast<uint32_t>(target_count)) {
@@ -661,11 +652,6 @@ class Dealer {
       auto deal_one = [&]() {
         if constexpr (kSettles) {
           const uint8_t code = codes[h];
-          if (kSettling == Settling::kPredict && code < 8) {
-            packed += kOneTrial[code];
-            h += kOpening;
-            return true;
-          }
           if (code < kExtraDrawCode) {
             packed += kOneTrial[code & 7];
             h += kOpening + (code >> 3);
@@ -693,7 +679,7 @@ class Dealer {
       if (max_trials - done >= kPackedTrials) {
         limit = std::min(limit, h + kOpening * kPackedTrials - (kOpening - 1));
         bool in_block = true;
-        if constexpr (kSettling == Settling::kFollow) {
+        if constexpr (kSettles) {
           // Two trials a step where the pair is settled. The second trial
           // starts at most kLookahead on, so still below `limit`.
           const uint8_t* pairs = s.pairs();
@@ -915,7 +901,7 @@ void second_thread(Meeting& m, const EngineOptions& o, const Divider& d,
                    int32_t deck_size, int32_t target_count, int64_t trial_count,
                    uint32_t first_state) {
   DealerType dealer(deck_size, target_count);
-  CardStream s(d, target_count, DealerType::kSettles, o.vector);
+  CardStream s(d, target_count, DealerType::kUsesCodes, o.vector);
 
   // A sample of the batch's own first trials tells how many values a trial
   // takes on average, and so where the second half of the batch begins.
@@ -995,7 +981,7 @@ BatchTallies run(int32_t deck_size, int32_t target_count, int32_t trial_count,
   const Divider d(deck_size);
   const uint32_t first_state = rng.state;
   DealerType dealer(deck_size, target_count);
-  CardStream s(d, target_count, DealerType::kSettles, o.vector);
+  CardStream s(d, target_count, DealerType::kUsesCodes, o.vector);
   s.reset(first_state, 0);
   Counts c;
   constexpr uint64_t kNowhere = std::numeric_limits<uint64_t>::max();
@@ -1144,22 +1130,17 @@ BatchTallies run_batch_with(int32_t deck_size, int32_t target_count,
   EngineOptions o = options;
   if (!vector_unit_supported(o.vector)) o.vector = best_vector_unit();
   // Seen cards fit one 64-bit mask up to 64 cards. Below 16 cards few
-  // trials start at a settled position; from about 80 cards on, more than
-  // two in three are six distinct values.
+  // trials start at a settled position, and the look-ahead would not pay.
   if (deck_size < 16) {
-    return run<Dealer<true, Settling::kNone>>(deck_size, target_count,
-                                              trial_count, rng, o, r);
+    return run<Dealer<true, false>>(deck_size, target_count, trial_count, rng,
+                                    o, r);
   }
   if (deck_size <= 64) {
-    return run<Dealer<true, Settling::kFollow>>(deck_size, target_count,
-                                                trial_count, rng, o, r);
+    return run<Dealer<true, true>>(deck_size, target_count, trial_count, rng, o,
+                                   r);
   }
-  if (deck_size < 80) {
-    return run<Dealer<false, Settling::kFollow>>(deck_size, target_count,
-                                                 trial_count, rng, o, r);
-  }
-  return run<Dealer<false, Settling::kPredict>>(deck_size, target_count,
-                                                trial_count, rng, o, r);
+  return run<Dealer<false, true>>(deck_size, target_count, trial_count, rng, o,
+                                  r);
 }
 
 }  // namespace handodds
