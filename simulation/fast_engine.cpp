@@ -488,7 +488,7 @@ void pair_up(const uint8_t* code, uint8_t* pair, size_t count,
 }
 
 // The card indices of the stream from some position on, generated ahead in
-// blocks, with the settled codes of the positions whose seven values are all
+// blocks, with the settled codes of the positions whose eight values are all
 // there. Positions count values from the batch's first draw.
 class CardStream {
  public:
