@@ -578,18 +578,20 @@ struct Counts {
   }
 };
 
+// One trial with n target cards, in 9-bit fields of a register. The eighth
+// entry counts nothing: the low bits of a code that is not a settled one
+// may look it up before the result is thrown away.
+constexpr uint64_t kOneTrial[8] = {1ull,       1ull << 9,  1ull << 18,
+                                   1ull << 27, 1ull << 36, 1ull << 45,
+                                   1ull << 54, 0};
+constexpr int64_t kPackedTrials = 511;
+
 // Deals trials by the rules. A draw is rejected exactly when its card came up
 // earlier in the same trial, so a trial is its values up to the sixth (or,
 // with the extra draw, the ninth) distinct card. A trial that starts at a
 // settled position is decided by its code; the rest are dealt value by
 // value, small decks keeping the cards seen in one 64-bit mask, larger ones
 // in per-card stamps.
-// One trial with n target cards, in 9-bit fields of a register.
-constexpr uint64_t kOneTrial[7] = {1ull,       1ull << 9,  1ull << 18,
-                                   1ull << 27, 1ull << 36, 1ull << 45,
-                                   1ull << 54};
-constexpr int64_t kPackedTrials = 511;
-
 template <bool kSmallDeck, bool kSettles>
 class Dealer {
  public:
