@@ -75,11 +75,11 @@ double percentage(int32_t counter, int32_t trial_count) {
 
   // Times 100, exactly, then to 64 bits, then to the 53 bits of a double.
   const Extended product = round_to_bits(q * 100, qexp, 64);
-  const Extended result =
-      round_to_bits(product.significand, product.exponent, 53);
-  const double magnitude =
-      std::ldexp(static_cast<double>(static_cast<uint64_t>(result.significand)),
-                 result.exponent);
+  const Extended result = round_to_bits(product.significand, product.exponent,
+                                        53);
+  const double magnitude = std::ldexp(
+      static_cast<double>(static_cast<uint64_t>(result.significand)),
+      result.exponent);
   return negative ? -magnitude : magnitude;
 }
 
@@ -95,8 +95,8 @@ std::string format_percentage(double x) {
         static_cast<uint64_t>(std::ldexp(fraction, 53));
     const int exponent = exp2 - 53;
     // a * 1000000 to 64 significant bits, then to the nearest integer.
-    const Extended s =
-        round_to_bits(u128{significand} * 1000000u, exponent, 64);
+    const Extended s = round_to_bits(u128{significand} * 1000000u, exponent,
+                                     64);
     if (s.exponent >= 0) {
       m = static_cast<uint64_t>(s.significand << s.exponent);
     } else if (s.exponent > -127) {

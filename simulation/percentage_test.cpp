@@ -83,7 +83,8 @@ std::string x87_format(double x) {
   char buf[64];
   const long double s = std::fabs(static_cast<long double>(x)) * 1000000.0L;
   const long double m = std::nearbyintl(s);
-  std::snprintf(buf, sizeof buf, "%s%.0Lf", std::signbit(x) ? "-" : "", m);
+  std::snprintf(buf, sizeof buf, "%s%.0Lf", std::signbit(x) ? "-" : "",
+                m);
   std::string digits = buf + (std::signbit(x) ? 1 : 0);
   if (digits.size() < 7) digits.insert(0, 7 - digits.size(), '0');
   return (std::signbit(x) ? "-" : "") + digits.substr(0, digits.size() - 6) +
@@ -105,14 +106,12 @@ TEST(PercentageTest, AgreesWithX87ExtendedPrecision) {
         t = static_cast<int32_t>((gen() % 1000u + 1) << (gen() % 20u));
         break;
     }
-    const int32_t k =
-        static_cast<int32_t>(gen() % (static_cast<uint64_t>(t) + 1));
+    const int32_t k = static_cast<int32_t>(gen() % (static_cast<uint64_t>(t) + 1));
     const double expected = x87_percentage(k, t);
     const double actual = percentage(k, t);
     ASSERT_EQ(std::memcmp(&expected, &actual, sizeof actual), 0)
         << k << " in " << t;
-    ASSERT_EQ(format_percentage(actual), x87_format(actual))
-        << k << " in " << t;
+    ASSERT_EQ(format_percentage(actual), x87_format(actual)) << k << " in " << t;
   }
 }
 #endif

@@ -26,8 +26,7 @@ constexpr Label kLabels[kReportLines] = {
 std::array<double, kReportLines> report_percentages(const BatchTallies& t) {
   std::array<double, kReportLines> p;
   p[0] = percentage(t.at_least_one, t.trial_count);
-  for (int n = 0; n < 6; ++n)
-    p[n + 1] = percentage(t.exactly[n], t.trial_count);
+  for (int n = 0; n < 6; ++n) p[n + 1] = percentage(t.exactly[n], t.trial_count);
   return p;
 }
 

@@ -30,9 +30,9 @@ TEST(SignatureTest, TalliesNeverChange) {
     rng.seed(s.seed);
     const BatchTallies t =
         run_batch(s.deck_size, s.target_count, s.trial_count, rng);
-    SCOPED_TRACE(testing::Message()
-                 << "seed " << s.seed << ", " << s.deck_size << "/"
-                 << s.target_count << "/" << s.trial_count);
+    SCOPED_TRACE(testing::Message() << "seed " << s.seed << ", " << s.deck_size
+                                    << "/" << s.target_count << "/"
+                                    << s.trial_count);
     EXPECT_EQ(t.trial_count, s.trial_count);
     EXPECT_EQ(t.at_least_one, s.at_least_one);
     EXPECT_EQ(t.exactly, s.exactly);

@@ -9,9 +9,9 @@
 namespace handodds {
 
 // Card codes: the character of each card's mark.
-constexpr int32_t kTargetCard = 111;    // 'o'
-constexpr int32_t kExtraDrawCard = 42;  // '*'
-constexpr int32_t kOtherCard = 120;     // 'x'
+constexpr int32_t kTargetCard = 111;     // 'o'
+constexpr int32_t kExtraDrawCard = 42;   // '*'
+constexpr int32_t kOtherCard = 120;      // 'x'
 
 constexpr int kDeckSlots = 200;
 constexpr int kHandSlots = 9;
@@ -71,8 +71,7 @@ int32_t run_trial_from(const DeckTable& deck, int32_t deck_size,
   };
   for (int s = 0; s < kOpeningHandSize; ++s) draw(s, kOpeningHandSize, true);
   if (targets == 0 && extra_draw) {
-    for (int s = kOpeningHandSize; s < kHandSlots; ++s)
-      draw(s, kHandSlots, false);
+    for (int s = kOpeningHandSize; s < kHandSlots; ++s) draw(s, kHandSlots, false);
   }
   return targets;
 }

@@ -49,29 +49,17 @@ TEST(RunTrialTest, ScriptedTrials) {
     int32_t targets;
   };
   const Case cases[] = {
-      {"extra draw with a rejection in each part",
-       10,
-       2,
-       {2, 12, 3, 4, 5, 6, 7, 20, 30, 9, 31},
-       2},
-      {"extra-draw card beside a target card gets no extra draw",
-       10,
-       2,
-       {2, 0, 3, 4, 5, 6},
-       1},
+      {"extra draw with a rejection in each part", 10, 2,
+       {2, 12, 3, 4, 5, 6, 7, 20, 30, 9, 31}, 2},
+      {"extra-draw card beside a target card gets no extra draw", 10, 2,
+       {2, 0, 3, 4, 5, 6}, 1},
       {"no extra-draw card and no target card", 10, 2, {3, 4, 5, 6, 7, 8}, 0},
-      {"no target cards at all still deals the extra draw",
-       10,
-       0,
-       {0, 1, 2, 3, 4, 5, 6, 7, 8},
-       0},
+      {"no target cards at all still deals the extra draw", 10, 0,
+       {0, 1, 2, 3, 4, 5, 6, 7, 8}, 0},
       {"remainders wrap around the deck", 40, 3, {40, 41, 42, 44, 45, 46}, 3},
       {"a full opening hand of targets", 6, 6, {0, 1, 2, 3, 4, 5}, 6},
-      {"the extra draw can reach back past rejections",
-       9,
-       1,
-       {1, 2, 3, 4, 5, 6, 1, 9, 7, 10, 8},
-       1},
+      {"the extra draw can reach back past rejections", 9, 1,
+       {1, 2, 3, 4, 5, 6, 1, 9, 7, 10, 8}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
