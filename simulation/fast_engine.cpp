@@ -878,6 +878,9 @@ struct Meeting {
   // How many trials the second thread must deal in all, once known.
   std::atomic<int64_t> limit{-1};
   std::atomic<bool> abandon{false};
+  // Set when the second thread has dealt all it may without knowing its
+  // limit.
+  std::atomic<bool> second_at_cap{false};
   // The second thread's own bookkeeping, read after it has been joined.
   std::vector<Checkpoint> checkpoints;
   Counts second_counts;
@@ -954,6 +957,7 @@ void second_thread(Meeting& m, const EngineOptions& o, const Divider& d,
       break;
     }
     if (done >= cap) {
+      m.second_at_cap.store(true, std::memory_order_release);
       std::this_thread::yield();
       continue;
     }
@@ -1008,6 +1012,11 @@ BatchTallies run(int32_t deck_size, int32_t target_count, int32_t trial_count,
   }
   report.parallel = true;
 
+  if (o.pacing != Pacing::kFree) {
+    while (m.second_start.load(std::memory_order_acquire) == kNowhere) {
+      std::this_thread::yield();
+    }
+  }
   // Until the second thread's start is known, deal in slices and look again.
   int64_t done = 0;
   while (done < trial_count) {
@@ -1020,6 +1029,11 @@ BatchTallies run(int32_t deck_size, int32_t target_count, int32_t trial_count,
         dealer.run(s, std::min<int64_t>(trial_count - done, 4096), kNowhere, c);
   }
 
+  if (o.pacing == Pacing::kSecondRunsAhead && done < trial_count) {
+    while (!m.second_at_cap.load(std::memory_order_acquire)) {
+      std::this_thread::yield();
+    }
+  }
   // From the second thread's start on, each trial start is looked up among
   // the ones it recorded; the first common start joins the two chains.
   bool met = false;

@@ -20,24 +20,32 @@ namespace handodds {
 // each gives the very same bytes as the plain code.
 enum class VectorUnit { kNone, kAvx2, kAvx512 };
 
+// How the two threads keep pace. The program lets them run freely; the tests
+// hold the first one back so that the second thread's start, or its whole
+// speculative run, comes first, which makes the way the work is shared a
+// matter of the stream alone, not of the scheduler.
+enum class Pacing { kFree, kSecondStartsFirst, kSecondRunsAhead };
+
 struct EngineOptions {
   // Threads to use; anything below 2 runs on the calling thread alone.
   int threads = 1;
   // Vector instructions to use; where the CPU lacks them, the best it has.
   VectorUnit vector = VectorUnit::kAvx512;
   // Batches smaller than this start no thread: the work is over before a
-  // second thread could pay for itself.
-  int32_t min_parallel_trials = 1 << 18;
+  // second thread could pay for itself, the more so on a busy machine where
+  // it may take milliseconds to be scheduled.
+  int32_t min_parallel_trials = 1 << 22;
   // Trials the second thread deals from the batch's start to estimate how
   // many values a trial takes, and so where the second half begins.
   int32_t pilot_trials = 4096;
   // Trial starts the second thread records for the first one to meet.
-  int32_t recorded_starts = 1 << 14;
+  int32_t recorded_starts = 1 << 12;
   // Trials between the second thread's checkpoints.
   int32_t checkpoint_trials = 1 << 15;
   // Where the second thread starts, as a share of the remaining trials in
   // 1/1024ths; tests move it to force one thread or the other to overrun.
   int32_t split_per_1024 = 512;
+  Pacing pacing = Pacing::kFree;
 };
 
 // What a batch did, for the tests: which way the work was shared.

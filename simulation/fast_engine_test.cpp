@@ -117,14 +117,23 @@ TEST(FastEngineTest, NoTrialTakesNoValue) {
 // Two threads with the thresholds shrunk so that small batches share their
 // work, and the second thread placed early, late or past the end: the first
 // thread then meets it, overruns it, or finishes alone; the second overruns
-// its share and steps back, or falls short and deals on.
+// its share and steps back, or falls short and deals on. The paced runs hold
+// the first thread back so that which of these happens depends on the stream
+// alone; the free runs race as the program does.
 TEST(FastEngineTest, TwoThreadsGiveTheTalliesOfOne) {
   struct Sharing {
     int32_t recorded_starts, checkpoint_trials, split_per_1024;
+    Pacing pacing;
   };
   const Sharing sharings[] = {
-      {512, 1, 512}, {512, 7, 100},    {512, 1000, 900}, {64, 3, 0},
-      {1, 5, 512},   {4096, 50, 1024}, {256, 2, 3000},
+      {512, 1, 512, Pacing::kSecondStartsFirst},
+      {512, 7, 100, Pacing::kSecondRunsAhead},
+      {512, 1000, 900, Pacing::kSecondRunsAhead},
+      {64, 3, 0, Pacing::kSecondStartsFirst},
+      {1, 5, 512, Pacing::kSecondStartsFirst},
+      {256, 2, 3000, Pacing::kSecondRunsAhead},
+      {4096, 50, 1024, Pacing::kFree},
+      {512, 1, 512, Pacing::kFree},
   };
   const Deck decks[] = {{40, 3}, {200, 1}, {9, 0}, {6, 1}, {100, 7}, {12, 2}};
   const int32_t trial_counts[] = {1, 40, 3001, 20000};
@@ -140,6 +149,7 @@ TEST(FastEngineTest, TwoThreadsGiveTheTalliesOfOne) {
           o.recorded_starts = s.recorded_starts;
           o.checkpoint_trials = s.checkpoint_trials;
           o.split_per_1024 = s.split_per_1024;
+          o.pacing = s.pacing;
           o.vector = seed == 3u ? best_vector_unit() : VectorUnit::kNone;
           SCOPED_TRACE(testing::Message()
                        << d.size << "/" << d.targets << " seed " << seed
@@ -149,9 +159,11 @@ TEST(FastEngineTest, TwoThreadsGiveTheTalliesOfOne) {
           expect_same(reference(d, trials, seed),
                       fast(d, trials, seed, o, &report));
           EXPECT_TRUE(report.parallel);
-          met |= report.met;
-          rolled_back |= report.rolled_back;
-          alone |= !report.met;
+          if (s.pacing != Pacing::kFree) {
+            met |= report.met;
+            rolled_back |= report.rolled_back;
+            alone |= !report.met;
+          }
         }
       }
     }
@@ -170,17 +182,19 @@ TEST(FastEngineTest, DefaultOptionsShareLargeBatchesOnly) {
               fast({40, 3}, 1000, 9u, o, &report));
   EXPECT_FALSE(report.parallel) << "a small batch starts no thread";
 
+  // Whether the threads meet here is up to the scheduler; the tallies are
+  // not.
+  const int32_t trials = o.min_parallel_trials + 3;
 #ifdef HANDODDS_SANITIZE
-  const int32_t trials = (1 << 20) + 3;
+  const Deck decks[] = {{200, 1}};
 #else
-  const int32_t trials = 3000017;
+  const Deck decks[] = {{40, 3}, {200, 1}};
 #endif
-  for (const Deck d : {Deck{40, 3}, Deck{200, 1}}) {
+  for (const Deck& d : decks) {
     SCOPED_TRACE(testing::Message() << d.size << "/" << d.targets);
     expect_same(reference(d, trials, 1234u),
                 fast(d, trials, 1234u, o, &report));
     EXPECT_TRUE(report.parallel);
-    EXPECT_TRUE(report.met) << "the second thread's work was used";
   }
 }
 
