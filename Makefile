@@ -1,12 +1,14 @@
 # Thin driver around CMake: `make run` builds (Release) and starts the
 # program (under luit on a UTF-8 terminal, see tools/run.sh), `make test`
-# builds and runs every test through CTest.
+# builds and runs every test through CTest, `make bench` times the fast trial
+# engine against the plain one (BENCH_ARGS are passed to the benchmark, e.g.
+# BENCH_ARGS=--trials=10000000).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 90
 
-.PHONY: all build run test test-sanitize fuzz clean
+.PHONY: all build run test test-sanitize fuzz bench clean
 
 all: build
 
@@ -35,6 +37,14 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS) --target handodds_dialogue_fuzzer
 	rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus
 	./build-fuzz/handodds_dialogue_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus console/fuzz_seeds
+
+BENCH_ARGS ?=
+bench: build
+	@test -x ./$(BUILD_DIR)/handodds_bench || { echo \
+	  "handodds_bench needs Google Benchmark (Debian: libbenchmark-dev)"; \
+	  exit 1; }
+	./$(BUILD_DIR)/handodds_bench --benchmark_repetitions=5 \
+	  --benchmark_enable_random_interleaving=true $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-fuzz

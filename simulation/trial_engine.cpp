@@ -1,5 +1,7 @@
 #include "simulation/trial_engine.h"
 
+#include "simulation/fast_engine.h"
+
 namespace handodds {
 
 void build_deck(int32_t deck_size, int32_t target_count, DeckTable& deck) {
@@ -12,18 +14,12 @@ int32_t run_trial(const DeckTable& deck, int32_t deck_size, RandomSource& rng) {
   return run_trial_from(deck, deck_size, rng);
 }
 
+// The trials themselves are dealt by the fast engine, which gives the very
+// tallies and generator state of dealing them one by one with run_trial.
 BatchTallies run_batch(int32_t deck_size, int32_t target_count,
                        int32_t trial_count, RandomSource& rng) {
-  DeckTable deck;
-  build_deck(deck_size, target_count, deck);
-  BatchTallies tallies;
-  tallies.trial_count = trial_count;
-  for (int32_t t = 0; t < trial_count; ++t) {
-    const int32_t c = run_trial(deck, deck_size, rng);
-    if (c > 0) ++tallies.at_least_one;
-    if (c >= 1 && c <= 6) ++tallies.exactly[c - 1];
-  }
-  return tallies;
+  static const EngineOptions options = default_engine_options();
+  return run_batch_with(deck_size, target_count, trial_count, rng, options);
 }
 
 }  // namespace handodds
