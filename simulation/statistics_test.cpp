@@ -47,7 +47,7 @@ std::vector<Group> groups_of(int n, int k) {
 // Odds of each trial result 0..6. Drawing until a card not yet held comes
 // up is drawing without replacement in proportion to the weights left, so a
 // trial is a walk over how many cards of each group it holds.
-std::array<double, 7> exact_odds(int n, int k) {
+std::array<double, 7> model_odds(int n, int k) {
   const std::vector<Group> groups = groups_of(n, k);
   using Held = std::vector<int>;  // cards held, per group
   std::map<Held, double> states{{Held(groups.size(), 0), 1.0}};
@@ -99,7 +99,7 @@ std::array<double, 7> exact_odds(int n, int k) {
 // The model against odds worked out by hand. Where the uneven spread of
 // remainders matters the hand figures assume an even one, so they are met
 // only to within that spread.
-TEST(ExactOddsTest, AgreesWithHandWorkedOdds) {
+TEST(RemainderModelTest, AgreesWithHandWorkedOdds) {
   struct Case {
     const char* why;
     int n, k, targets;
@@ -121,7 +121,7 @@ TEST(ExactOddsTest, AgreesWithHandWorkedOdds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    const std::array<double, 7> odds = exact_odds(c.n, c.k);
+    const std::array<double, 7> odds = model_odds(c.n, c.k);
     double total = 0;
     for (double p : odds) total += p;
     EXPECT_NEAR(total, 1.0, 1e-12);
@@ -130,9 +130,9 @@ TEST(ExactOddsTest, AgreesWithHandWorkedOdds) {
 }
 
 // The engine's tallies of a few million trials lie within a few standard
-// errors of the exact odds, for decks where the extra draw, rejections and
+// errors of the model odds, for decks where the extra draw, rejections and
 // the uneven spread of remainders each matter.
-TEST(StatisticsTest, TalliesFollowTheExactOdds) {
+TEST(StatisticsTest, TalliesFollowTheModelOdds) {
 #ifdef HANDODDS_SANITIZE
   const int32_t trials = 400000;
 #else
@@ -150,7 +150,7 @@ TEST(StatisticsTest, TalliesFollowTheExactOdds) {
     RandomSource rng;
     rng.seed(c.seed);
     const BatchTallies t = run_batch(c.n, c.k, trials, rng);
-    const std::array<double, 7> odds = exact_odds(c.n, c.k);
+    const std::array<double, 7> odds = model_odds(c.n, c.k);
     std::array<int64_t, 7> got{};
     got[0] = trials - t.at_least_one;
     for (int i = 1; i <= 6; ++i) got[i] = t.exactly[i - 1];
