@@ -5,7 +5,9 @@ namespace {
 
 // One trial: six distinct cards, then three more when the opening hand holds
 // the extra-draw card and no target card. A drawn card already in the hand
-// is thrown back and its slot drawn again with the next value.
+// is thrown back and its slot drawn again with the next value. Written apart
+// from run_trial on purpose, as a second, literal reading of the rules for
+// the differential tests and the benchmark's yardstick.
 int32_t reference_trial(const DeckTable& deck, int32_t deck_size,
                         RandomSource& rng) {
   HandTable hand;
