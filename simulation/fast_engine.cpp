@@ -750,24 +750,20 @@ class Dealer {
       } else {
         do {
           if (j == available) return 0;
-          const uint32_t c = v[j++];
-          cards += static_cast<uint32_t>(~seen >> c) & 1u;
-          seen |= 1ull << c;
+          add_card(v[j++], seen, cards);
         } while (cards < kOpening);
       }
       if ((seen & target_mask_) == 0 && (seen & extra_draw_mask_) != 0) {
         do {
           if (j == available) return 0;
-          const uint32_t c = v[j++];
-          cards += static_cast<uint32_t>(~seen >> c) & 1u;
-          seen |= 1ull << c;
+          add_card(v[j++], seen, cards);
         } while (cards < kHandSlots);
       }
       targets = popcount(seen & target_mask_);
       return j;
     } else {
       const uint32_t trial = next_stamp();
-      uint32_t cards = 0, t = 0, extra_draw = 0;
+      StampedHand hand;
       size_t j = 0;
       if (opening_settled) {
         // Stamping the first value again stands in for the values past a
@@ -775,31 +771,22 @@ class Dealer {
         for (size_t i = 0; i < kLookahead; ++i) {
           stamp_[v[i < opening ? i : 0]] = trial;
         }
-        cards = kOpening;
-        extra_draw = 1;
+        hand.cards = kOpening;
+        hand.extra_draw = 1;
         j = opening;
       } else {
         do {
           if (j == available) return 0;
-          const uint32_t c = v[j++];
-          const uint32_t fresh = stamp_[c] != trial;
-          stamp_[c] = trial;
-          cards += fresh;
-          t += fresh & (c < target_count_);
-          extra_draw |= fresh & (c == target_count_);
-        } while (cards < kOpening);
+          add_card(v[j++], trial, hand);
+        } while (hand.cards < kOpening);
       }
-      if (t == 0 && extra_draw) {
+      if (hand.targets == 0 && hand.extra_draw) {
         do {
           if (j == available) return 0;
-          const uint32_t c = v[j++];
-          const uint32_t fresh = stamp_[c] != trial;
-          stamp_[c] = trial;
-          cards += fresh;
-          t += fresh & (c < target_count_);
-        } while (cards < kHandSlots);
+          add_card(v[j++], trial, hand);
+        } while (hand.cards < kHandSlots);
       }
-      targets = static_cast<int>(t);
+      targets = static_cast<int>(hand.targets);
       return j;
     }
   }
@@ -807,25 +794,35 @@ class Dealer {
   // The same, drawing from the stream for as long as it takes.
   int deal_value_by_value(CardStream& s) {
     const uint32_t trial = next_stamp();
-    uint32_t cards = 0, targets = 0, extra_draw = 0;
-    while (cards < kOpening) {
-      const uint32_t c = s.take();
-      const uint32_t fresh = stamp_[c] != trial;
-      stamp_[c] = trial;
-      cards += fresh;
-      targets += fresh & (c < target_count_);
-      extra_draw |= fresh & (c == target_count_);
+    StampedHand hand;
+    while (hand.cards < kOpening) add_card(s.take(), trial, hand);
+    if (hand.targets == 0 && hand.extra_draw) {
+      while (hand.cards < kHandSlots) add_card(s.take(), trial, hand);
     }
-    if (targets == 0 && extra_draw) {
-      while (cards < kHandSlots) {
-        const uint32_t c = s.take();
-        const uint32_t fresh = stamp_[c] != trial;
-        stamp_[c] = trial;
-        cards += fresh;
-        targets += fresh & (c < target_count_);
-      }
-    }
-    return static_cast<int>(targets);
+    return static_cast<int>(hand.targets);
+  }
+
+  // A hand dealt value by value, its cards marked with the trial's stamp.
+  struct StampedHand {
+    uint32_t cards = 0;
+    uint32_t targets = 0;
+    uint32_t extra_draw = 0;
+  };
+
+  // Adds card `c` to the hand unless this trial has already drawn it.
+  // Without branches: whether a draw is rejected is unpredictable.
+  void add_card(uint32_t c, uint32_t trial, StampedHand& hand) {
+    const uint32_t fresh = stamp_[c] != trial;
+    stamp_[c] = trial;
+    hand.cards += fresh;
+    hand.targets += fresh & (c < target_count_);
+    hand.extra_draw |= fresh & (c == target_count_);
+  }
+
+  // Adds card `c` to the cards seen, counting it if it is new.
+  static void add_card(uint32_t c, uint64_t& seen, uint32_t& cards) {
+    cards += static_cast<uint32_t>(~seen >> c) & 1u;
+    seen |= 1ull << c;
   }
 
   // A stamp no card holds yet, for a trial dealt value by value.
