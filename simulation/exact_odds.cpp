@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "simulation/binary_rounding.h"
 #include "simulation/trial_engine.h"
 
 namespace handodds {
 namespace {
 
-using u128 = unsigned __int128;
+using rounding::u128;
 
 constexpr int kExtraDrawSize = 3;
 
@@ -22,12 +23,6 @@ uint64_t choose(int64_t n, int64_t k) {
     c = c * static_cast<uint64_t>(n - i) / static_cast<uint64_t>(i + 1);
   }
   return c;
-}
-
-int bit_length(u128 v) {
-  int n = 0;
-  for (; v != 0; v >>= 1) ++n;
-  return n;
 }
 
 }  // namespace
@@ -70,22 +65,10 @@ ExactOdds exact_odds(int32_t deck_size, int32_t target_count) {
 
 double exact_percentage(uint64_t numerator, uint64_t denominator) {
   if (numerator == 0) return 0.0;
-  const u128 hundredfold = u128{numerator} * 100;
-  // Scale the dividend to 127 bits, so that the quotient keeps at least 63
-  // bits, enough to round to the 53 of a double with a sticky remainder.
-  const int scale = 127 - bit_length(hundredfold);
-  const u128 dividend = hundredfold << scale;
-  const u128 quotient = dividend / denominator;
-  const bool inexact = dividend % denominator != 0;
-  const int shift = bit_length(quotient) - 53;
-  u128 kept = quotient >> shift;
-  const u128 dropped = quotient - (kept << shift);
-  const u128 half = u128{1} << (shift - 1);
-  if (dropped > half || (dropped == half && (inexact || (kept & 1) != 0))) {
-    ++kept;  // may become 2^53, which a double still holds exactly
-  }
-  return std::ldexp(static_cast<double>(static_cast<uint64_t>(kept)),
-                    shift - scale);
+  const rounding::Extended p =
+      rounding::round_quotient(u128{numerator} * 100, denominator, 53);
+  return std::ldexp(static_cast<double>(static_cast<uint64_t>(p.significand)),
+                    p.exponent);
 }
 
 std::array<double, kReportLines> exact_percentages(int32_t deck_size,

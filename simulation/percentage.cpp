@@ -3,54 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "simulation/binary_rounding.h"
+
 namespace handodds {
-namespace {
 
-using u128 = unsigned __int128;
-
-// Bit length of a non-zero value.
-int bit_length(u128 v) {
-  int n = 0;
-  while (v != 0) {
-    v >>= 1;
-    ++n;
-  }
-  return n;
-}
-
-// Shifts `v` right by `shift` bits, rounding to nearest with ties to even.
-// `sticky` says whether non-zero bits were already lost below `v`.
-u128 shift_round_even(u128 v, int shift, bool sticky = false) {
-  if (shift <= 0) return v << -shift;
-  const u128 kept = v >> shift;
-  const u128 rest = v - (kept << shift);
-  const u128 half = u128{1} << (shift - 1);
-  if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) {
-    return kept + 1;
-  }
-  return kept;
-}
-
-// A positive binary floating-point value: significand * 2^exponent.
-struct Extended {
-  u128 significand;
-  int exponent;
-};
-
-// Rounds an exact positive value to `bits` significant bits, ties to even.
-Extended round_to_bits(u128 significand, int exponent, int bits) {
-  const int shift = bit_length(significand) - bits;
-  if (shift <= 0) return {significand, exponent};
-  u128 rounded = shift_round_even(significand, shift);
-  int e = exponent + shift;
-  if (bit_length(rounded) > bits) {  // carried into a new top bit
-    rounded >>= 1;
-    ++e;
-  }
-  return {rounded, e};
-}
-
-}  // namespace
+using rounding::Extended;
+using rounding::round_quotient;
+using rounding::round_to_bits;
+using rounding::shift_round_even;
+using rounding::u128;
 
 double percentage(int32_t counter, int32_t trial_count) {
   const bool negative = (counter < 0) != (trial_count < 0);
@@ -58,23 +19,10 @@ double percentage(int32_t counter, int32_t trial_count) {
   const uint64_t t = static_cast<uint64_t>(std::llabs(trial_count));
   if (k == 0) return negative ? -0.0 : 0.0;
 
-  // Quotient k / t to 64 significant bits: k * 2^s / t with s so large that
-  // the integer part has at least 66 bits (t <= 2^31), and the remainder
-  // kept as a sticky bit for the rounding.
-  constexpr int s = 96;  // k <= 2^31, so k << 96 fits in 128 bits
-  const u128 scaled = u128{k} << s;
-  const u128 whole = scaled / t;
-  const bool inexact = scaled % t != 0;
-  const int qshift = bit_length(whole) - 64;
-  u128 q = shift_round_even(whole, qshift, inexact);
-  int qexp = qshift - s;
-  if (bit_length(q) > 64) {
-    q >>= 1;
-    ++qexp;
-  }
-
-  // Times 100, exactly, then to 64 bits, then to the 53 bits of a double.
-  const Extended product = round_to_bits(q * 100, qexp, 64);
+  // The quotient to 64 significant bits, then times 100, exactly, to 64
+  // bits again, then to the 53 bits of a double.
+  const Extended q = round_quotient(k, t, 64);
+  const Extended product = round_to_bits(q.significand * 100, q.exponent, 64);
   const Extended result =
       round_to_bits(product.significand, product.exponent, 53);
   const double magnitude =
