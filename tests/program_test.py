@@ -2,14 +2,12 @@
 pseudo-terminal, with the clock frozen by libfaketime."""
 
 import os
-import pty
 import select
-import shutil
 import subprocess
-import termios
 import time
-import tty
 import unittest
+
+from pty_session import PtySession
 
 BINARY = os.environ.get("HANDODDS_BINARY", "../build/handodds")
 
@@ -253,52 +251,29 @@ def read_available(fd, wait):
         data += chunk
 
 
-def read_until(fd, expected, wait=20):
-    data = b""
-    deadline = time.monotonic() + wait
-    while not data.endswith(expected) and time.monotonic() < deadline:
-        data += read_available(fd, 0.05)
-    return data
-
-
 class TerminalTest(ProgramTestCase):
     def start_on_terminal(self):
-        master, slave = pty.openpty()
-        tty.setraw(slave)  # see the bytes exactly, without echo
-        proc = subprocess.Popen([BINARY], stdin=slave, stdout=slave,
-                                stderr=subprocess.PIPE, env=faketime_env(1))
-        os.close(slave)
-        return proc, master
+        session = PtySession([BINARY], faketime_env(1), raw=True)
+        self.addCleanup(session.close)
+        return session
 
     def test_each_question_shows_before_its_answer(self):
-        proc, master = self.start_on_terminal()
-        try:
-            self.assertEqual(read_until(master, DECK), DECK)
-            os.write(master, b"40\n")
-            self.assertEqual(read_until(master, TARGET), TARGET)
-            os.write(master, b"3\n")
-            self.assertEqual(read_until(master, TRIALS), TRIALS)
-            os.write(master, b"1000\n")
-            self.assertEqual(read_until(master, REPEAT),
-                             WAIT + SEED_ONE_REPORT + REPEAT)
-            os.write(master, b"1\n")
-            self.assertEqual(proc.wait(timeout=30), 0)
-            self.assertEqual(proc.stderr.read(), b"")
-        finally:
-            proc.kill()
-            proc.wait()
-            os.close(master)
+        session = self.start_on_terminal()
+        for question, answer in ((DECK, b"40\n"), (TARGET, b"3\n"),
+                                 (TRIALS, b"1000\n"), (REPEAT, b"1\n")):
+            session.expect(question)
+            # Nothing follows the question while the program waits.
+            self.assertTrue(session.seen.endswith(question))
+            session.type(answer)
+        self.assertEqual(session.finish(), 0)
+        # Standard error shares the terminal: nothing was written there.
+        self.assertEqual(session.seen, SEED_ONE_PASS)
 
     def test_answers_typed_ahead_are_not_waited_for(self):
-        proc, master = self.start_on_terminal()
-        try:
-            os.write(master, b"40 3 1000 1\n")
-            self.assertEqual(read_until(master, REPEAT), SEED_ONE_PASS)
-            self.assertEqual(proc.wait(timeout=30), 0)
-        finally:
-            proc.kill()
-            proc.wait()
-            os.close(master)
+        session = self.start_on_terminal()
+        session.type(b"40 3 1000 1\n")
+        self.assertEqual(session.finish(), 0)
+        self.assertEqual(session.seen, SEED_ONE_PASS)
 
 
 class PipeTest(ProgramTestCase):

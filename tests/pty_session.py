@@ -9,14 +9,19 @@ import select
 import signal
 import subprocess
 import time
+import tty
 
 WAIT_SECONDS = 30
 
 
 class PtySession:
-    def __init__(self, argv, env):
+    def __init__(self, argv, env, raw=False):
+        """With `raw`, the terminal neither echoes what is typed nor changes
+        what is written, so `seen` holds the program's bytes exactly."""
         self.master, slave = os.openpty()
         try:
+            if raw:
+                tty.setraw(slave)
             self.proc = subprocess.Popen(
                 argv, stdin=slave, stdout=slave, stderr=slave, env=env,
                 start_new_session=True, close_fds=True)
