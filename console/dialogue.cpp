@@ -95,6 +95,10 @@ class Dialogue {
 
 }  // namespace
 
+void print_report(const BatchTallies& t, ConsoleOutput& out) {
+  out.write(report_text(t));
+}
+
 int run_dialogue(ConsoleInput& in, ConsoleOutput& out, RandomSource& rng,
                  const DialogueHooks& hooks) {
   Dialogue dialogue(in, out);

@@ -19,6 +19,9 @@ struct DialogueHooks {
                         int32_t trial_count, RandomSource& rng) = run_batch;
 };
 
+// Writes the report of a batch. Requires t.trial_count != 0.
+void print_report(const BatchTallies& t, ConsoleOutput& out);
+
 // Runs passes (three questions, a batch seeded from the clock, the report,
 // the repeat question) until the player answers the repeat question with 1
 // or more, or the input ends. A refused answer gets a notice, the rest of

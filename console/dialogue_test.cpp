@@ -70,6 +70,22 @@ std::string pass(int32_t n, int32_t k, int32_t t) {
   return kDeck + kTarget + kTrials + kWait + report(n, k, t) + kRepeat;
 }
 
+TEST(PrintReportTest, WritesTheReportWithLineBreaks) {
+  BatchTallies t;
+  t.trial_count = 1000;
+  t.at_least_one = 419;
+  t.exactly = {360, 56, 3, 0, 0, 0};
+  std::string bytes;
+  {
+    ConsoleOutput out(&bytes);
+    print_report(t, out);
+  }
+  EXPECT_EQ(bytes.substr(0, 18),
+            "\r\n\x91\xB6\x8D\xDD"
+            "41.900000%\r\n");
+  EXPECT_EQ(bytes, crlf(report_text(t)));
+}
+
 TEST(DialogueTest, OnePassEndsWithStatusZero) {
   int status = -1;
   EXPECT_EQ(converse("40\n3\n1000\n1\n", &status), pass(40, 3, 1000));

@@ -53,8 +53,8 @@ std::string format_report(const std::array<double, kReportLines>& percentages,
   return "\n" + format_report_lines(percentages, encoding) + "\n";
 }
 
-void print_report(const BatchTallies& t, ConsoleOutput& out) {
-  out.write(format_report(report_percentages(t), LabelEncoding::kShiftJis));
+std::string report_text(const BatchTallies& t) {
+  return format_report(report_percentages(t), LabelEncoding::kShiftJis);
 }
 
 }  // namespace handodds

@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 
-#include "console/console_output.h"
 #include "simulation/trial_engine.h"
 
 namespace handodds {
@@ -33,8 +32,10 @@ std::string format_report_lines(
 std::string format_report(const std::array<double, kReportLines>& percentages,
                           LabelEncoding encoding);
 
-// Writes the report of a batch in Shift-JIS. Requires t.trial_count != 0.
-void print_report(const BatchTallies& t, ConsoleOutput& out);
+// The report of a batch as the dialogue writes it: format_report() of its
+// percentages in Shift-JIS, with plain line feeds (the console turns them
+// into line breaks). Requires t.trial_count != 0.
+std::string report_text(const BatchTallies& t);
 
 }  // namespace handodds
 

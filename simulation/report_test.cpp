@@ -5,45 +5,36 @@
 namespace handodds {
 namespace {
 
-std::string printed(const BatchTallies& t) {
-  std::string bytes;
-  {
-    ConsoleOutput out(&bytes);
-    print_report(t, out);
-  }
-  return bytes;
-}
-
-TEST(PrintReportTest, SeedOneExampleByteForByte) {
+TEST(ReportTextTest, SeedOneExampleByteForByte) {
   BatchTallies t;
   t.trial_count = 1000;
   t.at_least_one = 419;
   t.exactly = {360, 56, 3, 0, 0, 0};
   const std::string expected =
-      "\r\n"
+      "\n"
       "\x91\xB6\x8D\xDD"
-      "41.900000%\r\n"
+      "41.900000%\n"
       "\x88\xEA\x96\x87"
-      "36.000000%\r\n"
+      "36.000000%\n"
       "\x83\x6A\x96\x87"
-      "5.600000%\r\n"
+      "5.600000%\n"
       "\x8E\x4F\x96\x87"
-      "0.300000%\r\n"
+      "0.300000%\n"
       "\x8E\x6C\x96\x87"
-      "0.000000%\r\n"
+      "0.000000%\n"
       "\x8C\xDC\x96\x87"
-      "0.000000%\r\n"
+      "0.000000%\n"
       "\x98\x5A\x96\x87"
-      "0.000000%\r\n"
-      "\r\n";
-  EXPECT_EQ(printed(t), expected);
+      "0.000000%\n"
+      "\n";
+  EXPECT_EQ(report_text(t), expected);
 }
 
-TEST(PrintReportTest, NegativeTrialCountShowsNegativeZeros) {
+TEST(ReportTextTest, NegativeTrialCountShowsNegativeZeros) {
   BatchTallies t;
   t.trial_count = -5;
-  const std::string bytes = printed(t);
-  EXPECT_EQ(bytes.substr(0, 18), "\r\n\x91\xB6\x8D\xDD-0.000000%\r\n");
+  const std::string bytes = report_text(t);
+  EXPECT_EQ(bytes.substr(0, 16), "\n\x91\xB6\x8D\xDD-0.000000%\n");
   size_t lines = 0;
   for (size_t at = bytes.find("-0.000000%"); at != std::string::npos;
        at = bytes.find("-0.000000%", at + 1)) {
@@ -52,12 +43,12 @@ TEST(PrintReportTest, NegativeTrialCountShowsNegativeZeros) {
   EXPECT_EQ(lines, 7u);
 }
 
-TEST(PrintReportTest, LinesAreRoundedOneByOne) {
+TEST(ReportTextTest, LinesAreRoundedOneByOne) {
   BatchTallies t;
   t.trial_count = 3;
   t.at_least_one = 3;
   t.exactly = {1, 1, 1, 0, 0, 0};
-  const std::string bytes = printed(t);
+  const std::string bytes = report_text(t);
   EXPECT_NE(bytes.find("\x91\xB6\x8D\xDD"
                        "100.000000%"),
             std::string::npos);
