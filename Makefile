@@ -16,10 +16,11 @@ build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Builds the program alone, not the tests, so that a first run starts soon.
+# Builds the program alone, not the tests, so that a first run starts soon,
+# and shows the build's progress without make's directory notes.
 run:
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target handodds
+	@MAKEFLAGS=--no-print-directory cmake --build $(BUILD_DIR) -j $(JOBS) --target handodds
 	@bash tools/run.sh ./$(BUILD_DIR)/handodds
 
 test: build
