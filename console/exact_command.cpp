@@ -8,7 +8,6 @@
 #include <optional>
 #include <utility>
 
-#include "simulation/binary_rounding.h"
 #include "simulation/exact_odds.h"
 #include "simulation/limits.h"
 #include "simulation/percentage.h"
@@ -16,8 +15,6 @@
 
 namespace handodds {
 namespace {
-
-using rounding::u128;
 
 constexpr char kName[] = "handodds-exact";
 
@@ -68,14 +65,15 @@ std::string help_text() {
           "(the ";
   text += kTargetsHeading;
   text +=
-      " column), from the least the deck allows up to the first whose\n"
-      "odds of at least one target card print as 100.000000, each row\n"
-      "with the same seven figures in per cent. On a terminal every row\n"
-      "also gets a bar of its odds of at least one target card, drawn to\n"
-      "the terminal's width.\n"
+      " column) from the least the deck allows up to the first whose\n"
+      "odds of at least one target card print as 100.000000, with the\n"
+      "same seven figures in per cent (without the percent signs). On a\n"
+      "terminal every row also gets a bar of its odds of at least one\n"
+      "target card, drawn to the terminal's width.\n"
       "\n"
       "Options:\n"
-      "  --at-least P  print only the fewest target cards whose exact odds\n"
+      "  --at-least P, --at-least=P\n"
+      "                print only the fewest target cards whose exact odds\n"
       "                of at least one target card are P per cent or more\n"
       "                (P a decimal number from 0 to 100; exit status 1\n"
       "                when no count reaches it). Not with TARGETS or --csv.\n"
@@ -314,11 +312,8 @@ int terminal_columns(int reported, const char* columns_variable) {
 }
 
 std::string odds_bar(uint64_t numerator, uint64_t denominator, int cells) {
-  // The bar's length in eighths of a cell, rounded to the nearest, from
-  // the exact fraction.
-  const u128 scaled = u128{numerator} * static_cast<uint64_t>(cells) * 8;
-  const uint64_t eighths = static_cast<uint64_t>((scaled * 2 + denominator) /
-                                                 (u128{denominator} * 2));
+  const uint64_t eighths = nearest_multiple(numerator, denominator,
+                                            static_cast<uint64_t>(cells) * 8);
   std::string bar;
   for (uint64_t i = 0; i < eighths / 8; ++i) bar += "\xE2\x96\x88";  // █
   if (eighths % 8 != 0) {

@@ -82,6 +82,12 @@ std::array<double, kReportLines> exact_percentages(int32_t deck_size,
   return p;
 }
 
+uint64_t nearest_multiple(uint64_t numerator, uint64_t denominator,
+                          uint64_t scale) {
+  const u128 twice = u128{numerator} * scale * 2 + denominator;
+  return static_cast<uint64_t>(twice / (u128{denominator} * 2));
+}
+
 bool percentage_at_least(uint64_t numerator, uint64_t denominator,
                          const DecimalPercent& p) {
   // The whole part of the percentage, then one decimal digit at a time;

@@ -34,6 +34,12 @@ double exact_percentage(uint64_t numerator, uint64_t denominator);
 std::array<double, kReportLines> exact_percentages(int32_t deck_size,
                                                    int32_t target_count);
 
+// numerator / denominator * scale rounded to the nearest whole number, a
+// half rounded up. Requires numerator <= denominator, 0 < denominator <
+// 2^60 and scale < 2^60.
+uint64_t nearest_multiple(uint64_t numerator, uint64_t denominator,
+                          uint64_t scale);
+
 // A percentage written as a decimal number, kept exactly as written: its
 // whole part and the digits after the point ('0' to '9', as many as given).
 // Its value is whole + 0.decimals per cent.
