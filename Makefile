@@ -1,5 +1,5 @@
-# Thin driver around CMake: `make run` builds (Release) and starts the
-# program (under luit on a UTF-8 terminal, see tools/run.sh), `make test`
+# Thin driver around CMake: `make run` builds the program alone (Release)
+# and starts it (under luit on a UTF-8 terminal, see tools/run.sh), `make test`
 # builds and runs every test through CTest, `make bench` times the fast trial
 # engine against the plain one (BENCH_ARGS are passed to the benchmark, e.g.
 # BENCH_ARGS=--trials=10000000).
@@ -16,8 +16,12 @@ build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	bash tools/run.sh ./$(BUILD_DIR)/handodds
+# Builds the program alone, not the tests, so that a first run starts soon,
+# and shows the build's progress without make's directory notes.
+run:
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	@MAKEFLAGS=--no-print-directory cmake --build $(BUILD_DIR) -j $(JOBS) --target handodds
+	@bash tools/run.sh ./$(BUILD_DIR)/handodds
 
 test: build
 	bash tools/install-test-deps.sh

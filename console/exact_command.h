@@ -1,6 +1,7 @@
 #ifndef HANDODDS_CONSOLE_EXACT_COMMAND_H_
 #define HANDODDS_CONSOLE_EXACT_COMMAND_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@ namespace handodds {
 // Exit statuses of handodds-exact.
 constexpr int kExitSuccess = 0;
 constexpr int kExitWriteFailed = 1;  // standard output could not be written
+constexpr int kExitNotReached = 1;   // no target count reaches --at-least
 constexpr int kExitUsage = 2;        // bad, missing or out-of-range arguments
 
 // What one run of handodds-exact gives: the bytes for standard output and
@@ -19,11 +21,34 @@ struct CommandOutcome {
   std::string err;
 };
 
+// Where standard output goes, as far as the table cares: a terminal
+// `columns` wide gets a bar beside every row, anything else gets none.
+struct OutputDevice {
+  bool terminal = false;
+  int columns = 80;
+};
+
+// The width to draw for: the terminal's own report when it gives one (more
+// than 0), else a positive whole number in `columns_variable` (the COLUMNS
+// environment variable, null when unset), else 80. Kept within 1..1000.
+int terminal_columns(int reported, const char* columns_variable);
+
+// A horizontal bar `cells` wide at full scale for the share numerator /
+// denominator, in Unicode block characters: full blocks, then one block of
+// one to seven eighths, rounded to the nearest eighth of a cell (a half
+// eighth rounds up). Empty for a share that rounds to nothing. Requires
+// numerator <= denominator, 0 < denominator < 2^60 and 0 <= cells <= 1000.
+std::string odds_bar(uint64_t numerator, uint64_t denominator, int cells);
+
 // Runs handodds-exact with the arguments that follow the command's name:
-// `DECK TARGETS` prints the seven report lines of the exact odds; `--help`
-// or `-h` prints the usage. Options are read in order, up to `--`; anything
-// else is a usage error with a message on standard error.
-CommandOutcome run_exact_command(const std::vector<std::string>& args);
+// `DECK TARGETS` prints the seven report lines of the exact odds, `DECK`
+// alone a table of every target count (with bars on a terminal), `--csv`
+// either as comma-separated values, `DECK --at-least P` the fewest target
+// cards whose odds reach P per cent; `--help` or `-h` prints the usage.
+// Options are read in order, up to `--`; anything else is a usage error
+// with a message on standard error.
+CommandOutcome run_exact_command(const std::vector<std::string>& args,
+                                 const OutputDevice& device = {});
 
 }  // namespace handodds
 

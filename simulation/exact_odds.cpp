@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "simulation/binary_rounding.h"
+#include "simulation/limits.h"
 #include "simulation/trial_engine.h"
 
 namespace handodds {
@@ -79,6 +80,47 @@ std::array<double, kReportLines> exact_percentages(int32_t deck_size,
     p[line] = exact_percentage(odds.numerators[line], odds.denominator);
   }
   return p;
+}
+
+uint64_t nearest_multiple(uint64_t numerator, uint64_t denominator,
+                          uint64_t scale) {
+  const u128 twice = u128{numerator} * scale * 2 + denominator;
+  return static_cast<uint64_t>(twice / (u128{denominator} * 2));
+}
+
+bool percentage_at_least(uint64_t numerator, uint64_t denominator,
+                         const DecimalPercent& p) {
+  // The whole part of the percentage, then one decimal digit at a time;
+  // the remainder stays below the denominator, so ten times it fits.
+  const u128 scaled = u128{numerator} * 100;
+  const uint64_t whole = static_cast<uint64_t>(scaled / denominator);
+  uint64_t remainder = static_cast<uint64_t>(scaled % denominator);
+  if (p.whole < 0) return true;
+  if (whole != static_cast<uint64_t>(p.whole)) {
+    return whole > static_cast<uint64_t>(p.whole);
+  }
+  for (const char digit : p.decimals) {
+    remainder *= 10;
+    const uint64_t next = remainder / denominator;
+    remainder %= denominator;
+    const uint64_t wanted = static_cast<uint64_t>(digit - '0');
+    if (next != wanted) return next > wanted;
+  }
+  // Every digit of p matched; the odds' digits beyond p's last one can
+  // only add to them.
+  return true;
+}
+
+std::optional<int32_t> fewest_targets_reaching(int32_t deck_size,
+                                               const DecimalPercent& p) {
+  for (int32_t targets = min_target_count(deck_size);
+       targets <= kMaxTargetCount; ++targets) {
+    const ExactOdds odds = exact_odds(deck_size, targets);
+    if (percentage_at_least(odds.numerators[0], odds.denominator, p)) {
+      return targets;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace handodds

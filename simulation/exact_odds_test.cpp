@@ -176,5 +176,42 @@ TEST(ExactOddsTest, SimulationLandsNearTheExactOdds) {
   }
 }
 
+TEST(PercentageAtLeastTest, ComparesEveryDigitExactly) {
+  struct Case {
+    uint64_t numerator, denominator;
+    int32_t whole;
+    const char* decimals;
+    bool at_least;
+  };
+  const Case cases[] = {
+      {1, 3, 33, "", true},
+      {1, 3, 33, "333333333333333333333333333333", true},
+      {1, 3, 33, "333333333333333333333333333334", false},
+      {1, 3, 34, "", false},
+      {1, 3, 32, "9999999", true},
+      {1, 8, 12, "5", true},  // exactly equal
+      {1, 8, 12, "5000000000000000000000001", false},
+      {1, 8, 12, "4999999999999999999999999", true},
+      {0, 7, 0, "", true},
+      {0, 7, 0, "0000000000000000000000001", false},
+      {1, 7, 0, "", true},
+      {1, 1, 100, "", true},
+      {6, 7, 100, "", false},
+      // The largest denominator a deck gives, with the remainder close to
+      // it: 100 * (d - 1) / d = 99.99999999999999898721...
+      {82408626300ull * 1198144ull - 1, 82408626300ull * 1198144ull, 99,
+       "9999999999999989872125", true},
+      {82408626300ull * 1198144ull - 1, 82408626300ull * 1198144ull, 99,
+       "9999999999999989872126", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(percentage_at_least(c.numerator, c.denominator,
+                                  DecimalPercent{c.whole, c.decimals}),
+              c.at_least)
+        << c.numerator << "/" << c.denominator << " against " << c.whole << "."
+        << c.decimals;
+  }
+}
+
 }  // namespace
 }  // namespace handodds

@@ -95,23 +95,26 @@ class RunScriptTest(unittest.TestCase):
 
     def test_without_a_working_luit(self):
         # A path with only what run.sh needs besides luit, an apt-get that
-        # records its calls and fails, and an id that reports the user.
+        # records its calls, talks and then succeeds or fails, and an id that
+        # reports the user.
         cases = [
-            # luit on the path, user id, packages apt-get is asked for
-            (None, 0, "luit"),
-            (None, 1000, None),
-            ("crashes", 0, "xfonts-encodings"),
-            ("crashes", 1000, None),
+            # luit on the path, user id, apt-get's status, packages asked for
+            (None, 0, 100, "luit"),
+            (None, 0, 0, "luit"),
+            (None, 1000, 100, None),
+            ("crashes", 0, 100, "xfonts-encodings"),
+            ("crashes", 1000, 100, None),
         ]
-        for luit, uid, package in cases:
-            with self.subTest(luit=luit, uid=uid), \
+        for luit, uid, status, package in cases:
+            with self.subTest(luit=luit, uid=uid, status=status), \
                     tempfile.TemporaryDirectory() as tools:
                 for name in ("locale", "script", "timeout"):
                     os.symlink(shutil.which(name),
                                os.path.join(tools, name))
                 log = os.path.join(tools, "apt-get.log")
                 write_tool(tools, "apt-get",
-                           f'echo "$*" >> {log}; exit 100')
+                           f'echo "$*" >> {log}; echo "Reading lists"; '
+                           f'echo "E: apt-get {status}" >&2; exit {status}')
                 write_tool(tools, "id", f"echo {uid}")
                 if luit == "crashes":
                     write_tool(tools, "luit", "kill -SEGV $$")
@@ -119,6 +122,13 @@ class RunScriptTest(unittest.TestCase):
                     locale_env("C.UTF-8", path=tools))
                 self.assertIn(HINT, shown)
                 self.assertIn(SJIS_DECK_PROMPT, shown)
+                # Before the first prompt: the one line that says what is
+                # installed, and apt-get's last words only when it failed.
+                before = shown[:shown.index(SJIS_DECK_PROMPT)]
+                self.assertEqual(b"Installing " in before, package is not None)
+                self.assertEqual(b"E: apt-get 100" in before,
+                                 package is not None and status != 0)
+                self.assertNotIn(b"E: apt-get 0", before)
                 calls = ""
                 if os.path.exists(log):
                     with open(log) as f:
@@ -127,7 +137,7 @@ class RunScriptTest(unittest.TestCase):
                     self.assertEqual(calls, "")
                 else:
                     self.assertRegex(calls, rf"(?m)^install .*\b{package}$")
-
+                    self.assertEqual(status == 0, "update" not in calls)
 
 if __name__ == "__main__":
     unittest.main()

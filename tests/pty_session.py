@@ -4,10 +4,13 @@ Every wait is bounded: a test that waits for text that never comes fails
 with what was seen instead of hanging.
 """
 
+import fcntl
 import os
 import select
 import signal
+import struct
 import subprocess
+import termios
 import time
 import tty
 
@@ -15,13 +18,18 @@ WAIT_SECONDS = 30
 
 
 class PtySession:
-    def __init__(self, argv, env, raw=False):
+    def __init__(self, argv, env, raw=False, columns=None):
         """With `raw`, the terminal neither echoes what is typed nor changes
-        what is written, so `seen` holds the program's bytes exactly."""
+        what is written, so `seen` holds the program's bytes exactly. With
+        `columns`, the terminal reports that width (and 24 lines); without,
+        it reports none."""
         self.master, slave = os.openpty()
         try:
             if raw:
                 tty.setraw(slave)
+            if columns is not None:
+                fcntl.ioctl(slave, termios.TIOCSWINSZ,
+                            struct.pack("HHHH", 24, columns, 0, 0))
             self.proc = subprocess.Popen(
                 argv, stdin=slave, stdout=slave, stderr=slave, env=env,
                 start_new_session=True, close_fds=True)

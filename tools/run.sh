@@ -25,13 +25,23 @@ utf8_terminal() {
 
 utf8_terminal || exec "$program" "$@"
 
+# Installing as root: one line says why the player waits and that the
+# system changes; apt-get's own output is kept back and its last lines shown
+# only when it fails.
 if ! luit_shows_shift_jis && [ "$(id -u)" -eq 0 ] &&
   command -v apt-get >/dev/null 2>&1; then
   packages=$(luit_packages)
   echo "Installing $packages to show the Japanese text on this UTF-8 terminal" >&2
   export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y -qq "$packages" >&2 ||
-    { apt-get update -qq >&2 && apt-get install -y -qq "$packages" >&2; }
+  if ! output=$({ apt-get install -y -q "$packages" ||
+    { apt-get update -q && apt-get install -y -q "$packages"; }; } 2>&1); then
+    echo "Could not install $packages" >&2
+    if [ -n "$output" ]; then
+      mapfile -t lines <<<"$output"
+      first=$((${#lines[@]} > 3 ? ${#lines[@]} - 3 : 0))
+      printf '  %s\n' "${lines[@]:first}" >&2
+    fi
+  fi
 fi
 
 if luit_shows_shift_jis; then
