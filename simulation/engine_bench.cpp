@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "random/random_source.h"
-#include "simulation/fast_engine.h"
+#include "simulation/trial_engine.h"
 #include "simulation/reference_engine.h"
 
 namespace handodds {

@@ -1,0 +1,155 @@
+#include "simulation/lane_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "simulation/generator_jump.h"
+#include "simulation/stretch_join.h"
+#include "simulation/work_queue.h"
+
+namespace handodds {
+namespace {
+
+// Chosen stretches: long enough that the join (a few dozen to a few hundred
+// values dealt twice, one value at a time) costs little beside them, and
+// enough of them that two threads share a round evenly when one of them is
+// slowed.
+constexpr uint32_t kMinStretch = 2048;
+constexpr uint32_t kMaxStretch = 1u << 20;
+constexpr int kItemsPerRound = 64;
+// Lanes in a round at most, which bounds the memory the lanes take.
+constexpr int kMaxLanes = 1 << 14;
+
+struct Round {
+  int lanes = 0;
+  uint32_t length = 0;
+};
+
+// The round for `values` values or fewer; no lanes when too few for one.
+Round plan_round(double values, int group, const LaneEngineOptions& o) {
+  Round r;
+  if (o.stretch_values != 0) {
+    r.length = o.stretch_values;
+  } else {
+    const double length =
+        values / (static_cast<double>(group) * kItemsPerRound);
+    r.length = static_cast<uint32_t>(
+        std::clamp(length, double{kMinStretch}, double{kMaxStretch}));
+  }
+  const double groups =
+      std::floor(values / (static_cast<double>(group) * r.length));
+  r.lanes = static_cast<int>(
+                std::min(groups, static_cast<double>(kMaxLanes / group))) *
+            group;
+  return r;
+}
+
+// Deals one round from a trial's start: lane i deals values i * length on.
+JoinedStretches deal_round(const DeckRule& rule, int words, VectorUnit unit,
+                           int threads, uint32_t state, const Round& round) {
+  LaneStore lanes(round.lanes);
+  const LaneColumns& columns = lanes.columns();
+  const GeneratorJump jump = generator_jump(round.length);
+  for (int i = 0; i < round.lanes; ++i) {
+    columns.state[i] = state;
+    state = jump.apply(state);
+  }
+  std::vector<StretchJoin> joins(round.lanes);
+  const int group = lane_group_size(unit, words);
+  share_work(threads, round.lanes / group, [&](int item) {
+    const int first = item * group;
+    deal_lanes(unit, words, rule, columns, first, group, round.length);
+    // Each stretch after these is joined from the end of the one before.
+    for (int i = first + 1; i <= first + group && i < round.lanes; ++i) {
+      joins[i] = join_stretch(rule, lanes.hand(i - 1), columns.state[i - 1],
+                              round.length);
+    }
+  });
+  return join_stretches(rule, lanes, joins.data(), round.length);
+}
+
+}  // namespace
+
+LaneEngineOptions default_lane_options() {
+  LaneEngineOptions o;
+  o.threads =
+      std::min(2, static_cast<int>(std::thread::hardware_concurrency()));
+  o.vector = best_vector_unit();
+  return o;
+}
+
+TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
+                       uint32_t& state, const LaneEngineOptions& options,
+                       LaneEngineReport* report) {
+  LaneEngineReport unused;
+  LaneEngineReport& r = report ? *report : unused;
+  r = LaneEngineReport{};
+  TrialCounts counts;
+  if (trials <= 0) return counts;
+
+  const DeckRule rule(deck_size, target_count);
+  const VectorUnit unit = vector_unit_supported(options.vector)
+                              ? options.vector
+                              : best_vector_unit();
+  const int words =
+      std::clamp(options.mask_words, mask_words_for(deck_size), kMaxMaskWords);
+  const int group = lane_group_size(unit, words);
+
+  HandState hand;
+  const int64_t first =
+      std::min(trials, std::max<int64_t>(options.first_trials, 1));
+  double values_dealt =
+      static_cast<double>(deal_trials(rule, hand, state, first, counts));
+  r.serial_trials += first;
+  // Rounds that overshot the batch make the next ones shorter.
+  double caution = options.aim_scale;
+  for (;;) {
+    const int64_t done = counts.trials();
+    const int64_t left = trials - done;
+    if (left == 0) break;
+    // Aim below the rest by a few standard errors both of the mean trial
+    // length learnt so far and of the trial count in so many values, so that
+    // a round seldom deals past the batch's end.
+    const double mean = values_dealt / static_cast<double>(done);
+    const double spread =
+        std::min(0.75, 4 / std::sqrt(static_cast<double>(done)));
+    const double aim = (static_cast<double>(left) * (1 - spread) -
+                        8 * std::sqrt(static_cast<double>(left))) *
+                       caution;
+    const Round round = plan_round(aim * mean, group, options);
+    if (aim <= 0 || round.lanes == 0) {
+      r.serial_trials += left;
+      deal_trials(rule, hand, state, left, counts);
+      break;
+    }
+    const JoinedStretches dealt =
+        deal_round(rule, words, unit, options.threads, state, round);
+    // A round's last trial may still be going on; it must be one the batch
+    // owes.
+    const int64_t ended = dealt.counts.trials();
+    if (ended > left || (ended == left && !dealt.hand.fresh())) {
+      ++r.rounds_redone;
+      caution /= 2;
+      continue;
+    }
+    ++r.rounds;
+    r.joins_at_start += dealt.met_at_start;
+    r.joins_later += dealt.met_later;
+    r.stretches_dealt_again += dealt.dealt_again;
+    r.round_trials += ended;
+    counts += dealt.counts;
+    hand = dealt.hand;
+    state = dealt.state;
+    values_dealt += static_cast<double>(round.lanes) * round.length;
+    if (!hand.fresh()) {
+      values_dealt +=
+          static_cast<double>(deal_trials(rule, hand, state, 1, counts));
+      ++r.serial_trials;
+    }
+  }
+  return counts;
+}
+
+}  // namespace handodds

@@ -1,0 +1,162 @@
+#ifndef HANDODDS_SIMULATION_LANE_KERNEL_H_
+#define HANDODDS_SIMULATION_LANE_KERNEL_H_
+
+// The lane dealer written once over a vector type. Each of
+// lane_dealer_{plain,avx2,avx512}.cpp includes it with its own vector
+// operations and is built for its own instructions; everything here has
+// internal linkage so that no copy built for wider instructions can stand in
+// for another file's.
+//
+// A vector type B provides: V (lanes of 32 bits), M (a lane mask),
+// kLanes, load/store (unaligned), set1, add, sub, mul (low 32 bits), and_,
+// or_, srl (by a count in each lane, 32 or more giving 0), sll (the same),
+// eq, lt, nonzero (a & b != 0), mand, mor, mnot, select (m ? a : b).
+
+#include <cstdint>
+
+#include "simulation/hand_state.h"
+#include "simulation/lane_dealer.h"
+
+namespace handodds {
+namespace {
+
+// A lane ends at most one trial per six values, so 4-bit counters, one per
+// target count, cannot overflow within this many steps.
+constexpr uint32_t kCounterSteps = 64;
+
+template <class B, int W, int R>
+void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
+                uint32_t values) {
+  using V = typename B::V;
+  using M = typename B::M;
+  constexpr int L = B::kLanes;
+  const V zero = B::set1(0), one = B::set1(1);
+  const V multiplier = B::set1(RandomSource::kMultiplier);
+  const V increment = B::set1(RandomSource::kIncrement);
+  const V sixteen = B::set1(16), low15 = B::set1(0x7FFFu);
+  const V magic = B::set1(rule.divider.m), shift = B::set1(rule.divider.shift);
+  const V deck_size = B::set1(rule.divider.n);
+  const V targets = B::set1(rule.target_count);
+  const V target_info = B::set1(1u << kInfoTargetShift);
+  const V extra_info = B::set1(kInfoExtraDraw);
+  const V cards_mask = B::set1(kInfoCardsMask);
+  const V ending_mask = B::set1(kInfoTargetsMask | kInfoExtraDraw);
+  const V targets_mask = B::set1(kInfoTargetsMask);
+  const V six = B::set1(6), nine = B::set1(9), two = B::set1(2);
+  const V five = B::set1(5), low5 = B::set1(31);
+  const V fifteen = B::set1(15);
+
+  V state[R], info[R], mask[R][W], counters[R];
+  for (int r = 0; r < R; ++r) {
+    const int lane = first + r * L;
+    state[r] = B::load(lanes.state + lane);
+    info[r] = B::load(lanes.info + lane);
+    for (int w = 0; w < W; ++w) mask[r][w] = B::load(lanes.mask[w] + lane);
+  }
+
+  uint32_t done = 0;
+  while (done < values) {
+    const uint32_t steps =
+        values - done < kCounterSteps ? values - done : kCounterSteps;
+    for (int r = 0; r < R; ++r) counters[r] = zero;
+    for (uint32_t step = 0; step < steps; ++step) {
+      for (int r = 0; r < R; ++r) {
+        state[r] = B::add(B::mul(state[r], multiplier), increment);
+        const V value = B::and_(B::srl(state[r], sixteen), low15);
+        const V quotient = B::srl(B::mul(value, magic), shift);
+        const V card = B::sub(value, B::mul(quotient, deck_size));
+        // The card's bit in its mask word; held when that bit is set.
+        const V word = B::srl(card, five);
+        const V bit = B::sll(one, W == 1 ? card : B::and_(card, low5));
+        M in_word[W];
+        M held = B::nonzero(mask[r][0], bit);
+        if (W > 1) {
+          in_word[0] = B::eq(word, zero);
+          held = B::mand(in_word[0], held);
+          for (int w = 1; w < W; ++w) {
+            in_word[w] = B::eq(word, B::set1(static_cast<uint32_t>(w)));
+            held =
+                B::mor(held, B::mand(in_word[w], B::nonzero(mask[r][w], bit)));
+          }
+        }
+        const M accepted = B::mnot(held);
+        const V added =
+            B::add(B::add(info[r], one),
+                   B::add(B::select(B::lt(card, targets), target_info, zero),
+                          B::select(B::eq(card, targets), extra_info, zero)));
+        // Ends with the sixth card, or the ninth after an opening hand with
+        // the extra-draw card and no target card (see trial_ends).
+        const V cards = B::and_(added, cards_mask);
+        const V needed = B::select(
+            B::eq(B::and_(added, ending_mask), extra_info), nine, six);
+        const M ends =
+            B::mand(accepted, B::mor(B::eq(cards, needed), B::eq(cards, nine)));
+        // Counter t sits at bits 4t..4t+3; (targets << 4) >> 2 is 4t.
+        const V counter_bit =
+            B::sll(one, B::srl(B::and_(added, targets_mask), two));
+        counters[r] = B::add(counters[r], B::select(ends, counter_bit, zero));
+        info[r] = B::select(ends, zero, B::select(accepted, added, info[r]));
+        for (int w = 0; w < W; ++w) {
+          const M takes = W == 1 ? accepted : B::mand(accepted, in_word[w]);
+          mask[r][w] =
+              B::select(ends, zero,
+                        B::select(takes, B::or_(mask[r][w], bit), mask[r][w]));
+        }
+      }
+    }
+    for (int r = 0; r < R; ++r) {
+      const int lane = first + r * L;
+      for (int t = 0; t < 7; ++t) {
+        uint32_t* ended = lanes.ended[t] + lane;
+        const V count =
+            B::and_(B::srl(counters[r], B::set1(static_cast<uint32_t>(4 * t))),
+                    fifteen);
+        B::store(ended, B::add(B::load(ended), count));
+      }
+    }
+    done += steps;
+  }
+
+  for (int r = 0; r < R; ++r) {
+    const int lane = first + r * L;
+    B::store(lanes.state + lane, state[r]);
+    B::store(lanes.info + lane, info[r]);
+    for (int w = 0; w < W; ++w) B::store(lanes.mask[w] + lane, mask[r][w]);
+  }
+}
+
+template <class B, int W>
+void deal_groups(const DeckRule& rule, const LaneColumns& lanes, int first,
+                 int count, uint32_t values) {
+  constexpr int group = B::kLanes * registers_interleaved(W);
+  for (int lane = first; lane < first + count; lane += group) {
+    deal_group<B, W, registers_interleaved(W)>(rule, lanes, lane, values);
+  }
+}
+
+template <class B>
+void deal_lanes_with(int mask_words, const DeckRule& rule,
+                     const LaneColumns& lanes, int first, int count,
+                     uint32_t values) {
+  switch (mask_words) {
+    case 1:
+      return deal_groups<B, 1>(rule, lanes, first, count, values);
+    case 2:
+      return deal_groups<B, 2>(rule, lanes, first, count, values);
+    case 3:
+      return deal_groups<B, 3>(rule, lanes, first, count, values);
+    case 4:
+      return deal_groups<B, 4>(rule, lanes, first, count, values);
+    case 5:
+      return deal_groups<B, 5>(rule, lanes, first, count, values);
+    case 6:
+      return deal_groups<B, 6>(rule, lanes, first, count, values);
+    default:
+      return deal_groups<B, 7>(rule, lanes, first, count, values);
+  }
+}
+
+}  // namespace
+}  // namespace handodds
+
+#endif  // HANDODDS_SIMULATION_LANE_KERNEL_H_
