@@ -40,11 +40,7 @@ fuzz:
 
 BENCH_ARGS ?=
 bench: build
-	@test -x ./$(BUILD_DIR)/handodds_bench || { echo \
-	  "handodds_bench needs Google Benchmark (Debian: libbenchmark-dev)"; \
-	  exit 1; }
-	./$(BUILD_DIR)/handodds_bench --benchmark_repetitions=5 \
-	  --benchmark_enable_random_interleaving=true $(BENCH_ARGS)
+	./$(BUILD_DIR)/handodds_bench $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-fuzz

@@ -43,7 +43,6 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
   const V ending_mask = B::set1(kInfoTargetsMask | kInfoExtraDraw);
   const V targets_mask = B::set1(kInfoTargetsMask);
   const V six = B::set1(6), nine = B::set1(9), two = B::set1(2);
-  const V five = B::set1(5), low5 = B::set1(31);
   const V fifteen = B::set1(15);
 
   V state[R], info[R], mask[R][W], counters[R];
@@ -65,19 +64,14 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
         const V value = B::and_(B::srl(state[r], sixteen), low15);
         const V quotient = B::srl(B::mul(value, magic), shift);
         const V card = B::sub(value, B::mul(quotient, deck_size));
-        // The card's bit in its mask word; held when that bit is set.
-        const V word = B::srl(card, five);
-        const V bit = B::sll(one, W == 1 ? card : B::and_(card, low5));
-        M in_word[W];
-        M held = B::nonzero(mask[r][0], bit);
-        if (W > 1) {
-          in_word[0] = B::eq(word, zero);
-          held = B::mand(in_word[0], held);
-          for (int w = 1; w < W; ++w) {
-            in_word[w] = B::eq(word, B::set1(static_cast<uint32_t>(w)));
-            held =
-                B::mor(held, B::mand(in_word[w], B::nonzero(mask[r][w], bit)));
-          }
+        // The card's bit in each mask word: a shift by 32 or more, or by a
+        // "negative" count, gives 0, so only the card's own word has it.
+        V bit[W];
+        bit[0] = B::sll(one, card);
+        M held = B::nonzero(mask[r][0], bit[0]);
+        for (int w = 1; w < W; ++w) {
+          bit[w] = B::sll(one, B::sub(card, B::set1(32u * w)));
+          held = B::mor(held, B::nonzero(mask[r][w], bit[w]));
         }
         const M accepted = B::mnot(held);
         const V added =
@@ -96,11 +90,10 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
             B::sll(one, B::srl(B::and_(added, targets_mask), two));
         counters[r] = B::add(counters[r], B::select(ends, counter_bit, zero));
         info[r] = B::select(ends, zero, B::select(accepted, added, info[r]));
+        // A rejected card's bit is set already, so the bit goes in either
+        // way; a trial's end clears the hand.
         for (int w = 0; w < W; ++w) {
-          const M takes = W == 1 ? accepted : B::mand(accepted, in_word[w]);
-          mask[r][w] =
-              B::select(ends, zero,
-                        B::select(takes, B::or_(mask[r][w], bit), mask[r][w]));
+          mask[r][w] = B::select(ends, zero, B::or_(mask[r][w], bit[w]));
         }
       }
     }
