@@ -17,12 +17,18 @@ namespace handodds {
 // Seen-card masks of 32 cards each cover the largest deck, 200 cards.
 constexpr int kMaxMaskWords = 7;
 
-// Bits of HandState::info: cards held, target cards held, and the
-// extra-draw card held. A card's accepting adds its card_info().
-constexpr uint32_t kInfoCardsMask = 0x0Fu;
-constexpr uint32_t kInfoTargetShift = 4;
-constexpr uint32_t kInfoTargetsMask = 0x70u;
-constexpr uint32_t kInfoExtraDraw = 0x80u;
+// Fields of HandState::info, which a card's accepting adds its card_info()
+// to: cards held at bits 0..3, the extra-draw card at bit 26 and the target
+// cards held at bits 29..31, so that a shift alone gives four times the
+// target count (the place of its tally counter in the lanes), and the
+// opening hand that calls for the extra draw (extra-draw card, no target
+// card) is the one whose top six bits read 1.
+constexpr uint32_t kInfoCard = 1;
+constexpr uint32_t kInfoCardsMask = 15;
+constexpr int kInfoExtraDrawShift = 26;
+constexpr uint32_t kInfoExtraDraw = 1u << kInfoExtraDrawShift;
+constexpr uint32_t kInfoTarget = 1u << 29;
+constexpr int kInfoTargetShift = 29;
 
 // The deck as the dealer sees it: target cards at 0.., the extra-draw card
 // at target_count (outside the deck when target_count >= deck_size).
@@ -32,7 +38,7 @@ struct DeckRule {
         target_count(static_cast<uint32_t>(target_count)) {}
 
   uint32_t card_info(uint32_t card) const {
-    return 1u + (card < target_count ? 1u << kInfoTargetShift : 0u) +
+    return kInfoCard + (card < target_count ? kInfoTarget : 0u) +
            (card == target_count ? kInfoExtraDraw : 0u);
   }
 
@@ -64,8 +70,7 @@ inline bool operator==(const HandState& a, const HandState& b) {
 // card, and then the ninth does (its target cards may have come meanwhile).
 inline bool trial_ends(uint32_t info) {
   const uint32_t cards = info & kInfoCardsMask;
-  const bool extra_draw =
-      (info & (kInfoTargetsMask | kInfoExtraDraw)) == kInfoExtraDraw;
+  const bool extra_draw = (info >> kInfoExtraDrawShift) == 1;
   return cards == 9 || (cards == 6 && !extra_draw);
 }
 
@@ -96,7 +101,7 @@ inline int deal_card(const DeckRule& rule, HandState& hand, uint32_t card) {
   const uint32_t info = hand.info + rule.card_info(card);
   if (trial_ends(info)) {
     hand = HandState();
-    return static_cast<int>((info & kInfoTargetsMask) >> kInfoTargetShift);
+    return static_cast<int>(info >> kInfoTargetShift);
   }
   hand.mask[word] |= bit;
   hand.info = info;

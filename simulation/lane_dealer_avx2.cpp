@@ -30,14 +30,23 @@ struct Avx2Lanes {
   static M eq(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
   // Every value compared is below 2^31, so the signed compare serves.
   static M lt(V a, V b) { return _mm256_cmpgt_epi32(b, a); }
-  static M nonzero(V a, V b) {
-    return mnot(
-        _mm256_cmpeq_epi32(_mm256_and_si256(a, b), _mm256_setzero_si256()));
+  template <int n>
+  static V srli(V a) {
+    return _mm256_srli_epi32(a, n);
+  }
+  static M none(V a, V b) {
+    return _mm256_cmpeq_epi32(_mm256_and_si256(a, b), _mm256_setzero_si256());
   }
   static M mand(M a, M b) { return _mm256_and_si256(a, b); }
   static M mor(M a, M b) { return _mm256_or_si256(a, b); }
-  static M mnot(M a) { return _mm256_xor_si256(a, _mm256_set1_epi32(-1)); }
   static V select(M m, V a, V b) { return _mm256_blendv_epi8(b, a, m); }
+  static V add_where(M m, V a, V b) {
+    return _mm256_add_epi32(a, _mm256_and_si256(b, m));
+  }
+  static V zero_where(M m, V a) { return _mm256_andnot_si256(m, a); }
+  static V or_unless(M m, V a, V b) {
+    return _mm256_andnot_si256(m, _mm256_or_si256(a, b));
+  }
 };
 
 }  // namespace

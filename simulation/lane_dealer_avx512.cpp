@@ -32,11 +32,23 @@ struct Avx512Lanes {
   static V sll(V a, V n) { return _mm512_sllv_epi32(a, n); }
   static M eq(V a, V b) { return _mm512_cmpeq_epu32_mask(a, b); }
   static M lt(V a, V b) { return _mm512_cmplt_epu32_mask(a, b); }
-  static M nonzero(V a, V b) { return _mm512_test_epi32_mask(a, b); }
+  template <int n>
+  static V srli(V a) {
+    return _mm512_srli_epi32(a, n);
+  }
+  static M none(V a, V b) { return _mm512_testn_epi32_mask(a, b); }
   static M mand(M a, M b) { return _kand_mask16(a, b); }
   static M mor(M a, M b) { return _kor_mask16(a, b); }
-  static M mnot(M a) { return _knot_mask16(a); }
   static V select(M m, V a, V b) { return _mm512_mask_blend_epi32(m, b, a); }
+  static V add_where(M m, V a, V b) {
+    return _mm512_mask_add_epi32(a, m, a, b);
+  }
+  static V zero_where(M m, V a) {
+    return _mm512_maskz_mov_epi32(_knot_mask16(m), a);
+  }
+  static V or_unless(M m, V a, V b) {
+    return _mm512_maskz_or_epi32(_knot_mask16(m), a, b);
+  }
 };
 
 }  // namespace

@@ -22,11 +22,17 @@ struct PlainLanes {
   static V sll(V a, V n) { return n < 32 ? a << n : 0; }
   static M eq(V a, V b) { return a == b; }
   static M lt(V a, V b) { return a < b; }
-  static M nonzero(V a, V b) { return (a & b) != 0; }
+  template <int n>
+  static V srli(V a) {
+    return a >> n;
+  }
+  static M none(V a, V b) { return (a & b) == 0; }
   static M mand(M a, M b) { return a && b; }
   static M mor(M a, M b) { return a || b; }
-  static M mnot(M a) { return !a; }
   static V select(M m, V a, V b) { return m ? a : b; }
+  static V add_where(M m, V a, V b) { return m ? a + b : a; }
+  static V zero_where(M m, V a) { return m ? 0 : a; }
+  static V or_unless(M m, V a, V b) { return m ? 0 : a | b; }
 };
 
 }  // namespace

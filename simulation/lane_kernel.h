@@ -10,7 +10,9 @@
 // A vector type B provides: V (lanes of 32 bits), M (a lane mask),
 // kLanes, load/store (unaligned), set1, add, sub, mul (low 32 bits), and_,
 // or_, srl (by a count in each lane, 32 or more giving 0), sll (the same),
-// eq, lt, nonzero (a & b != 0), mand, mor, mnot, select (m ? a : b).
+// srli (by a constant), eq, lt, none (a & b == 0), mand, mor, select
+// (m ? a : b), add_where (m ? a + b : a), zero_where (m ? 0 : a) and
+// or_unless (m ? 0 : a | b).
 
 #include <cstdint>
 
@@ -33,17 +35,13 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
   const V zero = B::set1(0), one = B::set1(1);
   const V multiplier = B::set1(RandomSource::kMultiplier);
   const V increment = B::set1(RandomSource::kIncrement);
-  const V sixteen = B::set1(16), low15 = B::set1(0x7FFFu);
+  const V low15 = B::set1(0x7FFFu);
   const V magic = B::set1(rule.divider.m), shift = B::set1(rule.divider.shift);
   const V deck_size = B::set1(rule.divider.n);
   const V targets = B::set1(rule.target_count);
-  const V target_info = B::set1(1u << kInfoTargetShift);
+  const V target_info = B::set1(kInfoTarget);
   const V extra_info = B::set1(kInfoExtraDraw);
-  const V cards_mask = B::set1(kInfoCardsMask);
-  const V ending_mask = B::set1(kInfoTargetsMask | kInfoExtraDraw);
-  const V targets_mask = B::set1(kInfoTargetsMask);
-  const V six = B::set1(6), nine = B::set1(9), two = B::set1(2);
-  const V fifteen = B::set1(15);
+  const V six = B::set1(6), nine = B::set1(9), fifteen = B::set1(15);
 
   V state[R], info[R], mask[R][W], counters[R];
   for (int r = 0; r < R; ++r) {
@@ -61,39 +59,38 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
     for (uint32_t step = 0; step < steps; ++step) {
       for (int r = 0; r < R; ++r) {
         state[r] = B::add(B::mul(state[r], multiplier), increment);
-        const V value = B::and_(B::srl(state[r], sixteen), low15);
+        const V value = B::and_(B::template srli<16>(state[r]), low15);
         const V quotient = B::srl(B::mul(value, magic), shift);
         const V card = B::sub(value, B::mul(quotient, deck_size));
         // The card's bit in each mask word: a shift by 32 or more, or by a
         // "negative" count, gives 0, so only the card's own word has it.
         V bit[W];
         bit[0] = B::sll(one, card);
-        M held = B::nonzero(mask[r][0], bit[0]);
+        M accepted = B::none(mask[r][0], bit[0]);
         for (int w = 1; w < W; ++w) {
           bit[w] = B::sll(one, B::sub(card, B::set1(32u * w)));
-          held = B::mor(held, B::nonzero(mask[r][w], bit[w]));
+          accepted = B::mand(accepted, B::none(mask[r][w], bit[w]));
         }
-        const M accepted = B::mnot(held);
-        const V added =
-            B::add(B::add(info[r], one),
-                   B::add(B::select(B::lt(card, targets), target_info, zero),
-                          B::select(B::eq(card, targets), extra_info, zero)));
+        V added = B::add(info[r], one);
+        added = B::add_where(B::lt(card, targets), added, target_info);
+        added = B::add_where(B::eq(card, targets), added, extra_info);
         // Ends with the sixth card, or the ninth after an opening hand with
         // the extra-draw card and no target card (see trial_ends).
-        const V cards = B::and_(added, cards_mask);
-        const V needed = B::select(
-            B::eq(B::and_(added, ending_mask), extra_info), nine, six);
+        const V cards = B::and_(added, fifteen);
+        const V needed =
+            B::select(B::eq(B::template srli<kInfoExtraDrawShift>(added), one),
+                      nine, six);
         const M ends =
             B::mand(accepted, B::mor(B::eq(cards, needed), B::eq(cards, nine)));
-        // Counter t sits at bits 4t..4t+3; (targets << 4) >> 2 is 4t.
-        const V counter_bit =
-            B::sll(one, B::srl(B::and_(added, targets_mask), two));
-        counters[r] = B::add(counters[r], B::select(ends, counter_bit, zero));
-        info[r] = B::select(ends, zero, B::select(accepted, added, info[r]));
+        // Tally counter t sits at bits 4t..4t+3.
+        counters[r] = B::add_where(
+            ends, counters[r],
+            B::sll(one, B::template srli<kInfoTargetShift - 2>(added)));
+        info[r] = B::zero_where(ends, B::select(accepted, added, info[r]));
         // A rejected card's bit is set already, so the bit goes in either
         // way; a trial's end clears the hand.
         for (int w = 0; w < W; ++w) {
-          mask[r][w] = B::select(ends, zero, B::or_(mask[r][w], bit[w]));
+          mask[r][w] = B::or_unless(ends, mask[r][w], bit[w]);
         }
       }
     }
