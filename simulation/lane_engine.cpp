@@ -18,7 +18,7 @@ namespace {
 // slowed.
 constexpr uint32_t kMinStretch = 2048;
 constexpr uint32_t kMaxStretch = 1u << 20;
-constexpr int kItemsPerRound = 64;
+constexpr int kItemsPerRound = 256;
 // Lanes in a round at most, which bounds the memory the lanes take.
 constexpr int kMaxLanes = 1 << 14;
 
