@@ -12,15 +12,31 @@
 namespace handodds {
 namespace {
 
-// Chosen stretches: long enough that the join (a few dozen to a few hundred
-// values dealt twice, one value at a time) costs little beside them, and
-// enough of them that two threads share a round evenly when one of them is
-// slowed.
+// Chosen stretches: long enough that the joins (each deals its overlap
+// twice, one value at a time, some ten times the cost of a lane's value)
+// cost little beside them, and enough of them that two threads share a
+// round evenly when one of them is slowed.
 constexpr uint32_t kMinStretch = 2048;
 constexpr uint32_t kMaxStretch = 1u << 20;
 constexpr int kItemsPerRound = 256;
+constexpr double kStretchPerOverlap = 256;
 // Lanes in a round at most, which bounds the memory the lanes take.
 constexpr int kMaxLanes = 1 << 14;
+
+// How many values a fresh hand and the true one run side by side before
+// they meet, on average, from a few points of the stream after `state`.
+// Large decks, whose trials nearly all take six values, meet late.
+double mean_overlap(const DeckRule& rule, uint32_t state) {
+  constexpr int kProbes = 16;
+  HandState hand;
+  TrialCounts ignored;
+  double sum = 0;
+  for (int i = 0; i < kProbes; ++i) {
+    deal_values(rule, hand, state, 97 + 13 * i, ignored);
+    sum += join_stretch(rule, hand, state, kMaxStretch).overlap;
+  }
+  return sum / kProbes;
+}
 
 struct Round {
   int lanes = 0;
@@ -28,13 +44,17 @@ struct Round {
 };
 
 // The round for `values` values or fewer; no lanes when too few for one.
-Round plan_round(double values, int group, const LaneEngineOptions& o) {
+Round plan_round(double values, int group, double overlap,
+                 const LaneEngineOptions& o) {
   Round r;
   if (o.stretch_values != 0) {
     r.length = o.stretch_values;
   } else {
-    const double length =
-        values / (static_cast<double>(group) * kItemsPerRound);
+    // No longer than lets a group of lanes fit the round.
+    const double length = std::min(
+        std::max(values / (static_cast<double>(group) * kItemsPerRound),
+                 overlap * kStretchPerOverlap),
+        values / group);
     r.length = static_cast<uint32_t>(
         std::clamp(length, double{kMinStretch}, double{kMaxStretch}));
   }
@@ -103,6 +123,9 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
   double values_dealt =
       static_cast<double>(deal_trials(rule, hand, state, first, counts));
   r.serial_trials += first;
+  // Measured when the first round is planned; it changes the stretches'
+  // length only.
+  double overlap = -1;
   // Rounds that overshot the batch make the next ones shorter.
   double caution = options.aim_scale;
   for (;;) {
@@ -118,7 +141,10 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
     const double aim = (static_cast<double>(left) * (1 - spread) -
                         8 * std::sqrt(static_cast<double>(left))) *
                        caution;
-    const Round round = plan_round(aim * mean, group, options);
+    if (overlap < 0) {
+      overlap = options.stretch_values != 0 ? 0 : mean_overlap(rule, state);
+    }
+    const Round round = plan_round(aim * mean, group, overlap, options);
     if (aim <= 0 || round.lanes == 0) {
       r.serial_trials += left;
       deal_trials(rule, hand, state, left, counts);
