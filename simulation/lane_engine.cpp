@@ -19,6 +19,7 @@ namespace {
 constexpr uint32_t kMinStretch = 2048;
 constexpr uint32_t kMaxStretch = 1u << 20;
 constexpr int kItemsPerRound = 256;
+constexpr int kMinItemsPerRound = 16;
 constexpr double kStretchPerOverlap = 256;
 // Lanes in a round at most, which bounds the memory the lanes take.
 constexpr int kMaxLanes = 1 << 14;
@@ -50,11 +51,11 @@ Round plan_round(double values, int group, double overlap,
   if (o.stretch_values != 0) {
     r.length = o.stretch_values;
   } else {
-    // No longer than lets a group of lanes fit the round.
+    // But no longer than leaves the round a few items to share.
     const double length = std::min(
         std::max(values / (static_cast<double>(group) * kItemsPerRound),
                  overlap * kStretchPerOverlap),
-        values / group);
+        values / (static_cast<double>(group) * kMinItemsPerRound));
     r.length = static_cast<uint32_t>(
         std::clamp(length, double{kMinStretch}, double{kMaxStretch}));
   }
@@ -141,7 +142,9 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
     const double aim = (static_cast<double>(left) * (1 - spread) -
                         8 * std::sqrt(static_cast<double>(left))) *
                        caution;
-    if (overlap < 0) {
+    const double shortest =
+        options.stretch_values != 0 ? options.stretch_values : kMinStretch;
+    if (overlap < 0 && aim * mean >= shortest * group) {
       overlap = options.stretch_values != 0 ? 0 : mean_overlap(rule, state);
     }
     const Round round = plan_round(aim * mean, group, overlap, options);

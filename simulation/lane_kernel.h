@@ -4,8 +4,9 @@
 // The lane dealer written once over a vector type. Each of
 // lane_dealer_{plain,avx2,avx512}.cpp includes it with its own vector
 // operations and is built for its own instructions; everything here has
-// internal linkage so that no copy built for wider instructions can stand in
-// for another file's.
+// internal linkage, and it calls no inline function of another header, so
+// that no copy built for wider instructions can stand in for another file's
+// (the linker keeps one copy of an inline function, from any file).
 //
 // A vector type B provides: V (lanes of 32 bits), M (a lane mask),
 // kLanes, load/store (unaligned), set1, add, sub, mul (low 32 bits), and_,
