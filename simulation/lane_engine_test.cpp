@@ -226,10 +226,11 @@ TEST(StretchJoinTest, OverlapsAreWhatEachHandDealtAlone) {
   uint32_t state = 77u;
   HandState truth;
   TrialCounts ignored;
-  int at_start = 0, later = 0;
+  int at_start = 0, later = 0, in_extra_draw = 0;
   for (int i = 0; i < 200; ++i) {
     // Walk the true hand to points inside trials, inside extra draws too.
     deal_values(rule, truth, state, 1 + i % 5, ignored);
+    if ((truth.info & kInfoCardsMask) >= 6) ++in_extra_draw;
     const StretchJoin join = join_stretch(rule, truth, state, 1000);
     ASSERT_TRUE(join.joined);
     ++(join.overlap == 0 ? at_start : later);
@@ -247,6 +248,7 @@ TEST(StretchJoinTest, OverlapsAreWhatEachHandDealtAlone) {
   }
   EXPECT_GT(at_start, 0);
   EXPECT_GT(later, 0);
+  EXPECT_GT(in_extra_draw, 0);
 }
 
 TEST(StretchJoinTest, AStretchTooShortToMeetIsNotJoined) {
