@@ -48,10 +48,9 @@ class LaneStore {
 };
 
 // Registers dealt in turn, so that one step's latency hides behind the
-// others'; wide masks take more registers each, so fewer are interleaved.
-constexpr int registers_interleaved(int mask_words) {
-  return mask_words <= 2 ? 4 : 2;
-}
+// others'. Four measured best for every mask width, the wide masks' spills
+// notwithstanding.
+constexpr int registers_interleaved(int /*mask_words*/) { return 4; }
 
 // Lanes dealt side by side by one call of the dealer: the vector's lanes
 // times the registers interleaved.
