@@ -7,6 +7,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 90
+BATCH_FUZZ_SECONDS ?= 60
 
 .PHONY: all build run test test-sanitize fuzz bench clean
 
@@ -34,21 +35,20 @@ test-sanitize:
 	bash tools/install-test-deps.sh
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-# Feeds the dialogue generated input for FUZZ_SECONDS; fails on any crash,
-# hang or sanitizer report.
+# Feeds the dialogue generated input for FUZZ_SECONDS, then the trial
+# engine generated batches for BATCH_FUZZ_SECONDS; fails on any crash, hang,
+# sanitizer report or batch that differs from the plain engine's.
 fuzz:
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHANDODDS_FUZZ=ON -DHANDODDS_TESTS=OFF
-	cmake --build build-fuzz -j $(JOBS) --target handodds_dialogue_fuzzer
-	rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus
+	cmake --build build-fuzz -j $(JOBS) --target handodds_dialogue_fuzzer handodds_batch_fuzzer
+	rm -rf build-fuzz/corpus build-fuzz/batch-corpus
+	mkdir -p build-fuzz/corpus build-fuzz/batch-corpus
 	./build-fuzz/handodds_dialogue_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus console/fuzz_seeds
+	./build-fuzz/handodds_batch_fuzzer -max_total_time=$(BATCH_FUZZ_SECONDS) -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/batch- build-fuzz/batch-corpus
 
 BENCH_ARGS ?=
 bench: build
-	@test -x ./$(BUILD_DIR)/handodds_bench || { echo \
-	  "handodds_bench needs Google Benchmark (Debian: libbenchmark-dev)"; \
-	  exit 1; }
-	./$(BUILD_DIR)/handodds_bench --benchmark_repetitions=5 \
-	  --benchmark_enable_random_interleaving=true $(BENCH_ARGS)
+	./$(BUILD_DIR)/handodds_bench $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-fuzz

@@ -1,137 +1,222 @@
-// Times the plain engine against the fast one, on one thread and on two, for
-// three decks: 40 cards with 3 targets (the usual case), 200 with 1 (a
-// rejected draw is rare) and 9 with none (rejections and extra draws make up
-// most of the draws). After the runs it prints how many times faster the
-// fast engine was, from the median of the repetitions of each.
+// Times the lane engine against the straightforward one, side by side in one
+// run: the straightforward engine is the program's own run_trial called once
+// per trial (one generator step, one remainder and one branch-free scan of
+// the hand per draw). For each deck of the table it times the lanes on one
+// thread and on two, forced to AVX2 on one thread, and on two threads while
+// a third thread keeps a core busy; then it sweeps every deck size with the
+// lanes on one thread and on two. Every batch's tallies and end state are
+// checked against the straightforward engine's.
 //
-//   handodds_bench [--trials=N] [benchmark flags]
+//   handodds_bench [--trials=N] [--sweep-trials=M] [--repetitions=R]
+//                  [--sweep-step=S] [--no-sweep]
 //
-// N is the trial count of every batch, 100 million unless given.
-#include <benchmark/benchmark.h>
-
+// N (100 million unless given) is the trial count of the table's batches, M
+// (10 million) of the sweep's; each time is the median of R (3) runs.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <string>
+#include <thread>
 #include <vector>
 
 #include "random/random_source.h"
-#include "simulation/fast_engine.h"
-#include "simulation/reference_engine.h"
+#include "simulation/lane_engine.h"
+#include "simulation/limits.h"
+#include "simulation/trial_engine.h"
 
 namespace handodds {
 namespace {
 
-int32_t g_trials = 100000000;
-
-struct Deck {
-  int32_t size, targets;
+struct Outcome {
+  BatchTallies tallies;
+  uint32_t state = 0;
+  double seconds = 0;
 };
-const Deck kDecks[] = {{40, 3}, {200, 1}, {9, 0}};
 
-enum Engine { kReference, kFastOneThread, kFastTwoThreads };
-const char* const kEngineNames[] = {"reference", "fast/1thread",
-                                    "fast/2threads"};
+double now() {
+  return std::chrono::duration<double>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
-void bench_batch(benchmark::State& state, Engine engine, Deck deck) {
-  EngineOptions options = default_engine_options();
-  options.threads = engine == kFastTwoThreads ? 2 : 1;
-  uint32_t seed = 20240601u;
-  for (auto _ : state) {
-    RandomSource rng;
-    rng.seed(seed++);
-    const BatchTallies t =
-        engine == kReference
-            ? reference_run_batch(deck.size, deck.targets, g_trials, rng)
-            : run_batch_with(deck.size, deck.targets, g_trials, rng, options);
-    benchmark::DoNotOptimize(t);
-    benchmark::DoNotOptimize(rng.state);
+Outcome straightforward(int32_t n, int32_t k, int32_t trials, uint32_t seed) {
+  RandomSource rng;
+  rng.seed(seed);
+  const double start = now();
+  DeckTable deck;
+  build_deck(n, k, deck);
+  BatchTallies t;
+  t.trial_count = trials;
+  for (int32_t i = 0; i < trials; ++i) {
+    const int32_t c = run_trial(deck, n, rng);
+    if (c > 0) ++t.at_least_one;
+    if (c >= 1 && c <= 6) ++t.exactly[c - 1];
   }
-  state.counters["trials"] = g_trials;
-  state.SetLabel(options.vector == VectorUnit::kAvx512 ? "avx512"
-                 : options.vector == VectorUnit::kAvx2 ? "avx2"
-                                                       : "plain");
+  return {t, rng.state, now() - start};
 }
 
-std::string bench_name(Engine engine, Deck deck) {
-  return std::string(kEngineNames[engine]) + "/deck" +
-         std::to_string(deck.size) + "_target" + std::to_string(deck.targets);
+Outcome lanes(int32_t n, int32_t k, int32_t trials, uint32_t seed,
+              const LaneEngineOptions& o) {
+  RandomSource rng;
+  rng.seed(seed);
+  const double start = now();
+  const BatchTallies t = run_batch_with(n, k, trials, rng, o);
+  return {t, rng.state, now() - start};
 }
 
-// Keeps every repetition's wall time, per benchmark, for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Keeps one core busy while it lives, as another process would.
+class BusyCore {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-        seconds_[r.run_name.function_name].push_back(
-            r.real_accumulated_time / static_cast<double>(r.iterations));
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void print_ratios() const {
-    std::printf(
-        "\nMedian wall time per batch of %d trials, and how many times faster "
-        "the fast engine was:\n",
-        g_trials);
-    std::printf("%-14s %12s %12s %12s %10s %10s\n", "deck/targets",
-                "reference s", "1 thread s", "2 threads s", "1 thread",
-                "2 threads");
-    for (const Deck& d : kDecks) {
-      const double ref = median(bench_name(kReference, d));
-      const double one = median(bench_name(kFastOneThread, d));
-      const double two = median(bench_name(kFastTwoThreads, d));
-      if (ref <= 0 || one <= 0 || two <= 0) continue;
-      std::printf(
-          "%-14s %12.3f %12.3f %12.3f %9.1fx %9.1fx\n",
-          (std::to_string(d.size) + "/" + std::to_string(d.targets)).c_str(),
-          ref, one, two, ref / one, ref / two);
-    }
+  BusyCore()
+      : thread_([this] {
+          volatile uint64_t x = 0;
+          while (!stop_.load(std::memory_order_relaxed)) x = x + 1;
+        }) {}
+  ~BusyCore() {
+    stop_ = true;
+    thread_.join();
   }
 
  private:
-  double median(const std::string& name) const {
-    const auto it = seconds_.find(name);
-    if (it == seconds_.end() || it->second.empty()) return 0;
-    std::vector<double> v = it->second;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  }
-
-  std::map<std::string, std::vector<double>> seconds_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
+
+enum Engine { kPlain, kOne, kTwo, kAvx2, kBusyTwo, kEngines };
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size();
+  return m % 2 ? v[m / 2] : (v[m / 2 - 1] + v[m / 2]) / 2;
+}
+
+bool g_mismatch = false;
+
+// Times the engines in `which` on one deck, taking turns, `repetitions`
+// times; gives the median seconds of each.
+std::vector<double> time_deck(int32_t n, int32_t k, int32_t trials,
+                              int repetitions,
+                              const std::vector<Engine>& which) {
+  std::vector<std::vector<double>> seconds(kEngines);
+  for (int rep = 0; rep < repetitions; ++rep) {
+    const uint32_t seed = 20240601u + static_cast<uint32_t>(rep);
+    const Outcome want = straightforward(n, k, trials, seed);
+    seconds[kPlain].push_back(want.seconds);
+    for (Engine e : which) {
+      LaneEngineOptions o = default_lane_options();
+      o.threads = e == kTwo || e == kBusyTwo ? 2 : 1;
+      if (e == kAvx2) o.vector = VectorUnit::kAvx2;
+      Outcome got;
+      if (e == kBusyTwo) {
+        BusyCore busy;
+        got = lanes(n, k, trials, seed, o);
+      } else {
+        got = lanes(n, k, trials, seed, o);
+      }
+      if (!(got.tallies == want.tallies) || got.state != want.state) {
+        std::printf("MISMATCH: deck %d/%d engine %d\n", n, k, e);
+        g_mismatch = true;
+      }
+      seconds[e].push_back(got.seconds);
+    }
+  }
+  std::vector<double> medians(kEngines, 0);
+  for (int e = 0; e < kEngines; ++e) {
+    if (!seconds[e].empty()) medians[e] = median(seconds[e]);
+  }
+  return medians;
+}
+
+const char* unit_name(VectorUnit u) {
+  return u == VectorUnit::kAvx512 ? "AVX-512"
+         : u == VectorUnit::kAvx2 ? "AVX2"
+                                  : "plain code";
+}
 
 }  // namespace
 }  // namespace handodds
 
 int main(int argc, char** argv) {
   using namespace handodds;
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
+  int32_t trials = 100000000, sweep_trials = 10000000, sweep_step = 1;
+  int repetitions = 3;
+  bool sweep = true;
+  for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--trials=", 9) == 0) {
-      g_trials = static_cast<int32_t>(std::atol(argv[i] + 9));
+      trials = std::atoi(argv[i] + 9);
+    } else if (std::strncmp(argv[i], "--sweep-trials=", 15) == 0) {
+      sweep_trials = std::atoi(argv[i] + 15);
+    } else if (std::strncmp(argv[i], "--repetitions=", 14) == 0) {
+      repetitions = std::max(1, std::atoi(argv[i] + 14));
+    } else if (std::strncmp(argv[i], "--sweep-step=", 13) == 0) {
+      sweep_step = std::max(1, std::atoi(argv[i] + 13));
+    } else if (std::strcmp(argv[i], "--no-sweep") == 0) {
+      sweep = false;
     } else {
-      args.push_back(argv[i]);
+      std::fprintf(stderr, "unknown argument %s\n", argv[i]);
+      return 2;
     }
   }
-  for (const Deck& d : kDecks) {
-    for (Engine e : {kReference, kFastOneThread, kFastTwoThreads}) {
-      benchmark::RegisterBenchmark(bench_name(e, d).c_str(), bench_batch, e, d)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime()
-          ->Iterations(1);
-    }
+  const bool avx2 = vector_unit_supported(VectorUnit::kAvx2);
+  std::printf("Lanes on %s, %u hardware threads; medians of %d runs.\n",
+              unit_name(best_vector_unit()),
+              std::thread::hardware_concurrency(), repetitions);
+  std::printf(
+      "\n%d trials per batch; seconds, and how many times faster than the "
+      "straightforward engine (busy: two threads with a core kept busy, and "
+      "its time as a share of one thread's)\n",
+      trials);
+  std::printf("%-8s %8s %8s %8s %8s %8s %7s %7s %7s %7s\n", "deck", "plain",
+              "1 thr", "2 thr", "avx2", "busy", "1 thr", "2 thr", "avx2",
+              "busy/1");
+  struct Deck {
+    int32_t n, k;
+  };
+  const Deck decks[] = {{40, 3}, {200, 1}, {9, 0},   {12, 0},
+                        {15, 5}, {6, 1},   {60, 12}, {150, 1}};
+  std::vector<Engine> all = {kOne, kTwo, kBusyTwo};
+  if (avx2) all.push_back(kAvx2);
+  for (const Deck& d : decks) {
+    const std::vector<double> s = time_deck(d.n, d.k, trials, repetitions, all);
+    char name[16];
+    std::snprintf(name, sizeof name, "%d/%d", d.n, d.k);
+    std::printf(
+        "%-8s %8.3f %8.3f %8.3f %8.3f %8.3f %6.1fx %6.1fx %6.1fx %7.2f\n", name,
+        s[kPlain], s[kOne], s[kTwo], s[kAvx2], s[kBusyTwo], s[kPlain] / s[kOne],
+        s[kPlain] / s[kTwo], avx2 ? s[kPlain] / s[kAvx2] : 0.0,
+        s[kBusyTwo] / s[kOne]);
+    std::fflush(stdout);
   }
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratios();
-  benchmark::Shutdown();
+  if (sweep) {
+    std::printf(
+        "\nSweep: %d trials per batch, the fewest target cards each deck "
+        "allows; times faster than the straightforward engine\n",
+        sweep_trials);
+    std::printf("%-8s %8s %8s %8s %7s %7s\n", "deck", "plain", "1 thr", "2 thr",
+                "1 thr", "2 thr");
+    double worst_one = 1e9, worst_two = 1e9;
+    int worst_one_deck = 0, worst_two_deck = 0;
+    for (int32_t n = kMinDeckSize; n <= kMaxDeckSize; n += sweep_step) {
+      const int32_t k = min_target_count(n);
+      const std::vector<double> s =
+          time_deck(n, k, sweep_trials, 1, {kOne, kTwo});
+      const double one = s[kPlain] / s[kOne], two = s[kPlain] / s[kTwo];
+      std::printf("%3d/%-4d %8.3f %8.3f %8.3f %6.1fx %6.1fx\n", n, k, s[kPlain],
+                  s[kOne], s[kTwo], one, two);
+      std::fflush(stdout);
+      if (one < worst_one) worst_one = one, worst_one_deck = n;
+      if (two < worst_two) worst_two = two, worst_two_deck = n;
+    }
+    std::printf(
+        "Slowest in the sweep: %.1fx on one thread (deck %d), %.1fx "
+        "on two (deck %d)\n",
+        worst_one, worst_one_deck, worst_two, worst_two_deck);
+  }
+  if (g_mismatch) {
+    std::printf("Some batch did not match the straightforward engine.\n");
+    return 1;
+  }
   return 0;
 }

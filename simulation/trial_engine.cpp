@@ -1,6 +1,6 @@
 #include "simulation/trial_engine.h"
 
-#include "simulation/fast_engine.h"
+#include "simulation/lane_engine.h"
 
 namespace handodds {
 
@@ -14,11 +14,24 @@ int32_t run_trial(const DeckTable& deck, int32_t deck_size, RandomSource& rng) {
   return run_trial_from(deck, deck_size, rng);
 }
 
-// The trials themselves are dealt by the fast engine, which gives the very
-// tallies and generator state of dealing them one by one with run_trial.
+BatchTallies run_batch_with(int32_t deck_size, int32_t target_count,
+                            int32_t trial_count, RandomSource& rng,
+                            const LaneEngineOptions& options,
+                            LaneEngineReport* report) {
+  BatchTallies tallies;
+  tallies.trial_count = trial_count;
+  const TrialCounts counts = deal_batch(deck_size, target_count, trial_count,
+                                        rng.state, options, report);
+  for (int n = 1; n <= 6; ++n) {
+    tallies.exactly[n - 1] = static_cast<int32_t>(counts.ended[n]);
+    tallies.at_least_one += tallies.exactly[n - 1];
+  }
+  return tallies;
+}
+
 BatchTallies run_batch(int32_t deck_size, int32_t target_count,
                        int32_t trial_count, RandomSource& rng) {
-  static const EngineOptions options = default_engine_options();
+  static const LaneEngineOptions options = default_lane_options();
   return run_batch_with(deck_size, target_count, trial_count, rng, options);
 }
 

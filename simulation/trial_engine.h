@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "random/random_source.h"
+#include "simulation/lane_engine.h"
 
 namespace handodds {
 
@@ -77,10 +78,18 @@ int32_t run_trial_from(const DeckTable& deck, int32_t deck_size,
   return targets;
 }
 
-// Runs `trial_count` trials (none when it is 0 or less) and tallies them.
+// Runs `trial_count` trials (none when it is 0 or less) and tallies them,
+// with the draws and the generator's end state of running them one after
+// another with run_trial, however the lanes and threads deal them.
 // Requires batch_parameters_valid(deck_size, target_count).
 BatchTallies run_batch(int32_t deck_size, int32_t target_count,
                        int32_t trial_count, RandomSource& rng);
+
+// run_batch with explicit options, for the tests and the benchmark.
+BatchTallies run_batch_with(int32_t deck_size, int32_t target_count,
+                            int32_t trial_count, RandomSource& rng,
+                            const LaneEngineOptions& options,
+                            LaneEngineReport* report = nullptr);
 
 }  // namespace handodds
 

@@ -1,0 +1,69 @@
+// Drives the lane engine with arbitrary batches: any deck the program
+// accepts, any target count, up to 100000 trials, any seed, stretch length,
+// mask layout, vector unit and thread count, rounds aimed short or past the
+// batch's end. Aborts unless the tallies and the generator's end state are
+// the plain engine's.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "random/random_source.h"
+#include "simulation/lane_engine.h"
+#include "simulation/limits.h"
+#include "simulation/reference_engine.h"
+#include "simulation/trial_engine.h"
+
+namespace {
+
+// Takes bytes from the front of the input; zeros once it runs out.
+struct Bytes {
+  const uint8_t* data;
+  size_t size;
+
+  uint32_t take(int count) {
+    uint32_t v = 0;
+    for (int i = 0; i < count; ++i) {
+      v = v << 8;
+      if (size > 0) {
+        v |= *data++;
+        --size;
+      }
+    }
+    return v;
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace handodds;
+  Bytes in{data, size};
+  const int32_t deck = kMinDeckSize + static_cast<int32_t>(
+                                          in.take(1) % (kMaxDeckSize -
+                                                        kMinDeckSize + 1));
+  const int32_t low = min_target_count(deck);
+  const int32_t targets =
+      low + static_cast<int32_t>(in.take(1) % (kMaxTargetCount - low + 1));
+  const int32_t trials = static_cast<int32_t>(in.take(3) % 100001);
+  const uint32_t seed = in.take(4);
+  LaneEngineOptions o;
+  const uint32_t stretch = in.take(2);
+  o.stretch_values = stretch < 0x8000 ? 0 : 1 + stretch % 6000;
+  o.mask_words = static_cast<int>(in.take(1) % (kMaxMaskWords + 1));
+  const uint32_t layout = in.take(1);
+  o.vector = static_cast<VectorUnit>(layout % 3);
+  o.threads = 1 + static_cast<int>((layout / 3) % 2);
+  o.first_trials = 1 + static_cast<int64_t>(in.take(2) % 4096);
+  const uint32_t aim = in.take(1);
+  o.aim_scale = aim < 200 ? 1.0 : 1.0 + (aim - 200) / 8.0;
+
+  RandomSource want_rng, got_rng;
+  want_rng.seed(seed);
+  got_rng.seed(seed);
+  const BatchTallies want =
+      reference_run_batch(deck, targets, trials, want_rng);
+  const BatchTallies got =
+      run_batch_with(deck, targets, trials, got_rng, o);
+  if (!(want == got) || want_rng.state != got_rng.state) std::abort();
+  return 0;
+}

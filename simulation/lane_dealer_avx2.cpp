@@ -1,0 +1,76 @@
+// The lane dealer on AVX2: eight lanes a register. This file alone is built
+// with AVX2 enabled; deal_lanes calls it only where the CPU has AVX2.
+#include "simulation/lane_kernel.h"
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+
+namespace handodds {
+namespace {
+
+struct Avx2Lanes {
+  using V = __m256i;
+  using M = __m256i;  // all ones in a lane that is set
+  static constexpr int kLanes = 8;
+
+  static V load(const uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  static void store(uint32_t* p, V a) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a);
+  }
+  static V set1(uint32_t a) { return _mm256_set1_epi32(static_cast<int>(a)); }
+  static V add(V a, V b) { return _mm256_add_epi32(a, b); }
+  static V sub(V a, V b) { return _mm256_sub_epi32(a, b); }
+  static V mul(V a, V b) { return _mm256_mullo_epi32(a, b); }
+  static V and_(V a, V b) { return _mm256_and_si256(a, b); }
+  static V or_(V a, V b) { return _mm256_or_si256(a, b); }
+  static V srl(V a, V n) { return _mm256_srlv_epi32(a, n); }
+  static V sll(V a, V n) { return _mm256_sllv_epi32(a, n); }
+  static M eq(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+  // Every value compared is below 2^31, so the signed compare serves.
+  static M lt(V a, V b) { return _mm256_cmpgt_epi32(b, a); }
+  template <int n>
+  static V srli(V a) {
+    return _mm256_srli_epi32(a, n);
+  }
+  static M none(V a, V b) {
+    return _mm256_cmpeq_epi32(_mm256_and_si256(a, b), _mm256_setzero_si256());
+  }
+  static M mand(M a, M b) { return _mm256_and_si256(a, b); }
+  static M mor(M a, M b) { return _mm256_or_si256(a, b); }
+  static V select(M m, V a, V b) { return _mm256_blendv_epi8(b, a, m); }
+  static V add_where(M m, V a, V b) {
+    return _mm256_add_epi32(a, _mm256_and_si256(b, m));
+  }
+  static V zero_where(M m, V a) { return _mm256_andnot_si256(m, a); }
+  static V or_unless(M m, V a, V b) {
+    return _mm256_andnot_si256(m, _mm256_or_si256(a, b));
+  }
+};
+
+}  // namespace
+
+void deal_lanes_avx2(int mask_words, const DeckRule& rule,
+                     const LaneColumns& columns, int first, int count,
+                     uint32_t values) {
+  deal_lanes_with<Avx2Lanes>(mask_words, rule, columns, first, count, values);
+}
+
+}  // namespace handodds
+
+#else
+
+namespace handodds {
+
+// Built without AVX2 (another architecture): never called, as the CPU check
+// reports no AVX2.
+void deal_lanes_avx2(int mask_words, const DeckRule& rule,
+                     const LaneColumns& columns, int first, int count,
+                     uint32_t values) {
+  deal_lanes_plain(mask_words, rule, columns, first, count, values);
+}
+
+}  // namespace handodds
+
+#endif

@@ -1,0 +1,78 @@
+// The lane dealer on AVX-512: sixteen lanes a register. This file alone is
+// built with AVX-512F enabled; deal_lanes calls it only where the CPU has
+// AVX-512F.
+#include "simulation/lane_kernel.h"
+
+#if defined(__AVX512F__)
+#include <immintrin.h>
+
+// GCC 12 warns inside its own AVX-512 headers, whose intrinsics start from
+// deliberately undefined vectors.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+namespace handodds {
+namespace {
+
+struct Avx512Lanes {
+  using V = __m512i;
+  using M = __mmask16;
+  static constexpr int kLanes = 16;
+
+  static V load(const uint32_t* p) { return _mm512_loadu_si512(p); }
+  static void store(uint32_t* p, V a) { _mm512_storeu_si512(p, a); }
+  static V set1(uint32_t a) { return _mm512_set1_epi32(static_cast<int>(a)); }
+  static V add(V a, V b) { return _mm512_add_epi32(a, b); }
+  static V sub(V a, V b) { return _mm512_sub_epi32(a, b); }
+  static V mul(V a, V b) { return _mm512_mullo_epi32(a, b); }
+  static V and_(V a, V b) { return _mm512_and_si512(a, b); }
+  static V or_(V a, V b) { return _mm512_or_si512(a, b); }
+  static V srl(V a, V n) { return _mm512_srlv_epi32(a, n); }
+  static V sll(V a, V n) { return _mm512_sllv_epi32(a, n); }
+  static M eq(V a, V b) { return _mm512_cmpeq_epu32_mask(a, b); }
+  static M lt(V a, V b) { return _mm512_cmplt_epu32_mask(a, b); }
+  template <int n>
+  static V srli(V a) {
+    return _mm512_srli_epi32(a, n);
+  }
+  static M none(V a, V b) { return _mm512_testn_epi32_mask(a, b); }
+  static M mand(M a, M b) { return _kand_mask16(a, b); }
+  static M mor(M a, M b) { return _kor_mask16(a, b); }
+  static V select(M m, V a, V b) { return _mm512_mask_blend_epi32(m, b, a); }
+  static V add_where(M m, V a, V b) {
+    return _mm512_mask_add_epi32(a, m, a, b);
+  }
+  static V zero_where(M m, V a) {
+    return _mm512_maskz_mov_epi32(_knot_mask16(m), a);
+  }
+  static V or_unless(M m, V a, V b) {
+    return _mm512_maskz_or_epi32(_knot_mask16(m), a, b);
+  }
+};
+
+}  // namespace
+
+void deal_lanes_avx512(int mask_words, const DeckRule& rule,
+                       const LaneColumns& columns, int first, int count,
+                       uint32_t values) {
+  deal_lanes_with<Avx512Lanes>(mask_words, rule, columns, first, count, values);
+}
+
+}  // namespace handodds
+
+#else
+
+namespace handodds {
+
+// Built without AVX-512F (another architecture): never called, as the CPU check
+// reports no AVX-512F.
+void deal_lanes_avx512(int mask_words, const DeckRule& rule,
+                       const LaneColumns& columns, int first, int count,
+                       uint32_t values) {
+  deal_lanes_plain(mask_words, rule, columns, first, count, values);
+}
+
+}  // namespace handodds
+
+#endif

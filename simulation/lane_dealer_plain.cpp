@@ -1,0 +1,46 @@
+// The lane dealer in plain code, one lane per "register": the same steps as
+// the vector dealers, for CPUs without them.
+#include "simulation/lane_kernel.h"
+
+namespace handodds {
+namespace {
+
+struct PlainLanes {
+  using V = uint32_t;
+  using M = bool;
+  static constexpr int kLanes = 1;
+
+  static V load(const uint32_t* p) { return *p; }
+  static void store(uint32_t* p, V a) { *p = a; }
+  static V set1(uint32_t a) { return a; }
+  static V add(V a, V b) { return a + b; }
+  static V sub(V a, V b) { return a - b; }
+  static V mul(V a, V b) { return a * b; }
+  static V and_(V a, V b) { return a & b; }
+  static V or_(V a, V b) { return a | b; }
+  static V srl(V a, V n) { return n < 32 ? a >> n : 0; }
+  static V sll(V a, V n) { return n < 32 ? a << n : 0; }
+  static M eq(V a, V b) { return a == b; }
+  static M lt(V a, V b) { return a < b; }
+  template <int n>
+  static V srli(V a) {
+    return a >> n;
+  }
+  static M none(V a, V b) { return (a & b) == 0; }
+  static M mand(M a, M b) { return a && b; }
+  static M mor(M a, M b) { return a || b; }
+  static V select(M m, V a, V b) { return m ? a : b; }
+  static V add_where(M m, V a, V b) { return m ? a + b : a; }
+  static V zero_where(M m, V a) { return m ? 0 : a; }
+  static V or_unless(M m, V a, V b) { return m ? 0 : a | b; }
+};
+
+}  // namespace
+
+void deal_lanes_plain(int mask_words, const DeckRule& rule,
+                      const LaneColumns& columns, int first, int count,
+                      uint32_t values) {
+  deal_lanes_with<PlainLanes>(mask_words, rule, columns, first, count, values);
+}
+
+}  // namespace handodds

@@ -1,0 +1,184 @@
+#include "simulation/lane_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "simulation/generator_jump.h"
+#include "simulation/stretch_join.h"
+#include "simulation/work_queue.h"
+
+namespace handodds {
+namespace {
+
+// Chosen stretches: long enough that the joins (each deals its overlap
+// twice, one value at a time, some ten times the cost of a lane's value)
+// cost little beside them, and enough of them that two threads share a
+// round evenly when one of them is slowed.
+constexpr uint32_t kMinStretch = 2048;
+constexpr uint32_t kMaxStretch = 1u << 20;
+constexpr int kItemsPerRound = 256;
+constexpr int kMinItemsPerRound = 16;
+constexpr double kStretchPerOverlap = 256;
+// Lanes in a round at most, which bounds the memory the lanes take.
+constexpr int kMaxLanes = 1 << 14;
+
+// How many values a fresh hand and the true one run side by side before
+// they meet, on average, from a few points of the stream after `state`.
+// Large decks, whose trials nearly all take six values, meet late.
+double mean_overlap(const DeckRule& rule, uint32_t state) {
+  constexpr int kProbes = 16;
+  HandState hand;
+  TrialCounts ignored;
+  double sum = 0;
+  for (int i = 0; i < kProbes; ++i) {
+    deal_values(rule, hand, state, 97 + 13 * i, ignored);
+    sum += join_stretch(rule, hand, state, kMaxStretch).overlap;
+  }
+  return sum / kProbes;
+}
+
+struct Round {
+  int lanes = 0;
+  uint32_t length = 0;
+};
+
+// The round for `values` values or fewer; no lanes when too few for one.
+Round plan_round(double values, int group, double overlap,
+                 const LaneEngineOptions& o) {
+  Round r;
+  if (o.stretch_values != 0) {
+    r.length = o.stretch_values;
+  } else {
+    // But no longer than leaves the round a few items to share.
+    const double length = std::min(
+        std::max(values / (static_cast<double>(group) * kItemsPerRound),
+                 overlap * kStretchPerOverlap),
+        values / (static_cast<double>(group) * kMinItemsPerRound));
+    r.length = static_cast<uint32_t>(
+        std::clamp(length, double{kMinStretch}, double{kMaxStretch}));
+  }
+  const double groups =
+      std::floor(values / (static_cast<double>(group) * r.length));
+  r.lanes = static_cast<int>(
+                std::min(groups, static_cast<double>(kMaxLanes / group))) *
+            group;
+  return r;
+}
+
+// Deals one round from a trial's start: lane i deals values i * length on.
+JoinedStretches deal_round(const DeckRule& rule, int words, VectorUnit unit,
+                           int threads, uint32_t state, const Round& round) {
+  LaneStore lanes(round.lanes);
+  const LaneColumns& columns = lanes.columns();
+  const GeneratorJump jump = generator_jump(round.length);
+  for (int i = 0; i < round.lanes; ++i) {
+    columns.state[i] = state;
+    state = jump.apply(state);
+  }
+  std::vector<StretchJoin> joins(round.lanes);
+  const int group = lane_group_size(unit, words);
+  share_work(threads, round.lanes / group, [&](int item) {
+    const int first = item * group;
+    deal_lanes(unit, words, rule, columns, first, group, round.length);
+    // Each stretch after these is joined from the end of the one before.
+    for (int i = first + 1; i <= first + group && i < round.lanes; ++i) {
+      joins[i] = join_stretch(rule, lanes.hand(i - 1), columns.state[i - 1],
+                              round.length);
+    }
+  });
+  return join_stretches(rule, lanes, joins.data(), round.length);
+}
+
+}  // namespace
+
+LaneEngineOptions default_lane_options() {
+  LaneEngineOptions o;
+  o.threads =
+      std::min(2, static_cast<int>(std::thread::hardware_concurrency()));
+  o.vector = best_vector_unit();
+  return o;
+}
+
+TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
+                       uint32_t& state, const LaneEngineOptions& options,
+                       LaneEngineReport* report) {
+  LaneEngineReport unused;
+  LaneEngineReport& r = report ? *report : unused;
+  r = LaneEngineReport{};
+  TrialCounts counts;
+  if (trials <= 0) return counts;
+
+  const DeckRule rule(deck_size, target_count);
+  const VectorUnit unit = vector_unit_supported(options.vector)
+                              ? options.vector
+                              : best_vector_unit();
+  const int words =
+      std::clamp(options.mask_words, mask_words_for(deck_size), kMaxMaskWords);
+  const int group = lane_group_size(unit, words);
+
+  HandState hand;
+  const int64_t first =
+      std::min(trials, std::max<int64_t>(options.first_trials, 1));
+  double values_dealt =
+      static_cast<double>(deal_trials(rule, hand, state, first, counts));
+  r.serial_trials += first;
+  // Measured when the first round is planned; it changes the stretches'
+  // length only.
+  double overlap = -1;
+  // Rounds that overshot the batch make the next ones shorter.
+  double caution = options.aim_scale;
+  for (;;) {
+    const int64_t done = counts.trials();
+    const int64_t left = trials - done;
+    if (left == 0) break;
+    // Aim below the rest by a few standard errors both of the mean trial
+    // length learnt so far and of the trial count in so many values, so that
+    // a round seldom deals past the batch's end.
+    const double mean = values_dealt / static_cast<double>(done);
+    const double spread =
+        std::min(0.75, 4 / std::sqrt(static_cast<double>(done)));
+    const double aim = (static_cast<double>(left) * (1 - spread) -
+                        8 * std::sqrt(static_cast<double>(left))) *
+                       caution;
+    const double shortest =
+        options.stretch_values != 0 ? options.stretch_values : kMinStretch;
+    if (overlap < 0 && aim * mean >= shortest * group) {
+      overlap = options.stretch_values != 0 ? 0 : mean_overlap(rule, state);
+    }
+    const Round round = plan_round(aim * mean, group, overlap, options);
+    if (aim <= 0 || round.lanes == 0) {
+      r.serial_trials += left;
+      deal_trials(rule, hand, state, left, counts);
+      break;
+    }
+    const JoinedStretches dealt =
+        deal_round(rule, words, unit, options.threads, state, round);
+    // A round's last trial may still be going on; it must be one the batch
+    // owes.
+    const int64_t ended = dealt.counts.trials();
+    if (ended > left || (ended == left && !dealt.hand.fresh())) {
+      ++r.rounds_redone;
+      caution /= 2;
+      continue;
+    }
+    ++r.rounds;
+    r.joins_at_start += dealt.met_at_start;
+    r.joins_later += dealt.met_later;
+    r.stretches_dealt_again += dealt.dealt_again;
+    r.round_trials += ended;
+    counts += dealt.counts;
+    hand = dealt.hand;
+    state = dealt.state;
+    values_dealt += static_cast<double>(round.lanes) * round.length;
+    if (!hand.fresh()) {
+      values_dealt +=
+          static_cast<double>(deal_trials(rule, hand, state, 1, counts));
+      ++r.serial_trials;
+    }
+  }
+  return counts;
+}
+
+}  // namespace handodds

@@ -1,0 +1,62 @@
+#ifndef HANDODDS_SIMULATION_LANE_ENGINE_H_
+#define HANDODDS_SIMULATION_LANE_ENGINE_H_
+
+// The batch dealt in rounds of stretches. A short run of trials dealt one
+// after another tells how many values a trial takes; each round then cuts
+// most of what is left of the batch into stretches, deals them in vector
+// lanes on every thread (lane_dealer, work_queue) and joins them into the
+// one stream (stretch_join); the last trials are dealt one after another.
+// The trials dealt, their tallies and the generator's state after them are
+// exactly those of dealing the batch one trial after another: no choice
+// made here (vector unit, threads, mask words, stretch length) changes them.
+
+#include <cstdint>
+
+#include "simulation/hand_state.h"
+#include "simulation/lane_dealer.h"
+
+namespace handodds {
+
+struct LaneEngineOptions {
+  // Threads to deal on; anything below 2 deals on the calling thread alone.
+  int threads = 1;
+  // Vector instructions to use; where the CPU lacks them, the best it has.
+  VectorUnit vector = VectorUnit::kNone;
+  // Mask words a lane keeps (1..7), 0 for the fewest the deck needs; more
+  // only to test the wider layouts on small decks.
+  int mask_words = 0;
+  // Values in each stretch, 0 to choose them for each round.
+  uint32_t stretch_values = 0;
+  // Trials dealt one after another before the first round, to learn how
+  // many values a trial takes.
+  int64_t first_trials = 2048;
+  // Scales each round's aim; above 1 only to test rounds that deal past the
+  // batch's end and are cut.
+  double aim_scale = 1;
+};
+
+// What the program uses: the machine's threads (two at most) and the best
+// vector instructions the CPU has.
+LaneEngineOptions default_lane_options();
+
+// How a batch went, for the tests: how its trials were dealt.
+struct LaneEngineReport {
+  int rounds = 0;                 // rounds kept
+  int rounds_redone = 0;          // rounds that overshot the batch and were cut
+  int64_t round_trials = 0;       // trials ended in kept rounds
+  int64_t serial_trials = 0;      // trials dealt one after another
+  int joins_at_start = 0;         // stretches that began on a trial's start
+  int joins_later = 0;            // stretches joined after some overlap
+  int stretches_dealt_again = 0;  // stretches whose join failed
+};
+
+// Deals `trials` trials (none when 0 or less) of the deck from generator
+// state `state`, which ends after the last value taken. Requires
+// batch_parameters_valid(deck_size, target_count).
+TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
+                       uint32_t& state, const LaneEngineOptions& options,
+                       LaneEngineReport* report = nullptr);
+
+}  // namespace handodds
+
+#endif  // HANDODDS_SIMULATION_LANE_ENGINE_H_

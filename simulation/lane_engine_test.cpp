@@ -1,0 +1,294 @@
+// The lane engine against the plain one: the same tallies and the same
+// generator state after every batch, over a grid of decks, seeds and trial
+// counts, on every vector unit and mask layout, one thread and two, with
+// stretches short enough that every way of joining them is taken.
+#include "simulation/lane_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "simulation/generator_jump.h"
+#include "simulation/limits.h"
+#include "simulation/reference_engine.h"
+#include "simulation/stretch_join.h"
+#include "simulation/trial_engine.h"
+
+namespace handodds {
+namespace {
+
+struct Deck {
+  int32_t size, targets;
+};
+
+// Every valid target count of the smallest decks (where rejections and extra
+// draws are most common), and around the edges of the layout for the rest:
+// no target, few, half, no other cards, the extra-draw card outside the
+// deck. 32/33, 64/65 and 192/193 straddle the mask word boundaries.
+std::vector<Deck> deck_grid() {
+  std::vector<Deck> decks;
+  for (int32_t n = kMinDeckSize; n <= 12; ++n) {
+    for (int32_t k = min_target_count(n); k <= n + 1; ++k)
+      decks.push_back({n, k});
+    decks.push_back({n, kMaxTargetCount});
+  }
+  for (int32_t n : {13, 25, 32, 33, 40, 57, 64, 65, 100, 150, 192, 193, 200}) {
+    for (int32_t k : {0, 1, 3, n / 2, n - 1, n, kMaxTargetCount}) {
+      if (target_count_allowed(n, k)) decks.push_back({n, k});
+    }
+  }
+  return decks;
+}
+
+struct Outcome {
+  BatchTallies tallies;
+  uint32_t state_after;
+};
+
+Outcome reference(Deck d, int32_t trials, uint32_t seed) {
+  RandomSource rng;
+  rng.seed(seed);
+  const BatchTallies t = reference_run_batch(d.size, d.targets, trials, rng);
+  return {t, rng.state};
+}
+
+Outcome lanes(Deck d, int32_t trials, uint32_t seed, const LaneEngineOptions& o,
+              LaneEngineReport* report = nullptr) {
+  RandomSource rng;
+  rng.seed(seed);
+  const BatchTallies t =
+      run_batch_with(d.size, d.targets, trials, rng, o, report);
+  return {t, rng.state};
+}
+
+void expect_same(const Outcome& want, const Outcome& got) {
+  EXPECT_EQ(got.tallies.trial_count, want.tallies.trial_count);
+  EXPECT_EQ(got.tallies.at_least_one, want.tallies.at_least_one);
+  EXPECT_EQ(got.tallies.exactly, want.tallies.exactly);
+  EXPECT_EQ(got.state_after, want.state_after);
+}
+
+// Every vector unit this CPU can run, and the plain code.
+std::vector<VectorUnit> vector_units() {
+  std::vector<VectorUnit> units;
+  for (VectorUnit u :
+       {VectorUnit::kNone, VectorUnit::kAvx2, VectorUnit::kAvx512}) {
+    if (vector_unit_supported(u)) units.push_back(u);
+  }
+  return units;
+}
+
+const char* name_of(VectorUnit u) {
+  return u == VectorUnit::kNone   ? " plain"
+         : u == VectorUnit::kAvx2 ? " avx2"
+                                  : " avx512";
+}
+
+// Adds up how the batches went, to show that every path was taken.
+struct Paths {
+  LaneEngineReport sum;
+  void add(const LaneEngineReport& r) {
+    sum.rounds += r.rounds;
+    sum.rounds_redone += r.rounds_redone;
+    sum.round_trials += r.round_trials;
+    sum.serial_trials += r.serial_trials;
+    sum.joins_at_start += r.joins_at_start;
+    sum.joins_later += r.joins_later;
+    sum.stretches_dealt_again += r.stretches_dealt_again;
+  }
+};
+
+TEST(LaneEngineTest, MatchesThePlainEngineOnEveryDeck) {
+  // Stretches of 7 values end inside nearly every trial and seldom join
+  // (the stretch is then dealt again); 61 and 509 join after an overlap or
+  // on a trial's start; 0 lets the engine choose.
+  const uint32_t stretches[] = {7, 61, 509, 0};
+  const int32_t trial_counts[] = {1, 3, 97, 1613, 20011};
+  Paths paths;
+  int seed_index = 0;
+  for (const Deck& d : deck_grid()) {
+    for (VectorUnit vector : vector_units()) {
+      for (int words : {0, kMaxMaskWords}) {
+        for (uint32_t stretch : stretches) {
+          LaneEngineOptions o;
+          o.vector = vector;
+          o.mask_words = words;
+          o.stretch_values = stretch;
+          o.first_trials = 1;
+          const uint32_t seed =
+              2654435761u * static_cast<uint32_t>(++seed_index);
+          for (int32_t trials : trial_counts) {
+            SCOPED_TRACE(testing::Message()
+                         << d.size << "/" << d.targets << " seed " << seed
+                         << " trials " << trials << name_of(vector) << " words "
+                         << words << " stretch " << stretch);
+            LaneEngineReport report;
+            expect_same(reference(d, trials, seed),
+                        lanes(d, trials, seed, o, &report));
+            paths.add(report);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(paths.sum.rounds, 0);
+  EXPECT_GT(paths.sum.joins_at_start, 0);
+  EXPECT_GT(paths.sum.joins_later, 0);
+  EXPECT_GT(paths.sum.stretches_dealt_again, 0);
+  EXPECT_GT(paths.sum.serial_trials, 0);
+}
+
+// Rounds aimed past the end of the batch are cut and dealt again shorter.
+TEST(LaneEngineTest, RoundsThatOvershootAreDealtAgain) {
+  for (const Deck& d : {Deck{40, 3}, Deck{9, 0}, Deck{200, 1}}) {
+    for (int32_t trials : {5000, 200000}) {
+      LaneEngineOptions o;
+      o.vector = best_vector_unit();
+      o.first_trials = 1000;
+      o.aim_scale = 3;
+      o.stretch_values = 40;
+      SCOPED_TRACE(testing::Message()
+                   << d.size << "/" << d.targets << " trials " << trials);
+      LaneEngineReport report;
+      expect_same(reference(d, trials, 31u), lanes(d, trials, 31u, o, &report));
+      EXPECT_GT(report.rounds_redone, 0);
+    }
+  }
+}
+
+TEST(LaneEngineTest, EveryMaskLayoutOnEveryUnit) {
+  // Each layout from the fewest words the deck needs to the most.
+  const Deck decks[] = {{9, 0}, {20, 2}, {40, 3}, {70, 1}, {130, 5}, {200, 1}};
+  for (const Deck& d : decks) {
+    for (VectorUnit vector : vector_units()) {
+      for (int words = mask_words_for(d.size); words <= kMaxMaskWords;
+           ++words) {
+        LaneEngineOptions o;
+        o.vector = vector;
+        o.mask_words = words;
+        o.stretch_values = 300;
+        o.first_trials = 16;
+        SCOPED_TRACE(testing::Message()
+                     << d.size << "/" << d.targets << name_of(vector)
+                     << " words " << words);
+        expect_same(reference(d, 30011, 99u), lanes(d, 30011, 99u, o));
+      }
+    }
+  }
+}
+
+TEST(LaneEngineTest, TwoThreadsGiveTheTalliesOfOne) {
+  const Deck decks[] = {{40, 3}, {200, 1}, {9, 0}, {6, 1}, {100, 7}, {12, 2}};
+  for (const Deck& d : decks) {
+    for (uint32_t stretch : {5u, 97u, 0u}) {
+      for (int32_t trials : {1, 777, 50000}) {
+        LaneEngineOptions o;
+        o.threads = 2;
+        o.vector = best_vector_unit();
+        o.stretch_values = stretch;
+        o.first_trials = 8;
+        SCOPED_TRACE(testing::Message()
+                     << d.size << "/" << d.targets << " stretch " << stretch
+                     << " trials " << trials);
+        expect_same(reference(d, trials, 4242u), lanes(d, trials, 4242u, o));
+      }
+    }
+  }
+}
+
+TEST(LaneEngineTest, LargeBatchesWithTheProgramsOptions) {
+#ifdef HANDODDS_SANITIZE
+  const int32_t trials = 300000;
+#else
+  const int32_t trials = 3000001;
+#endif
+  for (const Deck& d : {Deck{40, 3}, Deck{9, 0}, Deck{200, 1}, Deck{15, 5}}) {
+    SCOPED_TRACE(testing::Message() << d.size << "/" << d.targets);
+    LaneEngineReport report;
+    expect_same(reference(d, trials, 1234u),
+                lanes(d, trials, 1234u, default_lane_options(), &report));
+    EXPECT_GT(report.round_trials, trials / 2) << "most trials in lanes";
+  }
+}
+
+TEST(LaneEngineTest, NoTrialTakesNoValue) {
+  for (int32_t trials : {0, -1, -2147483647 - 1}) {
+    LaneEngineOptions o = default_lane_options();
+    o.threads = 2;
+    expect_same(reference({40, 3}, trials, 5u), lanes({40, 3}, trials, 5u, o));
+  }
+}
+
+// A stretch joined directly: the overlap's trials are those each hand deals
+// on its own until they meet, and after the meeting both hold the same.
+TEST(StretchJoinTest, OverlapsAreWhatEachHandDealtAlone) {
+  const DeckRule rule(9, 0);
+  uint32_t state = 77u;
+  HandState truth;
+  TrialCounts ignored;
+  int at_start = 0, later = 0, in_extra_draw = 0;
+  for (int i = 0; i < 200; ++i) {
+    // Walk the true hand to points inside trials, inside extra draws too.
+    deal_values(rule, truth, state, 1 + i % 5, ignored);
+    if ((truth.info & kInfoCardsMask) >= 6) ++in_extra_draw;
+    const StretchJoin join = join_stretch(rule, truth, state, 1000);
+    ASSERT_TRUE(join.joined);
+    ++(join.overlap == 0 ? at_start : later);
+    EXPECT_EQ(join.overlap == 0, truth.fresh());
+    HandState a = truth, b;
+    uint32_t sa = state, sb = state;
+    TrialCounts ca, cb;
+    deal_values(rule, a, sa, join.overlap, ca);
+    deal_values(rule, b, sb, join.overlap, cb);
+    EXPECT_TRUE(a == b);
+    for (int t = 0; t < 7; ++t) {
+      EXPECT_EQ(ca.ended[t], join.true_overlap.ended[t]);
+      EXPECT_EQ(cb.ended[t], join.lane_overlap.ended[t]);
+    }
+  }
+  EXPECT_GT(at_start, 0);
+  EXPECT_GT(later, 0);
+  EXPECT_GT(in_extra_draw, 0);
+}
+
+TEST(StretchJoinTest, AStretchTooShortToMeetIsNotJoined) {
+  const DeckRule rule(9, 0);
+  HandState truth;
+  uint32_t state = 5u;
+  TrialCounts ignored;
+  deal_values(rule, truth, state, 3, ignored);
+  ASSERT_FALSE(truth.fresh());
+  EXPECT_FALSE(join_stretch(rule, truth, state, 1).joined);
+}
+
+TEST(GeneratorTest, AdvanceStateJumpsLikeSteppingOneByOne) {
+  for (uint32_t seed : {0u, 1u, 99u, 4294967295u}) {
+    RandomSource rng;
+    rng.state = seed;
+    for (uint64_t steps = 0; steps < 300; ++steps) {
+      ASSERT_EQ(advance_state(seed, steps), rng.state) << seed << " " << steps;
+      rng.next();
+    }
+  }
+  // The state repeats every 2^32 steps, and jumps add up, even past the
+  // 32-bit range of a step count.
+  const uint64_t far = (uint64_t{1} << 32) * 7 + 123456789;
+  EXPECT_EQ(advance_state(42u, uint64_t{1} << 32), 42u);
+  EXPECT_EQ(advance_state(42u, far), advance_state(42u, 123456789));
+  EXPECT_EQ(advance_state(advance_state(42u, far), far),
+            advance_state(42u, 2 * far));
+}
+
+// Every one of the 32768 values, by every deck size: the remainder without a
+// division must be the remainder.
+TEST(GeneratorTest, CardOfEveryValueByEveryDeckSize) {
+  for (uint32_t n = kMinDeckSize; n <= kMaxDeckSize; ++n) {
+    const CardDivider divider(n);
+    for (uint32_t v = 0; v < 32768; ++v) {
+      ASSERT_EQ(divider.card(v), v % n) << n << " " << v;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace handodds
