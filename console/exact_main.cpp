@@ -1,18 +1,33 @@
 // handodds-exact: the exact odds beside the simulation. All the work is in
 // run_exact_command(); this only connects it to the process.
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "console/console_stream.h"
 #include "console/exact_command.h"
+
+namespace {
+
+// UTF-8 text, shown as characters on a console and written as the bytes
+// themselves into a file or pipe.
+bool write_utf8(handodds::NativeStream stream, const std::string& text) {
+  if (text.empty()) return true;
+  if (handodds::is_console(stream)) {
+    return handodds::write_console_text(stream, text.data(), text.size(),
+                                        handodds::TextEncoding::kUtf8);
+  }
+  return handodds::write_stream(stream, text.data(), text.size());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const handodds::CommandOutcome outcome = handodds::run_exact_command(args);
-  std::fwrite(outcome.err.data(), 1, outcome.err.size(), stderr);
-  std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fputs("handodds-exact: cannot write the output\n", stderr);
+  write_utf8(handodds::standard_error(), outcome.err);
+  if (!write_utf8(handodds::standard_output(), outcome.out)) {
+    write_utf8(handodds::standard_error(),
+               "handodds-exact: cannot write the output\n");
     return handodds::kExitWriteFailed;
   }
   return outcome.status;

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "random/local_clock_posix.h"
+
 namespace handodds {
 namespace {
 
