@@ -2,13 +2,14 @@
 # program (under luit on a UTF-8 terminal, see tools/run.sh), `make test`
 # builds and runs every test through CTest, `make bench` times the fast trial
 # engine against the plain one (BENCH_ARGS are passed to the benchmark, e.g.
-# BENCH_ARGS=--trials=10000000).
+# BENCH_ARGS=--trials=10000000), `make windows` builds handodds.exe and
+# handodds-exact.exe for Windows in build-windows/ with MinGW-w64.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 90
 
-.PHONY: all build run test test-sanitize fuzz bench clean
+.PHONY: all build run test test-sanitize fuzz bench windows clean
 
 all: build
 
@@ -23,7 +24,9 @@ test: build
 	bash tools/install-test-deps.sh
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The whole suite again, built with AddressSanitizer and UBSan.
+# The whole suite again, built with AddressSanitizer and UBSan. The Windows
+# programs do not change with it, so their tests under Wine run in `make
+# test` alone.
 test-sanitize:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHANDODDS_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
@@ -46,5 +49,9 @@ bench: build
 	./$(BUILD_DIR)/handodds_bench --benchmark_repetitions=5 \
 	  --benchmark_enable_random_interleaving=true $(BENCH_ARGS)
 
+# Statically linked, so the two files run on a bare Windows 10 or later.
+windows:
+	JOBS=$(JOBS) bash tools/build-windows.sh build-windows
+
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz
+	rm -rf $(BUILD_DIR) build-asan build-fuzz build-windows
