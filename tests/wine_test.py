@@ -154,9 +154,23 @@ def setUpModule():
     first = run(["wine", EXACT_EXE, "--help"], env=wine_env(), timeout=300)
     if first.returncode != 0:
         raise RuntimeError(f"Wine does not run {EXACT_EXE}: {first.stderr!r}")
+    # Wine's server, and its services, end with the last program and take a
+    # second to start again; a program waiting for input keeps them up. It
+    # runs on a frozen clock like the programs under test: a server started
+    # on the real clock has been seen to hold them up at exit.
+    global KEEPER
+    KEEPER = subprocess.Popen(["wine", EXE], stdin=subprocess.PIPE,
+                              stdout=subprocess.DEVNULL,
+                              env=frozen_env(INSTANTS[0], "UTC"))
+
+
+KEEPER = None
 
 
 def tearDownModule():
+    if KEEPER is not None:
+        KEEPER.stdin.close()
+        KEEPER.wait(timeout=60)
     subprocess.run(["wineserver", "-k"], env=wine_env(), timeout=60)
 
 
