@@ -2,14 +2,15 @@
 # and starts it (under luit on a UTF-8 terminal, see tools/run.sh), `make test`
 # builds and runs every test through CTest, `make bench` times the fast trial
 # engine against the plain one (BENCH_ARGS are passed to the benchmark, e.g.
-# BENCH_ARGS=--trials=10000000).
+# BENCH_ARGS=--trials=10000000), `make windows` builds handodds.exe and
+# handodds-exact.exe for Windows in build-windows/ with MinGW-w64.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 90
 BATCH_FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test test-sanitize fuzz bench clean
+.PHONY: all build run test test-sanitize fuzz bench windows clean
 
 all: build
 
@@ -28,7 +29,9 @@ test: build
 	bash tools/install-test-deps.sh
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The whole suite again, built with AddressSanitizer and UBSan.
+# The whole suite again, built with AddressSanitizer and UBSan. The Windows
+# programs do not change with it, so their tests under Wine run in `make
+# test` alone.
 test-sanitize:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHANDODDS_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
@@ -50,5 +53,9 @@ BENCH_ARGS ?=
 bench: build
 	./$(BUILD_DIR)/handodds_bench $(BENCH_ARGS)
 
+# Statically linked, so the two files run on a bare Windows 10 or later.
+windows:
+	JOBS=$(JOBS) bash tools/build-windows.sh build-windows
+
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz
+	rm -rf $(BUILD_DIR) build-asan build-fuzz build-windows

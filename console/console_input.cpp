@@ -1,8 +1,5 @@
 #include "console/console_input.h"
 
-#include <errno.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -15,10 +12,12 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-ConsoleInput::ConsoleInput(int fd, ConsoleOutput* flush_before_fetch)
-    : fd_(fd), flush_before_fetch_(flush_before_fetch) {}
+ConsoleInput::ConsoleInput(NativeStream stream,
+                           ConsoleOutput* flush_before_fetch)
+    : stream_(stream), flush_before_fetch_(flush_before_fetch) {}
 
-ConsoleInput::ConsoleInput(std::string_view bytes) : memory_(bytes) {}
+ConsoleInput::ConsoleInput(std::string_view bytes)
+    : memory_(bytes), from_memory_(true) {}
 
 int ConsoleInput::get() {
   if (put_back_ != kEnd) {
@@ -49,7 +48,7 @@ void ConsoleInput::unget(int c) {
 bool ConsoleInput::fetch() {
   pos_ = 0;
   size_ = 0;
-  if (fd_ < 0) {
+  if (from_memory_) {
     if (memory_.empty()) return false;
     size_ = std::min(memory_.size(), kBlockSize);
     std::memcpy(block_, memory_.data(), size_);
@@ -57,13 +56,9 @@ bool ConsoleInput::fetch() {
     return true;
   }
   if (flush_before_fetch_ != nullptr) flush_before_fetch_->flush();
-  for (;;) {
-    const ssize_t n = ::read(fd_, block_, kBlockSize);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;  // end of input, or an input that failed
-    size_ = static_cast<size_t>(n);
-    return true;
-  }
+  // The end of the input and an input that failed both end it.
+  size_ = read_stream(stream_, block_, kBlockSize);
+  return size_ > 0;
 }
 
 int read_integer(ConsoleInput& in, int32_t& value) {

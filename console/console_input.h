@@ -6,22 +6,23 @@
 #include <string_view>
 
 #include "console/console_output.h"
+#include "console/console_stream.h"
 
 namespace handodds {
 
 // Standard input read as text, a byte at a time: carriage returns are
 // dropped, and a Ctrl+Z byte (26), like the end of the file or pipe, ends
-// the input for good. Bytes are fetched in blocks of up to 512 (a terminal
+// the input for good. Bytes are fetched in blocks of up to 512 (a console
 // gives one line per fetch).
 class ConsoleInput {
  public:
   static constexpr size_t kBlockSize = 512;
   static constexpr int kEnd = -1;
 
-  // Reads from the open descriptor `fd`. When `flush_before_fetch` is set
-  // (standard input is a terminal), that output is written out before more
-  // input is fetched, so a question is on the screen before the wait.
-  ConsoleInput(int fd, ConsoleOutput* flush_before_fetch);
+  // Reads from `stream`. When `flush_before_fetch` is set (standard input is
+  // a console), that output is written out before more input is fetched, so
+  // a question is on the screen before the wait.
+  ConsoleInput(NativeStream stream, ConsoleOutput* flush_before_fetch);
   // Reads the given bytes, which must outlive this object, then ends.
   explicit ConsoleInput(std::string_view bytes);
   ConsoleInput(const ConsoleInput&) = delete;
@@ -43,8 +44,9 @@ class ConsoleInput {
   // Refills the block; false when the input has ended.
   bool fetch();
 
-  int fd_ = -1;
+  NativeStream stream_ = -1;
   std::string_view memory_;
+  bool from_memory_ = false;
   ConsoleOutput* flush_before_fetch_ = nullptr;
   bool ended_ = false;
   int put_back_ = kEnd;

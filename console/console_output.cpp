@@ -1,12 +1,9 @@
 #include "console/console_output.h"
 
-#include <errno.h>
-#include <unistd.h>
-
 namespace handodds {
 
-ConsoleOutput::ConsoleOutput(int fd, bool unbuffered)
-    : fd_(fd), unbuffered_(unbuffered) {}
+ConsoleOutput::ConsoleOutput(NativeStream stream, bool console)
+    : stream_(stream), console_(console) {}
 
 ConsoleOutput::ConsoleOutput(std::string* sink) : sink_(sink) {}
 
@@ -19,7 +16,7 @@ void ConsoleOutput::write(std::string_view text) {
     if (held_ == kBlockSize) flush();
     block_[held_++] = c;
   }
-  if (unbuffered_ || held_ == kBlockSize) flush();
+  if (console_ || held_ == kBlockSize) flush();
 }
 
 void ConsoleOutput::flush() {
@@ -28,17 +25,14 @@ void ConsoleOutput::flush() {
   held_ = 0;
 }
 
+// Nothing is to be done about a failed write.
 void ConsoleOutput::emit(const char* bytes, size_t size) {
   if (sink_ != nullptr) {
     sink_->append(bytes, size);
-    return;
-  }
-  while (size > 0) {
-    const ssize_t n = ::write(fd_, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // nothing to be done about a failed write
-    bytes += n;
-    size -= static_cast<size_t>(n);
+  } else if (console_) {
+    write_console_text(stream_, bytes, size, TextEncoding::kShiftJis);
+  } else {
+    write_stream(stream_, bytes, size);
   }
 }
 

@@ -5,18 +5,22 @@
 #include <string>
 #include <string_view>
 
+#include "console/console_stream.h"
+
 namespace handodds {
 
 // Standard output as the program writes it: texts go out byte for byte,
 // except that each line feed becomes a carriage return and a line feed.
-// A terminal sees every text at once; a file or pipe gets 512-byte blocks,
-// written when a block is full and by flush(). Failed writes are ignored.
+// A console sees every text at once, its characters shown whatever its code
+// page (see write_console_text); a file or pipe gets the bytes unchanged in
+// 512-byte blocks, written when a block is full and by flush(). Failed writes
+// are ignored.
 class ConsoleOutput {
  public:
   static constexpr size_t kBlockSize = 512;
 
-  // Writes to the open descriptor `fd`, each text at once when `unbuffered`.
-  ConsoleOutput(int fd, bool unbuffered);
+  // Writes to `stream`; `console` says whether it is a console.
+  ConsoleOutput(NativeStream stream, bool console);
   // Appends the bytes to `*sink` instead, as they would reach a descriptor.
   explicit ConsoleOutput(std::string* sink);
   ConsoleOutput(const ConsoleOutput&) = delete;
@@ -30,9 +34,9 @@ class ConsoleOutput {
  private:
   void emit(const char* bytes, size_t size);
 
-  int fd_ = -1;
+  NativeStream stream_ = -1;
   std::string* sink_ = nullptr;
-  bool unbuffered_ = false;
+  bool console_ = false;
   size_t held_ = 0;
   char block_[kBlockSize];
 };

@@ -2,29 +2,35 @@
 // run_exact_command(); this only connects it to the process, and asks the
 // one thing the portable part cannot: whether standard output is a
 // terminal, and how wide.
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "console/console_stream.h"
 #include "console/exact_command.h"
 
 namespace {
 
 handodds::OutputDevice standard_output_device() {
   handodds::OutputDevice device;
-  device.terminal = isatty(STDOUT_FILENO) == 1;
+  const handodds::NativeStream out = handodds::standard_output();
+  device.terminal = handodds::is_console(out);
   if (device.terminal) {
-    winsize size{};
-    const int reported =
-        ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
-    device.columns =
-        handodds::terminal_columns(reported, std::getenv("COLUMNS"));
+    device.columns = handodds::terminal_columns(handodds::console_columns(out),
+                                                std::getenv("COLUMNS"));
   }
   return device;
+}
+
+// UTF-8 text, shown as characters on a console and written as the bytes
+// themselves into a file or pipe.
+bool write_utf8(handodds::NativeStream stream, const std::string& text) {
+  if (text.empty()) return true;
+  if (handodds::is_console(stream)) {
+    return handodds::write_console_text(stream, text.data(), text.size(),
+                                        handodds::TextEncoding::kUtf8);
+  }
+  return handodds::write_stream(stream, text.data(), text.size());
 }
 
 }  // namespace
@@ -33,10 +39,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const handodds::CommandOutcome outcome =
       handodds::run_exact_command(args, standard_output_device());
-  std::fwrite(outcome.err.data(), 1, outcome.err.size(), stderr);
-  std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fputs("handodds-exact: cannot write the output\n", stderr);
+  write_utf8(handodds::standard_error(), outcome.err);
+  if (!write_utf8(handodds::standard_output(), outcome.out)) {
+    write_utf8(handodds::standard_error(),
+               "handodds-exact: cannot write the output\n");
     return handodds::kExitWriteFailed;
   }
   return outcome.status;

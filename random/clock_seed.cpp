@@ -1,8 +1,5 @@
 #include "random/clock_seed.h"
 
-#include <ctime>
-#include <initializer_list>
-
 namespace handodds {
 namespace {
 
@@ -18,21 +15,6 @@ int64_t days_from_civil(int64_t y, int m, int d) {
   return era * 146097 + doe - 719468;
 }
 
-// The zone's standard (non-daylight-saving) offset at `now`. During
-// daylight saving, the offset of a nearby instant outside it is taken; the
-// C library's idea of the zone's standard offset is the last resort.
-int64_t standard_offset_at(time_t now, const struct tm& local) {
-  if (local.tm_isdst <= 0) return local.tm_gmtoff;
-  constexpr time_t kHalfYear = 183 * 24 * 3600;
-  for (time_t probe : {now - kHalfYear, now + kHalfYear}) {
-    struct tm other;
-    if (localtime_r(&probe, &other) != nullptr && other.tm_isdst == 0) {
-      return other.tm_gmtoff;
-    }
-  }
-  return -static_cast<int64_t>(timezone);
-}
-
 }  // namespace
 
 uint32_t seed_from_local_clock(const LocalClock& c) {
@@ -45,23 +27,22 @@ uint32_t seed_from_local_clock(const LocalClock& c) {
   return static_cast<uint32_t>(count);
 }
 
-uint32_t clock_seed_at(int64_t now) {
-  tzset();
-  const time_t t = static_cast<time_t>(now);
-  struct tm local;
-  if (localtime_r(&t, &local) == nullptr) return kOutOfRangeSeed;
+LocalClock local_clock_from_bias(int64_t year, int month, int day, int hour,
+                                 int minute, int second, int32_t bias,
+                                 int32_t standard_bias, bool daylight_saving) {
   LocalClock c;
-  c.year = static_cast<int64_t>(local.tm_year) + 1900;
-  c.month = local.tm_mon + 1;
-  c.day = local.tm_mday;
-  c.hour = local.tm_hour;
-  c.minute = local.tm_min;
-  c.second = local.tm_sec;
-  c.standard_offset = standard_offset_at(t, local);
-  c.daylight_saving = local.tm_isdst > 0;
-  return seed_from_local_clock(c);
+  c.year = year;
+  c.month = month;
+  c.day = day;
+  c.hour = hour;
+  c.minute = minute;
+  c.second = second;
+  c.standard_offset =
+      -(static_cast<int64_t>(bias) + static_cast<int64_t>(standard_bias)) * 60;
+  c.daylight_saving = daylight_saving;
+  return c;
 }
 
-uint32_t clock_seed() { return clock_seed_at(time(nullptr)); }
+uint32_t clock_seed() { return seed_from_local_clock(read_local_clock()); }
 
 }  // namespace handodds

@@ -27,12 +27,22 @@ struct LocalClock {
 // 1970..2038, give kOutOfRangeSeed.
 uint32_t seed_from_local_clock(const LocalClock& clock);
 
-// The seed for the instant `now` (seconds since the epoch) in the process's
-// local time zone.
-uint32_t clock_seed_at(int64_t now);
+// A reading in the terms Windows gives it: the local wall clock as
+// GetLocalTime fills it, the zone's `bias` and `standard_bias` in minutes as
+// GetTimeZoneInformation fills them (UTC = local time + bias + standard bias
+// outside daylight saving), and whether it answered that daylight saving is
+// in effect.
+LocalClock local_clock_from_bias(int64_t year, int month, int day, int hour,
+                                 int minute, int second, int32_t bias,
+                                 int32_t standard_bias, bool daylight_saving);
 
-// Reads the C library's wall clock and local zone (so a clock faked for the
-// process from outside reaches it) and returns the seed for this moment.
+// The platform's local clock at this moment. Each platform has its own
+// (local_clock_posix.cpp, local_clock_windows.cpp), chosen by the build; both
+// read the clock the process is given, so a clock faked from outside
+// reaches it.
+LocalClock read_local_clock();
+
+// The seed for this moment: seed_from_local_clock(read_local_clock()).
 uint32_t clock_seed();
 
 }  // namespace handodds

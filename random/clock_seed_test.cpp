@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "random/local_clock_posix.h"
+
 namespace handodds {
 namespace {
 
@@ -42,6 +44,43 @@ TEST(SeedFromLocalClockTest, Table) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(seed_from_local_clock(c.clock), c.seed);
+  }
+}
+
+// Readings as Windows gives them under Wine in each zone at two instants:
+// 2006-07-04 14:01:18 UTC (1152021678) and 2007-01-05 12:26:40 UTC
+// (1168000000). The bias is minutes west of UTC; daylight saving takes off
+// one more hour.
+TEST(LocalClockFromBiasTest, WindowsReadingsGiveTheInstant) {
+  struct Case {
+    const char* what;
+    int y, mo, d, h, mi, s;
+    int32_t bias, standard_bias;
+    bool daylight;
+    uint32_t seed;
+  };
+  const Case cases[] = {
+      {"Tokyo", 2006, 7, 4, 23, 1, 18, -540, 0, false, 1152021678u},
+      {"UTC", 2006, 7, 4, 14, 1, 18, 0, 0, false, 1152021678u},
+      {"New York in summer", 2006, 7, 4, 10, 1, 18, 300, 0, true, 1152021678u},
+      {"New York in winter", 2007, 1, 5, 7, 26, 40, 300, 0, false, 1168000000u},
+      {"Kathmandu", 2006, 7, 4, 19, 46, 18, -345, 0, false, 1152021678u},
+      {"St. John's in summer", 2006, 7, 4, 11, 31, 18, 210, 0, true,
+       1152021678u},
+      {"Chatham in summer", 2007, 1, 6, 2, 11, 40, -765, 0, true, 1168000000u},
+      {"a standard bias of its own", 2006, 7, 5, 0, 1, 18, -540, -60, false,
+       1152021678u},
+      {"Tokyo at the epoch", 1970, 1, 1, 9, 0, 0, -540, 0, false,
+       kOutOfRangeSeed},
+      {"Tokyo one second after", 1970, 1, 1, 9, 0, 1, -540, 0, false, 1u},
+      {"after 2038", 2038, 1, 19, 3, 14, 8, 0, 0, false, kOutOfRangeSeed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(seed_from_local_clock(
+                  local_clock_from_bias(c.y, c.mo, c.d, c.h, c.mi, c.s, c.bias,
+                                        c.standard_bias, c.daylight)),
+              c.seed);
   }
 }
 
