@@ -2,12 +2,10 @@
 pseudo-terminal, with the clock frozen by libfaketime."""
 
 import os
-import select
 import subprocess
-import time
 import unittest
 
-from pty_session import PtySession
+from pty_session import PtySession, read_available
 
 BINARY = os.environ.get("HANDODDS_BINARY", "../build/handodds")
 
@@ -229,26 +227,6 @@ class EndOfInputTest(ProgramTestCase):
         _, err = proc.communicate(b"40 3 1000 0 " * 50 + b"40 3 1000 1",
                                   timeout=60)
         self.assertEqual((proc.returncode, err), (0, b""))
-
-
-def read_available(fd, wait):
-    """Reads what arrives on `fd` within `wait` seconds."""
-    data = b""
-    deadline = time.monotonic() + wait
-    while True:
-        left = deadline - time.monotonic()
-        if left <= 0:
-            return data
-        ready, _, _ = select.select([fd], [], [], left)
-        if not ready:
-            return data
-        try:
-            chunk = os.read(fd, 4096)
-        except OSError:
-            return data
-        if not chunk:
-            return data
-        data += chunk
 
 
 class TerminalTest(ProgramTestCase):

@@ -13,13 +13,11 @@ installs them); without them these tests fail rather than skip.
 
 import os
 import re
-import select
 import shutil
 import subprocess
-import time
 import unittest
 
-from pty_session import PtySession
+from pty_session import PtySession, read_available
 
 LINUX = os.environ.get("HANDODDS_BINARY", "../build/handodds")
 LINUX_EXACT = os.environ.get("HANDODDS_EXACT_BINARY",
@@ -209,23 +207,6 @@ class DifferentialTest(unittest.TestCase):
                           ("UTC", 2147483648), ("America/New_York", 2240611200)):
             with self.subTest(tz=tz, epoch=epoch):
                 self.assertSameBytes(b"40 3 1000 1", epoch, tz)
-
-
-def read_available(fd, seconds):
-    """What arrives on `fd` within `seconds`."""
-    data = b""
-    deadline = time.monotonic() + seconds
-    while True:
-        remaining = deadline - time.monotonic()
-        if remaining <= 0:
-            return data
-        ready, _, _ = select.select([fd], [], [], remaining)
-        if not ready:
-            return data
-        chunk = os.read(fd, 4096)
-        if not chunk:
-            return data
-        data += chunk
 
 
 class PipeTest(unittest.TestCase):
