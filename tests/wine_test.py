@@ -235,7 +235,9 @@ class ExactTest(unittest.TestCase):
     def test_same_output_as_linux(self):
         for args in (["40", "3"], ["200", "1"], ["9", "0"], ["6", "1"],
                      ["40", "40"], ["8", "2"], ["40"], ["x", "3"], ["--help"],
-                     ["--", "40", "3"]):
+                     ["--", "40", "3"], ["200"], ["40", "--at-least", "80"],
+                     ["40", "--at-least", "101"], ["60", "--csv"],
+                     ["40", "3", "--csv"]):
             with self.subTest(args=args):
                 linux = run([LINUX_EXACT, *args])
                 windows = run(["wine", EXACT_EXE, *args], env=wine_env())
