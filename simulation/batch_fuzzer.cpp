@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LaneEngineOptions o;
   const uint32_t stretch = in.take(2);
   o.stretch_values = stretch < 0x8000 ? 0 : 1 + stretch % 6000;
-  o.mask_words = static_cast<int>(in.take(1) % (kMaxMaskWords + 1));
+  o.mask_words = static_cast<int>(in.take(1) % (kHeldCards + 1));
   const uint32_t layout = in.take(1);
   o.vector = static_cast<VectorUnit>(layout % 3);
   o.threads = 1 + static_cast<int>((layout / 3) % 2);

@@ -23,6 +23,8 @@ constexpr int kMinItemsPerRound = 16;
 constexpr double kStretchPerOverlap = 256;
 // Lanes in a round at most, which bounds the memory the lanes take.
 constexpr int kMaxLanes = 1 << 14;
+// Mask words at most before the cards held deal faster.
+constexpr int kMostMaskWords = 2;
 
 // How many values a fresh hand and the true one run side by side before
 // they meet, on average, from a few points of the stream after `state`.
@@ -68,9 +70,9 @@ Round plan_round(double values, int group, double overlap,
 }
 
 // Deals one round from a trial's start: lane i deals values i * length on.
-JoinedStretches deal_round(const DeckRule& rule, int words, VectorUnit unit,
+JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
                            int threads, uint32_t state, const Round& round) {
-  LaneStore lanes(round.lanes);
+  LaneStore lanes(round.lanes, layout);
   const LaneColumns& columns = lanes.columns();
   const GeneratorJump jump = generator_jump(round.length);
   for (int i = 0; i < round.lanes; ++i) {
@@ -78,10 +80,10 @@ JoinedStretches deal_round(const DeckRule& rule, int words, VectorUnit unit,
     state = jump.apply(state);
   }
   std::vector<StretchJoin> joins(round.lanes);
-  const int group = lane_group_size(unit, words);
+  const int group = lane_group_size(unit, layout);
   share_work(threads, round.lanes / group, [&](int item) {
     const int first = item * group;
-    deal_lanes(unit, words, rule, columns, first, group, round.length);
+    deal_lanes(unit, layout, rule, columns, first, group, round.length);
     // Each stretch after these is joined from the end of the one before.
     for (int i = first + 1; i <= first + group && i < round.lanes; ++i) {
       joins[i] = join_stretch(rule, lanes.hand(i - 1), columns.state[i - 1],
@@ -89,6 +91,16 @@ JoinedStretches deal_round(const DeckRule& rule, int words, VectorUnit unit,
     }
   });
   return join_stretches(rule, lanes, joins.data(), round.length);
+}
+
+// The layout a deck deals fastest with: mask words while the deck fits in
+// a few words, beyond that the cards held, whose test costs the same for every
+// deck.
+int layout_for(int32_t deck_size, int asked) {
+  if (asked == kHeldCards) return kHeldCards;
+  const int words = mask_words_for(deck_size);
+  if (asked == 0) return words > kMostMaskWords ? kHeldCards : words;
+  return std::clamp(asked, words, kMaxMaskWords);
 }
 
 }  // namespace
@@ -114,9 +126,8 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
   const VectorUnit unit = vector_unit_supported(options.vector)
                               ? options.vector
                               : best_vector_unit();
-  const int words =
-      std::clamp(options.mask_words, mask_words_for(deck_size), kMaxMaskWords);
-  const int group = lane_group_size(unit, words);
+  const int layout = layout_for(deck_size, options.mask_words);
+  const int group = lane_group_size(unit, layout);
 
   HandState hand;
   const int64_t first =
@@ -154,7 +165,7 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
       break;
     }
     const JoinedStretches dealt =
-        deal_round(rule, words, unit, options.threads, state, round);
+        deal_round(rule, layout, unit, options.threads, state, round);
     // A round's last trial may still be going on; it must be one the batch
     // owes.
     const int64_t ended = dealt.counts.trials();
