@@ -59,8 +59,8 @@ struct Avx2Lanes {
   static V add_where(M m, V a, V b) {
     return _mm256_add_epi32(a, _mm256_and_si256(b, m));
   }
-  static V xor_where(M m, V a, V b) {
-    return _mm256_xor_si256(a, _mm256_and_si256(b, m));
+  static V or_where(M m, V a, V b, V c) {
+    return _mm256_blendv_epi8(a, _mm256_or_si256(b, c), m);
   }
   static V ones_where(M m, V a) { return _mm256_or_si256(a, m); }
   static V zero_where(M m, V a) { return _mm256_andnot_si256(m, a); }

@@ -59,8 +59,8 @@ struct Avx512Lanes {
   static V add_where(M m, V a, V b) {
     return _mm512_mask_add_epi32(a, m, a, b);
   }
-  static V xor_where(M m, V a, V b) {
-    return _mm512_mask_xor_epi32(a, m, a, b);
+  static V or_where(M m, V a, V b, V c) {
+    return _mm512_mask_or_epi32(a, m, b, c);
   }
   static V ones_where(M m, V a) {
     return _mm512_mask_mov_epi32(a, m, _mm512_set1_epi32(-1));

@@ -39,7 +39,7 @@ struct PlainLanes {
   static M mor(M a, M b) { return a || b; }
   static V select(M m, V a, V b) { return m ? a : b; }
   static V add_where(M m, V a, V b) { return m ? a + b : a; }
-  static V xor_where(M m, V a, V b) { return m ? a ^ b : a; }
+  static V or_where(M m, V a, V b, V c) { return m ? b | c : a; }
   static V ones_where(M m, V a) { return m ? ~0u : a; }
   static V zero_where(M m, V a) { return m ? 0 : a; }
   static V or_unless(M m, V a, V b) { return m ? 0 : a | b; }

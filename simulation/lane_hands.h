@@ -46,7 +46,7 @@ struct MaskHand {
     }
     return accepted;
   }
-  void take(V /*card*/, V /*info*/, M /*accepted*/, M ends) {
+  void take(V /*card*/, M /*accepted*/, M ends) {
     // A rejected card's bit is set already, so the bit goes in either way.
     for (int w = 0; w < W; ++w) word[w] = B::or_unless(ends, word[w], bit[w]);
   }
@@ -57,7 +57,8 @@ struct HeldCards {
   using V = typename B::V;
   using M = typename B::M;
   static constexpr int kLayout = kHeldCards;
-  V held[2];  // card i of the hand in byte i % 4 of held[i / 4], empty 0xFF
+  V held[2];  // the cards held a byte each, the last taken lowest; empty
+              // bytes (kNoCard) above them
 
   void load(const LaneColumns& lanes, int lane) {
     for (int w = 0; w < 2; ++w) held[w] = B::load(lanes.mask[w] + lane);
@@ -77,17 +78,16 @@ struct HeldCards {
                                 B::andnot(x1, B::sub(x1, ones)));
     return B::none(zero_bytes, B::set1(0x80808080u));
   }
-  void take(V card, V info, M accepted, M ends) {
-    // The card goes into the byte after the cards held: flipping an empty
-    // byte's bits by card ^ 0xFF leaves the card there. A shift by 32 or
-    // more, or by a "negative" count, leaves the other word alone.
-    const V at = B::and_(B::template slli<3>(info), B::set1(0x78));
-    const V flip = B::xor_(card, B::set1(0xFF));
-    held[0] =
-        B::ones_where(ends, B::xor_where(accepted, held[0], B::sll(flip, at)));
-    held[1] = B::ones_where(
+  void take(V card, M accepted, M ends) {
+    // The hand moves up a byte and the card goes into the lowest: the
+    // bytes past the cards held stay empty, and a hand holds at most eight
+    // cards before a draw, the ninth ending the trial.
+    const V up1 = B::template slli<8>(held[1]);
+    held[1] = B::ones_where(ends, B::or_where(accepted, held[1], up1,
+                                              B::template srli<24>(held[0])));
+    held[0] = B::ones_where(
         ends,
-        B::xor_where(accepted, held[1], B::sll(flip, B::sub(at, B::set1(32)))));
+        B::or_where(accepted, held[0], B::template slli<8>(held[0]), card));
   }
 };
 

@@ -13,7 +13,7 @@
 // andnot (~a & b), or_, xor_, srl (by a count in each lane, 32 or more
 // giving 0), sll (the same), srli and slli (by a constant), eq, lt, none
 // (a & b == 0), some_where (m && a & b != 0), mand, mor, select (m ? a : b),
-// add_where (m ? a + b : a), xor_where (m ? a ^ b : a), ones_where (m ? ~0
+// add_where (m ? a + b : a), or_where (m ? b | c : a), ones_where (m ? ~0
 // : a), zero_where (m ? 0 : a), or_unless (m ? 0 : a | b), and a table of
 // sixteen words T with table() and lookup (t[i & 15]).
 
@@ -87,7 +87,7 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
         counters[r] = B::add_where(
             ends, counters[r],
             B::sll(one, B::template srli<kInfoTargetShift - 2>(added)));
-        hand[r].take(card, info[r], accepted, ends);
+        hand[r].take(card, accepted, ends);
         info[r] = B::zero_where(ends, B::select(accepted, added, info[r]));
       }
     }
