@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "simulation/generator_jump.h"
 #include "simulation/hand_state.h"
 #include "simulation/lane_dealer.h"
 #include "simulation/lane_hands.h"
@@ -46,9 +47,12 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
   using M = typename B::M;
   constexpr int L = B::kLanes;
   const V zero = B::set1(0), one = B::set1(1);
+  // The lanes step twice the generator's state: the value's 15 bits are
+  // then the top ones, taken by one shift. The state's top bit, lost so,
+  // never reaches a value or the bits below it; the true state after the
+  // values is the jump from the state before them.
   const V multiplier = B::set1(RandomSource::kMultiplier);
-  const V increment = B::set1(RandomSource::kIncrement);
-  const V low15 = B::set1(0x7FFFu);
+  const V increment = B::set1(2 * RandomSource::kIncrement);
   const V magic = B::set1(rule.divider.m), shift = B::set1(rule.divider.shift);
   const V deck_size = B::set1(rule.divider.n);
   const V targets = B::set1(rule.target_count);
@@ -61,7 +65,8 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
   Hand hand[R];
   for (int r = 0; r < R; ++r) {
     const int lane = first + r * L;
-    state[r] = B::load(lanes.state + lane);
+    const V before = B::load(lanes.state + lane);
+    state[r] = B::add(before, before);
     info[r] = B::load(lanes.info + lane);
     hand[r].load(lanes, lane);
   }
@@ -74,7 +79,7 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
     for (uint32_t step = 0; step < steps; ++step) {
       for (int r = 0; r < R; ++r) {
         state[r] = B::add(B::mul(state[r], multiplier), increment);
-        const V value = B::and_(B::template srli<16>(state[r]), low15);
+        const V value = B::template srli<17>(state[r]);
         const V quotient = B::srl(B::mul(value, magic), shift);
         const V card = B::sub(value, B::mul(quotient, deck_size));
         const M accepted = hand[r].absent(card);
@@ -104,9 +109,12 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
     done += steps;
   }
 
+  const GeneratorJump jump = generator_jump(values);
   for (int r = 0; r < R; ++r) {
     const int lane = first + r * L;
-    B::store(lanes.state + lane, state[r]);
+    const V before = B::load(lanes.state + lane);
+    B::store(lanes.state + lane,
+             B::add(B::mul(before, B::set1(jump.mul)), B::set1(jump.add)));
     B::store(lanes.info + lane, info[r]);
     hand[r].store(lanes, lane);
   }
