@@ -34,6 +34,7 @@ struct Avx2Lanes {
   static V andnot(V a, V b) { return _mm256_andnot_si256(a, b); }
   static V or_(V a, V b) { return _mm256_or_si256(a, b); }
   static V xor_(V a, V b) { return _mm256_xor_si256(a, b); }
+  static V min(V a, V b) { return _mm256_min_epu32(a, b); }
   static V srl(V a, V n) { return _mm256_srlv_epi32(a, n); }
   static V sll(V a, V n) { return _mm256_sllv_epi32(a, n); }
   static M eq(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
@@ -67,7 +68,8 @@ struct Avx2Lanes {
   static V or_unless(M m, V a, V b) {
     return _mm256_andnot_si256(m, _mm256_or_si256(a, b));
   }
-  // Eight words suffice: the tables repeat after eight.
+  // A lookup reads the index's low three bits: eight words a table.
+  static constexpr uint32_t kTableWords = 8;
   using T = V;
   static T table(const uint32_t* t) { return load(t); }
   static V lookup(T t, V i) { return _mm256_permutevar8x32_epi32(t, i); }

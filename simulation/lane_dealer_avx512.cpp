@@ -38,6 +38,7 @@ struct Avx512Lanes {
   static V andnot(V a, V b) { return _mm512_andnot_si512(a, b); }
   static V or_(V a, V b) { return _mm512_or_si512(a, b); }
   static V xor_(V a, V b) { return _mm512_xor_si512(a, b); }
+  static V min(V a, V b) { return _mm512_min_epu32(a, b); }
   static V srl(V a, V n) { return _mm512_srlv_epi32(a, n); }
   static V sll(V a, V n) { return _mm512_sllv_epi32(a, n); }
   static M eq(V a, V b) { return _mm512_cmpeq_epu32_mask(a, b); }
@@ -72,6 +73,7 @@ struct Avx512Lanes {
   static V or_unless(M m, V a, V b) {
     return _mm512_maskz_or_epi32(_knot_mask16(m), a, b);
   }
+  static constexpr uint32_t kTableWords = 16;
   using T = V;
   static T table(const uint32_t* t) { return load(t); }
   static V lookup(T t, V i) { return _mm512_permutexvar_epi32(i, t); }

@@ -21,6 +21,7 @@ struct PlainLanes {
   static V andnot(V a, V b) { return ~a & b; }
   static V or_(V a, V b) { return a | b; }
   static V xor_(V a, V b) { return a ^ b; }
+  static V min(V a, V b) { return a < b ? a : b; }
   static V srl(V a, V n) { return n < 32 ? a >> n : 0; }
   static V sll(V a, V n) { return n < 32 ? a << n : 0; }
   static M eq(V a, V b) { return a == b; }
@@ -43,6 +44,7 @@ struct PlainLanes {
   static V ones_where(M m, V a) { return m ? ~0u : a; }
   static V zero_where(M m, V a) { return m ? 0 : a; }
   static V or_unless(M m, V a, V b) { return m ? 0 : a | b; }
+  static constexpr uint32_t kTableWords = 16;
   using T = const uint32_t*;
   static T table(const uint32_t* t) { return t; }
   static V lookup(T t, V i) { return t[i & 15]; }

@@ -14,8 +14,9 @@
 // giving 0), sll (the same), srli and slli (by a constant), eq, lt, none
 // (a & b == 0), some_where (m && a & b != 0), mand, mor, select (m ? a : b),
 // add_where (m ? a + b : a), or_where (m ? b | c : a), ones_where (m ? ~0
-// : a), zero_where (m ? 0 : a), or_unless (m ? 0 : a | b), and a table of
-// sixteen words T with table() and lookup (t[i & 15]).
+// : a), zero_where (m ? 0 : a), or_unless (m ? 0 : a | b), min (unsigned),
+// and a table T of kTableWords words (repeating to sixteen) with table()
+// and lookup (t[i % kTableWords]).
 
 #include <cstdint>
 
@@ -40,7 +41,10 @@ constexpr uint32_t kEndsBySixth = kInfoExtraDraw | (7u << kInfoTargetShift);
 constexpr uint32_t kEndsTable[16] = {0, 8, 0, 0, 0, 0, kEndsBySixth, 0,
                                      0, 8, 0, 0, 0, 0, kEndsBySixth, 0};
 
-template <class B, class Hand, int R>
+// With few target cards (kFewTargets) a card's info is read from a table by
+// min(card, last entry), the cards past the extra-draw card sharing the last;
+// with more, it takes two compares and two masked adds.
+template <class B, class Hand, int R, bool kFewTargets>
 void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
                 uint32_t values) {
   using V = typename B::V;
@@ -60,6 +64,13 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
   const V extra_info = B::set1(kInfoExtraDraw);
   const V fifteen = B::set1(15);
   const typename B::T ends_table = B::table(kEndsTable);
+  uint32_t card_infos[16];
+  for (uint32_t c = 0; c < 16; ++c) {
+    card_infos[c] = kInfoCard + (c < rule.target_count ? kInfoTarget : 0u) +
+                    (c == rule.target_count ? kInfoExtraDraw : 0u);
+  }
+  const typename B::T info_table = B::table(card_infos);
+  const V last_entry = B::set1(B::kTableWords - 1);
 
   V state[R], info[R], counters[R];
   Hand hand[R];
@@ -83,9 +94,15 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
         const V quotient = B::srl(B::mul(value, magic), shift);
         const V card = B::sub(value, B::mul(quotient, deck_size));
         const M accepted = hand[r].absent(card);
-        V added = B::add(info[r], one);
-        added = B::add_where(B::lt(card, targets), added, target_info);
-        added = B::add_where(B::eq(card, targets), added, extra_info);
+        V added;
+        if (kFewTargets) {
+          added =
+              B::add(info[r], B::lookup(info_table, B::min(card, last_entry)));
+        } else {
+          added = B::add(info[r], one);
+          added = B::add_where(B::lt(card, targets), added, target_info);
+          added = B::add_where(B::eq(card, targets), added, extra_info);
+        }
         const M ends = B::some_where(accepted, B::lookup(ends_table, added),
                                      B::xor_(added, extra_info));
         // Tally counter t sits at bits 4t..4t+3.
@@ -124,8 +141,13 @@ template <class B, class Hand>
 void deal_groups(const DeckRule& rule, const LaneColumns& lanes, int first,
                  int count, uint32_t values) {
   constexpr int R = registers_interleaved(Hand::kLayout);
+  const bool few = rule.target_count + 1 < B::kTableWords;
   for (int lane = first; lane < first + count; lane += B::kLanes * R) {
-    deal_group<B, Hand, R>(rule, lanes, lane, values);
+    if (few) {
+      deal_group<B, Hand, R, true>(rule, lanes, lane, values);
+    } else {
+      deal_group<B, Hand, R, false>(rule, lanes, lane, values);
+    }
   }
 }
 
