@@ -21,6 +21,9 @@ constexpr uint32_t kMaxStretch = 1u << 20;
 constexpr int kItemsPerRound = 256;
 constexpr int kMinItemsPerRound = 16;
 constexpr double kStretchPerOverlap = 256;
+// Values a lane deals before its stretch, as many times the mean overlap:
+// the two seldom take longer to meet.
+constexpr double kWarmUpPerOverlap = 4;
 // Lanes in a round at most, which bounds the memory the lanes take.
 constexpr int kMaxLanes = 1 << 14;
 // Mask words at most before the cards held deal faster.
@@ -44,6 +47,7 @@ double mean_overlap(const DeckRule& rule, uint32_t state) {
 struct Round {
   int lanes = 0;
   uint32_t length = 0;
+  uint32_t warm_up = 0;
 };
 
 // The round for `values` values or fewer; no lanes when too few for one.
@@ -61,6 +65,9 @@ Round plan_round(double values, int group, double overlap,
     r.length = static_cast<uint32_t>(
         std::clamp(length, double{kMinStretch}, double{kMaxStretch}));
   }
+  r.warm_up = o.warm_up_values != 0 || o.stretch_values != 0
+                  ? o.warm_up_values
+                  : static_cast<uint32_t>(overlap * kWarmUpPerOverlap);
   const double groups =
       std::floor(values / (static_cast<double>(group) * r.length));
   r.lanes = static_cast<int>(
@@ -70,27 +77,46 @@ Round plan_round(double values, int group, double overlap,
 }
 
 // Deals one round from a trial's start: lane i deals values i * length on.
+// Each lane first deals `warm_up` values before its stretch from a fresh
+// hand, which then most often holds what the true hand holds where the
+// stretch begins, so that the join costs nothing; lane 0 starts fresh.
 JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
                            int threads, uint32_t state, const Round& round) {
   LaneStore lanes(round.lanes, layout);
   const LaneColumns& columns = lanes.columns();
   const GeneratorJump jump = generator_jump(round.length);
+  // Back by the warm-up: jumps wrap at the generator's period.
+  uint32_t start = advance_state(state, (uint64_t{1} << 32) - round.warm_up);
   for (int i = 0; i < round.lanes; ++i) {
-    columns.state[i] = state;
-    state = jump.apply(state);
+    columns.state[i] = start;
+    start = jump.apply(start);
   }
+  std::vector<HandState> starts(round.lanes);
   std::vector<StretchJoin> joins(round.lanes);
   const int group = lane_group_size(unit, layout);
+  // Every lane's warm-up first, as a join needs the hand the next lane
+  // starts its stretch with.
+  if (round.warm_up != 0) {
+    share_work(threads, round.lanes / group, [&](int item) {
+      const int first = item * group;
+      deal_lanes(unit, layout, rule, columns, first, group, round.warm_up);
+    });
+    lanes.set_hand(0, HandState());
+    for (int i = 0; i < round.lanes; ++i) {
+      starts[i] = lanes.hand(i);
+      for (uint32_t* ended : columns.ended) ended[i] = 0;
+    }
+  }
   share_work(threads, round.lanes / group, [&](int item) {
     const int first = item * group;
     deal_lanes(unit, layout, rule, columns, first, group, round.length);
     // Each stretch after these is joined from the end of the one before.
     for (int i = first + 1; i <= first + group && i < round.lanes; ++i) {
       joins[i] = join_stretch(rule, lanes.hand(i - 1), columns.state[i - 1],
-                              round.length);
+                              round.length, starts[i]);
     }
   });
-  return join_stretches(rule, lanes, joins.data(), round.length);
+  return join_stretches(rule, lanes, starts.data(), joins.data(), round.length);
 }
 
 // The layout a deck deals fastest with: mask words while the deck fits in

@@ -28,6 +28,9 @@ struct LaneEngineOptions {
   int mask_words = 0;
   // Values in each stretch, 0 to choose them for each round.
   uint32_t stretch_values = 0;
+  // Values a lane deals before its stretch to fall into step with the true
+  // hand; 0 to choose them (none when stretch_values is given).
+  uint32_t warm_up_values = 0;
   // Trials dealt one after another before the first round, to learn how
   // many values a trial takes.
   int64_t first_trials = 2048;

@@ -138,6 +138,41 @@ TEST(LaneEngineTest, MatchesThePlainEngineOnEveryDeck) {
   EXPECT_GT(paths.sum.serial_trials, 0);
 }
 
+// Lanes that deal some values before their stretches: warm-ups long enough
+// that the lane already holds the true hand where its stretch begins, and
+// so short that it does not, whose joins then start from the hand the
+// warm-up left (and, failing, deal the stretch again).
+TEST(LaneEngineTest, WarmUpsOfEveryLength) {
+  const Deck decks[] = {{6, 1}, {9, 0}, {40, 3}, {70, 0}, {200, 1}, {57, 30}};
+  Paths paths;
+  for (const Deck& d : decks) {
+    for (VectorUnit vector : vector_units()) {
+      for (uint32_t warm_up : {1u, 7u, 60u, 2000u}) {
+        for (uint32_t stretch : {13u, 509u}) {
+          LaneEngineOptions o;
+          o.vector = vector;
+          o.stretch_values = stretch;
+          o.warm_up_values = warm_up;
+          o.first_trials = 3;
+          for (int32_t trials : {97, 20011}) {
+            SCOPED_TRACE(testing::Message()
+                         << d.size << "/" << d.targets << name_of(vector)
+                         << " warm-up " << warm_up << " stretch " << stretch
+                         << " trials " << trials);
+            LaneEngineReport report;
+            expect_same(reference(d, trials, 7u * warm_up),
+                        lanes(d, trials, 7u * warm_up, o, &report));
+            paths.add(report);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(paths.sum.joins_at_start, 0);
+  EXPECT_GT(paths.sum.joins_later, 0);
+  EXPECT_GT(paths.sum.stretches_dealt_again, 0);
+}
+
 // Rounds aimed past the end of the batch are cut and dealt again shorter.
 TEST(LaneEngineTest, RoundsThatOvershootAreDealtAgain) {
   for (const Deck& d : {Deck{40, 3}, Deck{9, 0}, Deck{200, 1}}) {
