@@ -1,7 +1,7 @@
 // Drives the lane engine with arbitrary batches: any deck the program
 // accepts, any target count, up to 100000 trials, any seed, stretch length,
-// warm-up, mask layout, vector unit and thread count, rounds aimed short or past the
-// batch's end. Aborts unless the tallies and the generator's end state are
+// warm-up, hand layout, vector unit and thread count, rounds aimed short or
+// past the batch's end. Aborts unless the tallies and the generator's end state are
 // the plain engine's.
 #include <cstdint>
 #include <cstdlib>
