@@ -51,6 +51,7 @@ struct Round {
 };
 
 // The round for `values` values or fewer; no lanes when too few for one.
+// `overlap` is below 0 until measured, for rounds too short to deal.
 Round plan_round(double values, int group, double overlap,
                  const LaneEngineOptions& o) {
   Round r;
@@ -65,9 +66,10 @@ Round plan_round(double values, int group, double overlap,
     r.length = static_cast<uint32_t>(
         std::clamp(length, double{kMinStretch}, double{kMaxStretch}));
   }
-  r.warm_up = o.warm_up_values != 0 || o.stretch_values != 0
-                  ? o.warm_up_values
-                  : static_cast<uint32_t>(overlap * kWarmUpPerOverlap);
+  r.warm_up =
+      o.warm_up_values != 0 || o.stretch_values != 0
+          ? o.warm_up_values
+          : static_cast<uint32_t>(std::max(overlap, 0.0) * kWarmUpPerOverlap);
   const double groups =
       std::floor(values / (static_cast<double>(group) * r.length));
   r.lanes = static_cast<int>(
