@@ -54,10 +54,8 @@ class LaneStore {
 
 // Registers dealt in turn, so that one step's latency hides behind the
 // others'. Four measured best for every mask width, the wide masks' spills
-// notwithstanding.
-constexpr int registers_interleaved(int layout) {
-  return layout == kHeldCards ? 4 : 4;
-}
+// notwithstanding; for the cards held, three and four measured alike.
+constexpr int registers_interleaved(int /*layout*/) { return 4; }
 
 // Lanes dealt side by side by one call of the dealer: the vector's lanes
 // times the registers interleaved.
