@@ -15,8 +15,8 @@
 // (a & b == 0), some_where (m && a & b != 0), mand, mor, select (m ? a : b),
 // add_where (m ? a + b : a), or_where (m ? b | c : a), ones_where (m ? ~0
 // : a), zero_where (m ? 0 : a), or_unless (m ? 0 : a | b), min (unsigned),
-// spread_bytes (a * 0x01010101), and a table T of kTableWords words (repeating to sixteen) with table()
-// and lookup (t[i % kTableWords]).
+// spread_bytes (a * 0x01010101), and a table T of kTableWords words (repeating
+// to sixteen) with table() and lookup (t[i % kTableWords]).
 
 #include <cstdint>
 
