@@ -1,7 +1,7 @@
 // Drives the lane engine with arbitrary batches: any deck the program
 // accepts, any target count, up to 100000 trials, any seed, stretch length,
-// mask layout, vector unit and thread count, rounds aimed short or past the
-// batch's end. Aborts unless the tallies and the generator's end state are
+// warm-up, hand layout, vector unit and thread count, rounds aimed short or
+// past the batch's end. Aborts unless the tallies and the generator's end state are
 // the plain engine's.
 #include <cstdint>
 #include <cstdlib>
@@ -49,13 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LaneEngineOptions o;
   const uint32_t stretch = in.take(2);
   o.stretch_values = stretch < 0x8000 ? 0 : 1 + stretch % 6000;
-  o.mask_words = static_cast<int>(in.take(1) % (kMaxMaskWords + 1));
+  o.mask_words = static_cast<int>(in.take(1) % (kHeldCards + 1));
   const uint32_t layout = in.take(1);
   o.vector = static_cast<VectorUnit>(layout % 3);
   o.threads = 1 + static_cast<int>((layout / 3) % 2);
   o.first_trials = 1 + static_cast<int64_t>(in.take(2) % 4096);
   const uint32_t aim = in.take(1);
   o.aim_scale = aim < 200 ? 1.0 : 1.0 + (aim - 200) / 8.0;
+  o.warm_up_values = in.take(2) % 1200;
 
   RandomSource want_rng, got_rng;
   want_rng.seed(seed);

@@ -8,10 +8,14 @@
 // checked against the straightforward engine's.
 //
 //   handodds_bench [--trials=N] [--sweep-trials=M] [--repetitions=R]
-//                  [--sweep-step=S] [--no-sweep]
+//                  [--sweep-step=S] [--sweep-from=F] [--no-sweep]
+//                  [--deck=D/K ...] [--layout=L]
 //
 // N (100 million unless given) is the trial count of the table's batches, M
-// (10 million) of the sweep's; each time is the median of R (3) runs.
+// (10 million) of the sweep's; each time is the median of R (3) runs. The
+// sweep starts at deck size F (6); --deck replaces the table's decks;
+// --layout sets the lanes' hand layout (mask words 1..7, 8 for the cards
+// held) where the deck allows it, to compare layouts.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -93,6 +97,7 @@ double median(std::vector<double> v) {
 }
 
 bool g_mismatch = false;
+int g_layout = 0;
 
 // Times the engines in `which` on one deck, taking turns, `repetitions`
 // times; gives the median seconds of each.
@@ -106,6 +111,7 @@ std::vector<double> time_deck(int32_t n, int32_t k, int32_t trials,
     seconds[kPlain].push_back(want.seconds);
     for (Engine e : which) {
       LaneEngineOptions o = default_lane_options();
+      o.mask_words = g_layout;
       o.threads = e == kTwo || e == kBusyTwo ? 2 : 1;
       if (e == kAvx2) o.vector = VectorUnit::kAvx2;
       Outcome got;
@@ -142,7 +148,14 @@ int main(int argc, char** argv) {
   using namespace handodds;
   int32_t trials = 100000000, sweep_trials = 10000000, sweep_step = 1;
   int repetitions = 3;
+  int32_t sweep_from = kMinDeckSize;
   bool sweep = true;
+  struct Deck {
+    int32_t n, k;
+  };
+  std::vector<Deck> decks = {{40, 3}, {200, 1}, {9, 0},   {12, 0},
+                             {15, 5}, {6, 1},   {60, 12}, {150, 1}};
+  bool decks_given = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--trials=", 9) == 0) {
       trials = std::atoi(argv[i] + 9);
@@ -152,6 +165,20 @@ int main(int argc, char** argv) {
       repetitions = std::max(1, std::atoi(argv[i] + 14));
     } else if (std::strncmp(argv[i], "--sweep-step=", 13) == 0) {
       sweep_step = std::max(1, std::atoi(argv[i] + 13));
+    } else if (std::strncmp(argv[i], "--sweep-from=", 13) == 0) {
+      sweep_from = std::max(kMinDeckSize, std::atoi(argv[i] + 13));
+    } else if (std::strncmp(argv[i], "--layout=", 9) == 0) {
+      g_layout = std::atoi(argv[i] + 9);
+    } else if (std::strncmp(argv[i], "--deck=", 7) == 0) {
+      Deck d{};
+      if (std::sscanf(argv[i] + 7, "%d/%d", &d.n, &d.k) != 2 ||
+          !batch_parameters_valid(d.n, d.k)) {
+        std::fprintf(stderr, "bad deck %s\n", argv[i] + 7);
+        return 2;
+      }
+      if (!decks_given) decks.clear();
+      decks_given = true;
+      decks.push_back(d);
     } else if (std::strcmp(argv[i], "--no-sweep") == 0) {
       sweep = false;
     } else {
@@ -171,11 +198,6 @@ int main(int argc, char** argv) {
   std::printf("%-8s %8s %8s %8s %8s %8s %7s %7s %7s %7s\n", "deck", "plain",
               "1 thr", "2 thr", "avx2", "busy", "1 thr", "2 thr", "avx2",
               "busy/1");
-  struct Deck {
-    int32_t n, k;
-  };
-  const Deck decks[] = {{40, 3}, {200, 1}, {9, 0},   {12, 0},
-                        {15, 5}, {6, 1},   {60, 12}, {150, 1}};
   std::vector<Engine> all = {kOne, kTwo, kBusyTwo};
   if (avx2) all.push_back(kAvx2);
   for (const Deck& d : decks) {
@@ -198,7 +220,7 @@ int main(int argc, char** argv) {
                 "1 thr", "2 thr");
     double worst_one = 1e9, worst_two = 1e9;
     int worst_one_deck = 0, worst_two_deck = 0;
-    for (int32_t n = kMinDeckSize; n <= kMaxDeckSize; n += sweep_step) {
+    for (int32_t n = sweep_from; n <= kMaxDeckSize; n += sweep_step) {
       const int32_t k = min_target_count(n);
       const std::vector<double> s =
           time_deck(n, k, sweep_trials, 1, {kOne, kTwo});

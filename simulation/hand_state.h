@@ -49,6 +49,12 @@ struct DeckRule {
 // Mask words a deck's cards need.
 inline int mask_words_for(int32_t deck_size) { return (deck_size + 31) / 32; }
 
+// How the lanes keep a hand: 1..kMaxMaskWords words of seen-card bits, or
+// (kHeldCards) the cards held, one byte each (0xFF for none) in two words,
+// which serves any deck at the cost of two words.
+constexpr int kHeldCards = kMaxMaskWords + 1;
+constexpr uint32_t kNoCard = 0xFF;
+
 // The hand of the trial in progress; all zero between trials.
 struct HandState {
   uint32_t mask[kMaxMaskWords] = {};

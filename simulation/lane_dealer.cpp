@@ -1,5 +1,6 @@
 #include "simulation/lane_dealer.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace handodds {
@@ -26,8 +27,9 @@ VectorUnit best_vector_unit() {
   return VectorUnit::kNone;
 }
 
-LaneStore::LaneStore(int count)
+LaneStore::LaneStore(int count, int layout)
     : count_(count),
+      layout_(layout),
       storage_(static_cast<size_t>(count) * (2 + kMaxMaskWords + 7)) {
   uint32_t* next = storage_.data();
   auto column = [&] {
@@ -39,18 +41,49 @@ LaneStore::LaneStore(int count)
   columns_.info = column();
   for (uint32_t*& m : columns_.mask) m = column();
   for (uint32_t*& e : columns_.ended) e = column();
+  if (layout_ == kHeldCards) set_hands_fresh();
+}
+
+void LaneStore::set_hands_fresh() {
+  for (int w = 0; w < 2; ++w) {
+    std::fill(columns_.mask[w], columns_.mask[w] + count_, ~0u);
+  }
 }
 
 HandState LaneStore::hand(int lane) const {
   HandState h;
   h.info = columns_.info[lane];
-  for (int w = 0; w < kMaxMaskWords; ++w) h.mask[w] = columns_.mask[w][lane];
+  if (layout_ != kHeldCards) {
+    for (int w = 0; w < kMaxMaskWords; ++w) h.mask[w] = columns_.mask[w][lane];
+    return h;
+  }
+  for (int i = 0; i < 8; ++i) {
+    const uint32_t card = (columns_.mask[i / 4][lane] >> (8 * (i % 4))) & 0xFF;
+    if (card != kNoCard) h.mask[card / 32] |= 1u << (card % 32);
+  }
   return h;
 }
 
 void LaneStore::set_hand(int lane, const HandState& hand) {
   columns_.info[lane] = hand.info;
-  for (int w = 0; w < kMaxMaskWords; ++w) columns_.mask[w][lane] = hand.mask[w];
+  if (layout_ != kHeldCards) {
+    for (int w = 0; w < kMaxMaskWords; ++w) {
+      columns_.mask[w][lane] = hand.mask[w];
+    }
+    return;
+  }
+  // The cards held in order of their index; any order serves, as only the
+  // bytes after the cards held must be empty.
+  uint32_t held[2] = {~0u, ~0u};
+  int i = 0;
+  for (uint32_t card = 0; card < 32u * kMaxMaskWords; ++card) {
+    if (!(hand.mask[card / 32] >> (card % 32) & 1)) continue;
+    const int at = 8 * (i % 4);
+    held[i / 4] = (held[i / 4] & ~(0xFFu << at)) | card << at;
+    ++i;
+  }
+  columns_.mask[0][lane] = held[0];
+  columns_.mask[1][lane] = held[1];
 }
 
 TrialCounts LaneStore::counts(int lane) const {
@@ -59,23 +92,23 @@ TrialCounts LaneStore::counts(int lane) const {
   return c;
 }
 
-int lane_group_size(VectorUnit unit, int mask_words) {
+int lane_group_size(VectorUnit unit, int layout) {
   const int lanes = unit == VectorUnit::kAvx512 ? 16
                     : unit == VectorUnit::kAvx2 ? 8
                                                 : 1;
-  return lanes * registers_interleaved(mask_words);
+  return lanes * registers_interleaved(layout);
 }
 
-void deal_lanes(VectorUnit unit, int mask_words, const DeckRule& rule,
+void deal_lanes(VectorUnit unit, int layout, const DeckRule& rule,
                 const LaneColumns& columns, int first, int count,
                 uint32_t values) {
   switch (unit) {
     case VectorUnit::kAvx512:
-      return deal_lanes_avx512(mask_words, rule, columns, first, count, values);
+      return deal_lanes_avx512(layout, rule, columns, first, count, values);
     case VectorUnit::kAvx2:
-      return deal_lanes_avx2(mask_words, rule, columns, first, count, values);
+      return deal_lanes_avx2(layout, rule, columns, first, count, values);
     default:
-      return deal_lanes_plain(mask_words, rule, columns, first, count, values);
+      return deal_lanes_plain(layout, rule, columns, first, count, values);
   }
 }
 

@@ -26,14 +26,16 @@ struct LaneColumns {
   uint32_t* state;  // generator state before the lane's first value; after
                     // dealing, the state after its last value
   uint32_t* info;   // HandState::info
-  uint32_t* mask[kMaxMaskWords];  // HandState::mask[w]
+  uint32_t* mask[kMaxMaskWords];  // HandState::mask[w], or with the
+                                  // kHeldCards layout the cards held
   uint32_t* ended[7];  // trials ended, by target count; dealing adds to them
 };
 
-// Owns the columns of `count` lanes.
+// Owns the columns of `count` lanes, all with fresh hands, in `layout`
+// (1..kMaxMaskWords mask words, or kHeldCards).
 class LaneStore {
  public:
-  explicit LaneStore(int count);
+  LaneStore(int count, int layout);
   int count() const { return count_; }
   const LaneColumns& columns() const { return columns_; }
 
@@ -42,36 +44,39 @@ class LaneStore {
   TrialCounts counts(int lane) const;
 
  private:
+  void set_hands_fresh();
+
   int count_;
+  int layout_;
   std::vector<uint32_t> storage_;
   LaneColumns columns_;
 };
 
 // Registers dealt in turn, so that one step's latency hides behind the
 // others'. Four measured best for every mask width, the wide masks' spills
-// notwithstanding.
-constexpr int registers_interleaved(int /*mask_words*/) { return 4; }
+// notwithstanding; for the cards held, three and four measured alike.
+constexpr int registers_interleaved(int /*layout*/) { return 4; }
 
 // Lanes dealt side by side by one call of the dealer: the vector's lanes
 // times the registers interleaved.
-int lane_group_size(VectorUnit unit, int mask_words);
+int lane_group_size(VectorUnit unit, int layout);
 
 // Deals `values` values in each of lanes [first, first + count) of
 // `columns`, from the hands and generator states they hold. count is a
-// multiple of lane_group_size(unit, mask_words); mask_words (1..7) covers
-// the deck; unit is supported by the CPU.
-void deal_lanes(VectorUnit unit, int mask_words, const DeckRule& rule,
+// multiple of lane_group_size(unit, layout); layout is kHeldCards or mask
+// words (1..kMaxMaskWords) that cover the deck; unit is supported by the CPU.
+void deal_lanes(VectorUnit unit, int layout, const DeckRule& rule,
                 const LaneColumns& columns, int first, int count,
                 uint32_t values);
 
 // The per-unit dealers behind deal_lanes, each built for its instructions.
-void deal_lanes_plain(int mask_words, const DeckRule& rule,
+void deal_lanes_plain(int layout, const DeckRule& rule,
                       const LaneColumns& columns, int first, int count,
                       uint32_t values);
-void deal_lanes_avx2(int mask_words, const DeckRule& rule,
+void deal_lanes_avx2(int layout, const DeckRule& rule,
                      const LaneColumns& columns, int first, int count,
                      uint32_t values);
-void deal_lanes_avx512(int mask_words, const DeckRule& rule,
+void deal_lanes_avx512(int layout, const DeckRule& rule,
                        const LaneColumns& columns, int first, int count,
                        uint32_t values);
 

@@ -23,8 +23,18 @@ struct Avx2Lanes {
   static V add(V a, V b) { return _mm256_add_epi32(a, b); }
   static V sub(V a, V b) { return _mm256_sub_epi32(a, b); }
   static V mul(V a, V b) { return _mm256_mullo_epi32(a, b); }
+  // The card in each byte: one multiply, which the compiler, not knowing
+  // the factor, cannot turn into four shifts and adds.
+  static V spread_bytes(V a) {
+    V ones = _mm256_set1_epi32(0x01010101);
+    __asm__("" : "+x"(ones));
+    return _mm256_mullo_epi32(a, ones);
+  }
   static V and_(V a, V b) { return _mm256_and_si256(a, b); }
+  static V andnot(V a, V b) { return _mm256_andnot_si256(a, b); }
   static V or_(V a, V b) { return _mm256_or_si256(a, b); }
+  static V xor_(V a, V b) { return _mm256_xor_si256(a, b); }
+  static V min(V a, V b) { return _mm256_min_epu32(a, b); }
   static V srl(V a, V n) { return _mm256_srlv_epi32(a, n); }
   static V sll(V a, V n) { return _mm256_sllv_epi32(a, n); }
   static M eq(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
@@ -34,8 +44,15 @@ struct Avx2Lanes {
   static V srli(V a) {
     return _mm256_srli_epi32(a, n);
   }
+  template <int n>
+  static V slli(V a) {
+    return _mm256_slli_epi32(a, n);
+  }
   static M none(V a, V b) {
     return _mm256_cmpeq_epi32(_mm256_and_si256(a, b), _mm256_setzero_si256());
+  }
+  static M some_where(M m, V a, V b) {
+    return _mm256_andnot_si256(none(a, b), m);
   }
   static M mand(M a, M b) { return _mm256_and_si256(a, b); }
   static M mor(M a, M b) { return _mm256_or_si256(a, b); }
@@ -43,18 +60,27 @@ struct Avx2Lanes {
   static V add_where(M m, V a, V b) {
     return _mm256_add_epi32(a, _mm256_and_si256(b, m));
   }
+  static V or_where(M m, V a, V b, V c) {
+    return _mm256_blendv_epi8(a, _mm256_or_si256(b, c), m);
+  }
+  static V ones_where(M m, V a) { return _mm256_or_si256(a, m); }
   static V zero_where(M m, V a) { return _mm256_andnot_si256(m, a); }
   static V or_unless(M m, V a, V b) {
     return _mm256_andnot_si256(m, _mm256_or_si256(a, b));
   }
+  // A lookup reads the index's low three bits: eight words a table.
+  static constexpr uint32_t kTableWords = 8;
+  using T = V;
+  static T table(const uint32_t* t) { return load(t); }
+  static V lookup(T t, V i) { return _mm256_permutevar8x32_epi32(t, i); }
 };
 
 }  // namespace
 
-void deal_lanes_avx2(int mask_words, const DeckRule& rule,
+void deal_lanes_avx2(int layout, const DeckRule& rule,
                      const LaneColumns& columns, int first, int count,
                      uint32_t values) {
-  deal_lanes_with<Avx2Lanes>(mask_words, rule, columns, first, count, values);
+  deal_lanes_with<Avx2Lanes>(layout, rule, columns, first, count, values);
 }
 
 }  // namespace handodds
@@ -65,10 +91,10 @@ namespace handodds {
 
 // Built without AVX2 (another architecture): never called, as the CPU check
 // reports no AVX2.
-void deal_lanes_avx2(int mask_words, const DeckRule& rule,
+void deal_lanes_avx2(int layout, const DeckRule& rule,
                      const LaneColumns& columns, int first, int count,
                      uint32_t values) {
-  deal_lanes_plain(mask_words, rule, columns, first, count, values);
+  deal_lanes_plain(layout, rule, columns, first, count, values);
 }
 
 }  // namespace handodds

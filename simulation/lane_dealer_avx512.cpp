@@ -10,6 +10,7 @@
 // deliberately undefined vectors.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 namespace handodds {
@@ -26,8 +27,18 @@ struct Avx512Lanes {
   static V add(V a, V b) { return _mm512_add_epi32(a, b); }
   static V sub(V a, V b) { return _mm512_sub_epi32(a, b); }
   static V mul(V a, V b) { return _mm512_mullo_epi32(a, b); }
+  // The card in each byte: one multiply, which the compiler, not knowing
+  // the factor, cannot turn into four shifts and adds.
+  static V spread_bytes(V a) {
+    V ones = _mm512_set1_epi32(0x01010101);
+    __asm__("" : "+v"(ones));
+    return _mm512_mullo_epi32(a, ones);
+  }
   static V and_(V a, V b) { return _mm512_and_si512(a, b); }
+  static V andnot(V a, V b) { return _mm512_andnot_si512(a, b); }
   static V or_(V a, V b) { return _mm512_or_si512(a, b); }
+  static V xor_(V a, V b) { return _mm512_xor_si512(a, b); }
+  static V min(V a, V b) { return _mm512_min_epu32(a, b); }
   static V srl(V a, V n) { return _mm512_srlv_epi32(a, n); }
   static V sll(V a, V n) { return _mm512_sllv_epi32(a, n); }
   static M eq(V a, V b) { return _mm512_cmpeq_epu32_mask(a, b); }
@@ -36,12 +47,25 @@ struct Avx512Lanes {
   static V srli(V a) {
     return _mm512_srli_epi32(a, n);
   }
+  template <int n>
+  static V slli(V a) {
+    return _mm512_slli_epi32(a, n);
+  }
   static M none(V a, V b) { return _mm512_testn_epi32_mask(a, b); }
+  static M some_where(M m, V a, V b) {
+    return _mm512_mask_test_epi32_mask(m, a, b);
+  }
   static M mand(M a, M b) { return _kand_mask16(a, b); }
   static M mor(M a, M b) { return _kor_mask16(a, b); }
   static V select(M m, V a, V b) { return _mm512_mask_blend_epi32(m, b, a); }
   static V add_where(M m, V a, V b) {
     return _mm512_mask_add_epi32(a, m, a, b);
+  }
+  static V or_where(M m, V a, V b, V c) {
+    return _mm512_mask_or_epi32(a, m, b, c);
+  }
+  static V ones_where(M m, V a) {
+    return _mm512_mask_mov_epi32(a, m, _mm512_set1_epi32(-1));
   }
   static V zero_where(M m, V a) {
     return _mm512_maskz_mov_epi32(_knot_mask16(m), a);
@@ -49,14 +73,18 @@ struct Avx512Lanes {
   static V or_unless(M m, V a, V b) {
     return _mm512_maskz_or_epi32(_knot_mask16(m), a, b);
   }
+  static constexpr uint32_t kTableWords = 16;
+  using T = V;
+  static T table(const uint32_t* t) { return load(t); }
+  static V lookup(T t, V i) { return _mm512_permutexvar_epi32(i, t); }
 };
 
 }  // namespace
 
-void deal_lanes_avx512(int mask_words, const DeckRule& rule,
+void deal_lanes_avx512(int layout, const DeckRule& rule,
                        const LaneColumns& columns, int first, int count,
                        uint32_t values) {
-  deal_lanes_with<Avx512Lanes>(mask_words, rule, columns, first, count, values);
+  deal_lanes_with<Avx512Lanes>(layout, rule, columns, first, count, values);
 }
 
 }  // namespace handodds
@@ -67,10 +95,10 @@ namespace handodds {
 
 // Built without AVX-512F (another architecture): never called, as the CPU check
 // reports no AVX-512F.
-void deal_lanes_avx512(int mask_words, const DeckRule& rule,
+void deal_lanes_avx512(int layout, const DeckRule& rule,
                        const LaneColumns& columns, int first, int count,
                        uint32_t values) {
-  deal_lanes_plain(mask_words, rule, columns, first, count, values);
+  deal_lanes_plain(layout, rule, columns, first, count, values);
 }
 
 }  // namespace handodds

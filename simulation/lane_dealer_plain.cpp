@@ -16,8 +16,12 @@ struct PlainLanes {
   static V add(V a, V b) { return a + b; }
   static V sub(V a, V b) { return a - b; }
   static V mul(V a, V b) { return a * b; }
+  static V spread_bytes(V a) { return a * 0x01010101u; }
   static V and_(V a, V b) { return a & b; }
+  static V andnot(V a, V b) { return ~a & b; }
   static V or_(V a, V b) { return a | b; }
+  static V xor_(V a, V b) { return a ^ b; }
+  static V min(V a, V b) { return a < b ? a : b; }
   static V srl(V a, V n) { return n < 32 ? a >> n : 0; }
   static V sll(V a, V n) { return n < 32 ? a << n : 0; }
   static M eq(V a, V b) { return a == b; }
@@ -26,21 +30,32 @@ struct PlainLanes {
   static V srli(V a) {
     return a >> n;
   }
+  template <int n>
+  static V slli(V a) {
+    return a << n;
+  }
   static M none(V a, V b) { return (a & b) == 0; }
+  static M some_where(M m, V a, V b) { return m && (a & b) != 0; }
   static M mand(M a, M b) { return a && b; }
   static M mor(M a, M b) { return a || b; }
   static V select(M m, V a, V b) { return m ? a : b; }
   static V add_where(M m, V a, V b) { return m ? a + b : a; }
+  static V or_where(M m, V a, V b, V c) { return m ? b | c : a; }
+  static V ones_where(M m, V a) { return m ? ~0u : a; }
   static V zero_where(M m, V a) { return m ? 0 : a; }
   static V or_unless(M m, V a, V b) { return m ? 0 : a | b; }
+  static constexpr uint32_t kTableWords = 16;
+  using T = const uint32_t*;
+  static T table(const uint32_t* t) { return t; }
+  static V lookup(T t, V i) { return t[i & 15]; }
 };
 
 }  // namespace
 
-void deal_lanes_plain(int mask_words, const DeckRule& rule,
+void deal_lanes_plain(int layout, const DeckRule& rule,
                       const LaneColumns& columns, int first, int count,
                       uint32_t values) {
-  deal_lanes_with<PlainLanes>(mask_words, rule, columns, first, count, values);
+  deal_lanes_with<PlainLanes>(layout, rule, columns, first, count, values);
 }
 
 }  // namespace handodds

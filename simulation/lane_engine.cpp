@@ -21,8 +21,13 @@ constexpr uint32_t kMaxStretch = 1u << 20;
 constexpr int kItemsPerRound = 256;
 constexpr int kMinItemsPerRound = 16;
 constexpr double kStretchPerOverlap = 256;
+// Values a lane deals before its stretch, as many times the mean overlap:
+// the two seldom take longer to meet.
+constexpr double kWarmUpPerOverlap = 4;
 // Lanes in a round at most, which bounds the memory the lanes take.
 constexpr int kMaxLanes = 1 << 14;
+// Mask words at most before the cards held deal faster.
+constexpr int kMostMaskWords = 2;
 
 // How many values a fresh hand and the true one run side by side before
 // they meet, on average, from a few points of the stream after `state`.
@@ -42,9 +47,11 @@ double mean_overlap(const DeckRule& rule, uint32_t state) {
 struct Round {
   int lanes = 0;
   uint32_t length = 0;
+  uint32_t warm_up = 0;
 };
 
 // The round for `values` values or fewer; no lanes when too few for one.
+// `overlap` is below 0 until measured, for rounds too short to deal.
 Round plan_round(double values, int group, double overlap,
                  const LaneEngineOptions& o) {
   Round r;
@@ -59,6 +66,10 @@ Round plan_round(double values, int group, double overlap,
     r.length = static_cast<uint32_t>(
         std::clamp(length, double{kMinStretch}, double{kMaxStretch}));
   }
+  r.warm_up =
+      o.warm_up_values != 0 || o.stretch_values != 0
+          ? o.warm_up_values
+          : static_cast<uint32_t>(std::max(overlap, 0.0) * kWarmUpPerOverlap);
   const double groups =
       std::floor(values / (static_cast<double>(group) * r.length));
   r.lanes = static_cast<int>(
@@ -68,27 +79,56 @@ Round plan_round(double values, int group, double overlap,
 }
 
 // Deals one round from a trial's start: lane i deals values i * length on.
-JoinedStretches deal_round(const DeckRule& rule, int words, VectorUnit unit,
+// Each lane first deals `warm_up` values before its stretch from a fresh
+// hand, which then most often holds what the true hand holds where the
+// stretch begins, so that the join costs nothing; lane 0 starts fresh.
+JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
                            int threads, uint32_t state, const Round& round) {
-  LaneStore lanes(round.lanes);
+  LaneStore lanes(round.lanes, layout);
   const LaneColumns& columns = lanes.columns();
   const GeneratorJump jump = generator_jump(round.length);
+  // Back by the warm-up: jumps wrap at the generator's period.
+  uint32_t start = advance_state(state, (uint64_t{1} << 32) - round.warm_up);
   for (int i = 0; i < round.lanes; ++i) {
-    columns.state[i] = state;
-    state = jump.apply(state);
+    columns.state[i] = start;
+    start = jump.apply(start);
   }
+  std::vector<HandState> starts(round.lanes);
   std::vector<StretchJoin> joins(round.lanes);
-  const int group = lane_group_size(unit, words);
+  const int group = lane_group_size(unit, layout);
+  // Every lane's warm-up first, as a join needs the hand the next lane
+  // starts its stretch with.
+  if (round.warm_up != 0) {
+    share_work(threads, round.lanes / group, [&](int item) {
+      const int first = item * group;
+      deal_lanes(unit, layout, rule, columns, first, group, round.warm_up);
+    });
+    lanes.set_hand(0, HandState());
+    for (int i = 0; i < round.lanes; ++i) {
+      starts[i] = lanes.hand(i);
+      for (uint32_t* ended : columns.ended) ended[i] = 0;
+    }
+  }
   share_work(threads, round.lanes / group, [&](int item) {
     const int first = item * group;
-    deal_lanes(unit, words, rule, columns, first, group, round.length);
+    deal_lanes(unit, layout, rule, columns, first, group, round.length);
     // Each stretch after these is joined from the end of the one before.
     for (int i = first + 1; i <= first + group && i < round.lanes; ++i) {
       joins[i] = join_stretch(rule, lanes.hand(i - 1), columns.state[i - 1],
-                              round.length);
+                              round.length, starts[i]);
     }
   });
-  return join_stretches(rule, lanes, joins.data(), round.length);
+  return join_stretches(rule, lanes, starts.data(), joins.data(), round.length);
+}
+
+// The layout a deck deals fastest with: mask words while the deck fits in
+// a few words, beyond that the cards held, whose test costs the same for every
+// deck.
+int layout_for(int32_t deck_size, int asked) {
+  if (asked == kHeldCards) return kHeldCards;
+  const int words = mask_words_for(deck_size);
+  if (asked == 0) return words > kMostMaskWords ? kHeldCards : words;
+  return std::clamp(asked, words, kMaxMaskWords);
 }
 
 }  // namespace
@@ -114,9 +154,8 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
   const VectorUnit unit = vector_unit_supported(options.vector)
                               ? options.vector
                               : best_vector_unit();
-  const int words =
-      std::clamp(options.mask_words, mask_words_for(deck_size), kMaxMaskWords);
-  const int group = lane_group_size(unit, words);
+  const int layout = layout_for(deck_size, options.mask_words);
+  const int group = lane_group_size(unit, layout);
 
   HandState hand;
   const int64_t first =
@@ -154,7 +193,7 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
       break;
     }
     const JoinedStretches dealt =
-        deal_round(rule, words, unit, options.threads, state, round);
+        deal_round(rule, layout, unit, options.threads, state, round);
     // A round's last trial may still be going on; it must be one the batch
     // owes.
     const int64_t ended = dealt.counts.trials();

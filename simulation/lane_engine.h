@@ -22,11 +22,15 @@ struct LaneEngineOptions {
   int threads = 1;
   // Vector instructions to use; where the CPU lacks them, the best it has.
   VectorUnit vector = VectorUnit::kNone;
-  // Mask words a lane keeps (1..7), 0 for the fewest the deck needs; more
-  // only to test the wider layouts on small decks.
+  // How a lane keeps its hand: mask words (1..7, at least as many as the
+  // deck needs) or kHeldCards; 0 for the fastest for the deck. Set only to
+  // test every layout on every deck.
   int mask_words = 0;
   // Values in each stretch, 0 to choose them for each round.
   uint32_t stretch_values = 0;
+  // Values a lane deals before its stretch to fall into step with the true
+  // hand; 0 to choose them (none when stretch_values is given).
+  uint32_t warm_up_values = 0;
   // Trials dealt one after another before the first round, to learn how
   // many values a trial takes.
   int64_t first_trials = 2048;

@@ -108,7 +108,7 @@ TEST(LaneEngineTest, MatchesThePlainEngineOnEveryDeck) {
   int seed_index = 0;
   for (const Deck& d : deck_grid()) {
     for (VectorUnit vector : vector_units()) {
-      for (int words : {0, kMaxMaskWords}) {
+      for (int words : {0, kMaxMaskWords, kHeldCards}) {
         for (uint32_t stretch : stretches) {
           LaneEngineOptions o;
           o.vector = vector;
@@ -138,6 +138,41 @@ TEST(LaneEngineTest, MatchesThePlainEngineOnEveryDeck) {
   EXPECT_GT(paths.sum.serial_trials, 0);
 }
 
+// Lanes that deal some values before their stretches: warm-ups long enough
+// that the lane already holds the true hand where its stretch begins, and
+// so short that it does not, whose joins then start from the hand the
+// warm-up left (and, failing, deal the stretch again).
+TEST(LaneEngineTest, WarmUpsOfEveryLength) {
+  const Deck decks[] = {{6, 1}, {9, 0}, {40, 3}, {70, 0}, {200, 1}, {57, 30}};
+  Paths paths;
+  for (const Deck& d : decks) {
+    for (VectorUnit vector : vector_units()) {
+      for (uint32_t warm_up : {1u, 7u, 60u, 2000u}) {
+        for (uint32_t stretch : {13u, 509u}) {
+          LaneEngineOptions o;
+          o.vector = vector;
+          o.stretch_values = stretch;
+          o.warm_up_values = warm_up;
+          o.first_trials = 3;
+          for (int32_t trials : {97, 20011}) {
+            SCOPED_TRACE(testing::Message()
+                         << d.size << "/" << d.targets << name_of(vector)
+                         << " warm-up " << warm_up << " stretch " << stretch
+                         << " trials " << trials);
+            LaneEngineReport report;
+            expect_same(reference(d, trials, 7u * warm_up),
+                        lanes(d, trials, 7u * warm_up, o, &report));
+            paths.add(report);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(paths.sum.joins_at_start, 0);
+  EXPECT_GT(paths.sum.joins_later, 0);
+  EXPECT_GT(paths.sum.stretches_dealt_again, 0);
+}
+
 // Rounds aimed past the end of the batch are cut and dealt again shorter.
 TEST(LaneEngineTest, RoundsThatOvershootAreDealtAgain) {
   for (const Deck& d : {Deck{40, 3}, Deck{9, 0}, Deck{200, 1}}) {
@@ -157,12 +192,12 @@ TEST(LaneEngineTest, RoundsThatOvershootAreDealtAgain) {
 }
 
 TEST(LaneEngineTest, EveryMaskLayoutOnEveryUnit) {
-  // Each layout from the fewest words the deck needs to the most.
+  // Each layout from the fewest words the deck needs to the most, and the
+  // cards held.
   const Deck decks[] = {{9, 0}, {20, 2}, {40, 3}, {70, 1}, {130, 5}, {200, 1}};
   for (const Deck& d : decks) {
     for (VectorUnit vector : vector_units()) {
-      for (int words = mask_words_for(d.size); words <= kMaxMaskWords;
-           ++words) {
+      for (int words = mask_words_for(d.size); words <= kHeldCards; ++words) {
         LaneEngineOptions o;
         o.vector = vector;
         o.mask_words = words;
@@ -216,6 +251,60 @@ TEST(LaneEngineTest, NoTrialTakesNoValue) {
     LaneEngineOptions o = default_lane_options();
     o.threads = 2;
     expect_same(reference({40, 3}, trials, 5u), lanes({40, 3}, trials, 5u, o));
+  }
+}
+
+// The lanes dealt from hands caught anywhere in a trial (inside extra draws,
+// holding eight cards, too) end with the hands, generator states and
+// tallies of dealing the same values one at a time, in every layout.
+TEST(LaneDealerTest, EveryLayoutDealsFromHandsMidTrial) {
+  const Deck decks[] = {{6, 1}, {9, 0}, {33, 0}, {70, 1}, {200, 0}, {200, 3}};
+  for (const Deck& d : decks) {
+    const DeckRule rule(d.size, d.targets);
+    for (VectorUnit vector : vector_units()) {
+      for (int layout = mask_words_for(d.size); layout <= kHeldCards;
+           ++layout) {
+        const int count = 4 * lane_group_size(vector, layout);
+        LaneStore store(count, layout);
+        std::vector<HandState> hands(count);
+        std::vector<uint32_t> states(count);
+        uint32_t state = 1000003u * static_cast<uint32_t>(d.size);
+        HandState hand;
+        TrialCounts ignored;
+        int eight_held = 0;
+        for (int i = 0; i < count; ++i) {
+          // Deal on until the hand is well into a trial, often the extra
+          // draw's, and start lane i there.
+          do {
+            deal_values(rule, hand, state, 1 + i % 7, ignored);
+          } while (hand.fresh() && i % 3 != 0);
+          if ((hand.info & kInfoCardsMask) == 8) ++eight_held;
+          hands[i] = hand;
+          states[i] = state;
+          store.set_hand(i, hand);
+          store.columns().state[i] = state;
+          ASSERT_TRUE(store.hand(i) == hand) << i;
+        }
+        if (d.targets == 0 && d.size == 9) {
+          EXPECT_GT(eight_held, 0);
+        }
+        const uint32_t values = 150;
+        deal_lanes(vector, layout, rule, store.columns(), 0, count, values);
+        for (int i = 0; i < count; ++i) {
+          SCOPED_TRACE(testing::Message()
+                       << d.size << "/" << d.targets << name_of(vector)
+                       << " layout " << layout << " lane " << i);
+          TrialCounts want;
+          deal_values(rule, hands[i], states[i], values, want);
+          EXPECT_TRUE(store.hand(i) == hands[i]);
+          EXPECT_EQ(store.columns().state[i], states[i]);
+          const TrialCounts got = store.counts(i);
+          for (int t = 0; t < 7; ++t) {
+            EXPECT_EQ(got.ended[t], want.ended[t]);
+          }
+        }
+      }
+    }
   }
 }
 

@@ -10,15 +10,20 @@
 //
 // A vector type B provides: V (lanes of 32 bits), M (a lane mask),
 // kLanes, load/store (unaligned), set1, add, sub, mul (low 32 bits), and_,
-// or_, srl (by a count in each lane, 32 or more giving 0), sll (the same),
-// srli (by a constant), eq, lt, none (a & b == 0), mand, mor, select
-// (m ? a : b), add_where (m ? a + b : a), zero_where (m ? 0 : a) and
-// or_unless (m ? 0 : a | b).
+// andnot (~a & b), or_, xor_, srl (by a count in each lane, 32 or more
+// giving 0), sll (the same), srli and slli (by a constant), eq, lt, none
+// (a & b == 0), some_where (m && a & b != 0), mand, mor, select (m ? a : b),
+// add_where (m ? a + b : a), or_where (m ? b | c : a), ones_where (m ? ~0
+// : a), zero_where (m ? 0 : a), or_unless (m ? 0 : a | b), min (unsigned),
+// spread_bytes (a * 0x01010101), and a table T of kTableWords words (repeating
+// to sixteen) with table() and lookup (t[i % kTableWords]).
 
 #include <cstdint>
 
+#include "simulation/generator_jump.h"
 #include "simulation/hand_state.h"
 #include "simulation/lane_dealer.h"
+#include "simulation/lane_hands.h"
 
 namespace handodds {
 namespace {
@@ -27,29 +32,54 @@ namespace {
 // target count, cannot overflow within this many steps.
 constexpr uint32_t kCounterSteps = 64;
 
-template <class B, int W, int R>
+// Whether an info word just added to ends the trial (see trial_ends), read
+// from a table by the card count's low three bits: the sixth card ends it
+// unless the extra-draw card is held with no target card, and of the counts
+// 1 and 9 (the same three bits) the ninth, whose bit 3 is set. The info is
+// tested with the extra-draw bit flipped, so that "not held" is a set bit.
+constexpr uint32_t kEndsBySixth = kInfoExtraDraw | (7u << kInfoTargetShift);
+constexpr uint32_t kEndsTable[16] = {0, 8, 0, 0, 0, 0, kEndsBySixth, 0,
+                                     0, 8, 0, 0, 0, 0, kEndsBySixth, 0};
+
+// With few target cards (kFewTargets) a card's info is read from a table by
+// min(card, last entry), the cards past the extra-draw card sharing the last;
+// with more, it takes two compares and two masked adds.
+template <class B, class Hand, int R, bool kFewTargets>
 void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
                 uint32_t values) {
   using V = typename B::V;
   using M = typename B::M;
   constexpr int L = B::kLanes;
   const V zero = B::set1(0), one = B::set1(1);
+  // The lanes step twice the generator's state: the value's 15 bits are
+  // then the top ones, taken by one shift. The state's top bit, lost so,
+  // never reaches a value or the bits below it; the true state after the
+  // values is the jump from the state before them.
   const V multiplier = B::set1(RandomSource::kMultiplier);
-  const V increment = B::set1(RandomSource::kIncrement);
-  const V low15 = B::set1(0x7FFFu);
+  const V increment = B::set1(2 * RandomSource::kIncrement);
   const V magic = B::set1(rule.divider.m), shift = B::set1(rule.divider.shift);
   const V deck_size = B::set1(rule.divider.n);
   const V targets = B::set1(rule.target_count);
   const V target_info = B::set1(kInfoTarget);
   const V extra_info = B::set1(kInfoExtraDraw);
-  const V six = B::set1(6), nine = B::set1(9), fifteen = B::set1(15);
+  const V fifteen = B::set1(15);
+  const typename B::T ends_table = B::table(kEndsTable);
+  uint32_t card_infos[16];
+  for (uint32_t c = 0; c < 16; ++c) {
+    card_infos[c] = kInfoCard + (c < rule.target_count ? kInfoTarget : 0u) +
+                    (c == rule.target_count ? kInfoExtraDraw : 0u);
+  }
+  const typename B::T info_table = B::table(card_infos);
+  const V last_entry = B::set1(B::kTableWords - 1);
 
-  V state[R], info[R], mask[R][W], counters[R];
+  V state[R], info[R], counters[R];
+  Hand hand[R];
   for (int r = 0; r < R; ++r) {
     const int lane = first + r * L;
-    state[r] = B::load(lanes.state + lane);
+    const V before = B::load(lanes.state + lane);
+    state[r] = B::add(before, before);
     info[r] = B::load(lanes.info + lane);
-    for (int w = 0; w < W; ++w) mask[r][w] = B::load(lanes.mask[w] + lane);
+    hand[r].load(lanes, lane);
   }
 
   uint32_t done = 0;
@@ -60,39 +90,27 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
     for (uint32_t step = 0; step < steps; ++step) {
       for (int r = 0; r < R; ++r) {
         state[r] = B::add(B::mul(state[r], multiplier), increment);
-        const V value = B::and_(B::template srli<16>(state[r]), low15);
+        const V value = B::template srli<17>(state[r]);
         const V quotient = B::srl(B::mul(value, magic), shift);
         const V card = B::sub(value, B::mul(quotient, deck_size));
-        // The card's bit in each mask word: a shift by 32 or more, or by a
-        // "negative" count, gives 0, so only the card's own word has it.
-        V bit[W];
-        bit[0] = B::sll(one, card);
-        M accepted = B::none(mask[r][0], bit[0]);
-        for (int w = 1; w < W; ++w) {
-          bit[w] = B::sll(one, B::sub(card, B::set1(32u * w)));
-          accepted = B::mand(accepted, B::none(mask[r][w], bit[w]));
+        const M accepted = hand[r].absent(card);
+        V added;
+        if (kFewTargets) {
+          added =
+              B::add(info[r], B::lookup(info_table, B::min(card, last_entry)));
+        } else {
+          added = B::add(info[r], one);
+          added = B::add_where(B::lt(card, targets), added, target_info);
+          added = B::add_where(B::eq(card, targets), added, extra_info);
         }
-        V added = B::add(info[r], one);
-        added = B::add_where(B::lt(card, targets), added, target_info);
-        added = B::add_where(B::eq(card, targets), added, extra_info);
-        // Ends with the sixth card, or the ninth after an opening hand with
-        // the extra-draw card and no target card (see trial_ends).
-        const V cards = B::and_(added, fifteen);
-        const V needed =
-            B::select(B::eq(B::template srli<kInfoExtraDrawShift>(added), one),
-                      nine, six);
-        const M ends =
-            B::mand(accepted, B::mor(B::eq(cards, needed), B::eq(cards, nine)));
+        const M ends = B::some_where(accepted, B::lookup(ends_table, added),
+                                     B::xor_(added, extra_info));
         // Tally counter t sits at bits 4t..4t+3.
         counters[r] = B::add_where(
             ends, counters[r],
             B::sll(one, B::template srli<kInfoTargetShift - 2>(added)));
+        hand[r].take(card, accepted, ends);
         info[r] = B::zero_where(ends, B::select(accepted, added, info[r]));
-        // A rejected card's bit is set already, so the bit goes in either
-        // way; a trial's end clears the hand.
-        for (int w = 0; w < W; ++w) {
-          mask[r][w] = B::or_unless(ends, mask[r][w], bit[w]);
-        }
       }
     }
     for (int r = 0; r < R; ++r) {
@@ -108,42 +126,51 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
     done += steps;
   }
 
+  const GeneratorJump jump = generator_jump(values);
   for (int r = 0; r < R; ++r) {
     const int lane = first + r * L;
-    B::store(lanes.state + lane, state[r]);
+    const V before = B::load(lanes.state + lane);
+    B::store(lanes.state + lane,
+             B::add(B::mul(before, B::set1(jump.mul)), B::set1(jump.add)));
     B::store(lanes.info + lane, info[r]);
-    for (int w = 0; w < W; ++w) B::store(lanes.mask[w] + lane, mask[r][w]);
+    hand[r].store(lanes, lane);
   }
 }
 
-template <class B, int W>
+template <class B, class Hand>
 void deal_groups(const DeckRule& rule, const LaneColumns& lanes, int first,
                  int count, uint32_t values) {
-  constexpr int group = B::kLanes * registers_interleaved(W);
-  for (int lane = first; lane < first + count; lane += group) {
-    deal_group<B, W, registers_interleaved(W)>(rule, lanes, lane, values);
+  constexpr int R = registers_interleaved(Hand::kLayout);
+  const bool few = rule.target_count + 1 < B::kTableWords;
+  for (int lane = first; lane < first + count; lane += B::kLanes * R) {
+    if (few) {
+      deal_group<B, Hand, R, true>(rule, lanes, lane, values);
+    } else {
+      deal_group<B, Hand, R, false>(rule, lanes, lane, values);
+    }
   }
 }
 
 template <class B>
-void deal_lanes_with(int mask_words, const DeckRule& rule,
-                     const LaneColumns& lanes, int first, int count,
-                     uint32_t values) {
-  switch (mask_words) {
+void deal_lanes_with(int layout, const DeckRule& rule, const LaneColumns& lanes,
+                     int first, int count, uint32_t values) {
+  switch (layout) {
     case 1:
-      return deal_groups<B, 1>(rule, lanes, first, count, values);
+      return deal_groups<B, MaskHand<B, 1>>(rule, lanes, first, count, values);
     case 2:
-      return deal_groups<B, 2>(rule, lanes, first, count, values);
+      return deal_groups<B, MaskHand<B, 2>>(rule, lanes, first, count, values);
     case 3:
-      return deal_groups<B, 3>(rule, lanes, first, count, values);
+      return deal_groups<B, MaskHand<B, 3>>(rule, lanes, first, count, values);
     case 4:
-      return deal_groups<B, 4>(rule, lanes, first, count, values);
+      return deal_groups<B, MaskHand<B, 4>>(rule, lanes, first, count, values);
     case 5:
-      return deal_groups<B, 5>(rule, lanes, first, count, values);
+      return deal_groups<B, MaskHand<B, 5>>(rule, lanes, first, count, values);
     case 6:
-      return deal_groups<B, 6>(rule, lanes, first, count, values);
+      return deal_groups<B, MaskHand<B, 6>>(rule, lanes, first, count, values);
+    case 7:
+      return deal_groups<B, MaskHand<B, 7>>(rule, lanes, first, count, values);
     default:
-      return deal_groups<B, 7>(rule, lanes, first, count, values);
+      return deal_groups<B, HeldCards<B>>(rule, lanes, first, count, values);
   }
 }
 

@@ -3,9 +3,10 @@
 namespace handodds {
 
 StretchJoin join_stretch(const DeckRule& rule, const HandState& true_hand,
-                         uint32_t state, uint32_t length) {
+                         uint32_t state, uint32_t length,
+                         const HandState& lane_hand) {
   StretchJoin join;
-  HandState truth = true_hand, lane;
+  HandState truth = true_hand, lane = lane_hand;
   for (uint32_t i = 0;; ++i) {
     if (truth == lane) {
       join.joined = true;
@@ -23,6 +24,7 @@ StretchJoin join_stretch(const DeckRule& rule, const HandState& true_hand,
 }
 
 JoinedStretches join_stretches(const DeckRule& rule, const LaneStore& lanes,
+                               const HandState* starts,
                                const StretchJoin* joins, uint32_t length) {
   JoinedStretches out;
   out.counts = lanes.counts(0);
@@ -33,7 +35,7 @@ JoinedStretches join_stretches(const DeckRule& rule, const LaneStore& lanes,
   bool dealt_again = false;
   for (int i = 1; i < lanes.count(); ++i) {
     const StretchJoin join =
-        dealt_again ? join_stretch(rule, out.hand, out.state, length)
+        dealt_again ? join_stretch(rule, out.hand, out.state, length, starts[i])
                     : joins[i];
     if (join.joined) {
       ++(join.overlap == 0 ? out.met_at_start : out.met_later);

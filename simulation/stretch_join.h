@@ -24,10 +24,12 @@ struct StretchJoin {
   TrialCounts lane_overlap;  // trials the lane's hand ended before they met
 };
 
-// Joins a stretch of `length` values that a lane dealt from a fresh hand,
-// given the true hand and the generator state at its start.
+// Joins a stretch of `length` values that a lane dealt from `lane_hand`
+// (fresh, or the hand its warm-up left), given the true hand and the
+// generator state at its start.
 StretchJoin join_stretch(const DeckRule& rule, const HandState& true_hand,
-                         uint32_t state, uint32_t length);
+                         uint32_t state, uint32_t length,
+                         const HandState& lane_hand = HandState());
 
 // Where a run of stretches leaves the batch.
 struct JoinedStretches {
@@ -41,10 +43,12 @@ struct JoinedStretches {
 };
 
 // Joins `lanes`' stretches of `length` values, lane i dealt from value
-// i * length on, lane 0 from a fresh hand at a trial's start. joins[i]
-// (i >= 1) joins lane i to lane i - 1 as lane i - 1 ended. A stretch whose
-// join failed is dealt again from the true hand, and the next joined anew.
+// i * length on from starts[i], lane 0 from a fresh hand at a trial's start.
+// joins[i] (i >= 1) joins lane i to lane i - 1 as lane i - 1 ended. A
+// stretch whose join failed is dealt again from the true hand, and the next
+// joined anew.
 JoinedStretches join_stretches(const DeckRule& rule, const LaneStore& lanes,
+                               const HandState* starts,
                                const StretchJoin* joins, uint32_t length);
 
 }  // namespace handodds

@@ -1,0 +1,97 @@
+#ifndef HANDODDS_SIMULATION_LANE_HANDS_H_
+#define HANDODDS_SIMULATION_LANE_HANDS_H_
+
+// The two ways a lane keeps the cards it holds, for lane_kernel.h (and,
+// like it, built once per vector unit with internal linkage). Each gives
+// absent(card), whether a drawn card is new, and take(), which puts an
+// accepted card in and empties the hand at a trial's end.
+//
+// MaskHand keeps a bit per card in W words: cheap while a deck fits in a
+// word or two, but every word costs a test and an update each step.
+// HeldCards keeps the cards themselves, a byte each in two words: a hand
+// holds at most eight cards before a draw, so a draw is compared with all of
+// them at once whatever the deck's size.
+
+#include <cstdint>
+
+#include "simulation/hand_state.h"
+#include "simulation/lane_dealer.h"
+
+namespace handodds {
+namespace {
+
+template <class B, int W>
+struct MaskHand {
+  using V = typename B::V;
+  using M = typename B::M;
+  static constexpr int kLayout = W;
+  V word[W];
+  V bit[W];  // the drawn card's bit, from absent() to take()
+
+  void load(const LaneColumns& lanes, int lane) {
+    for (int w = 0; w < W; ++w) word[w] = B::load(lanes.mask[w] + lane);
+  }
+  void store(const LaneColumns& lanes, int lane) const {
+    for (int w = 0; w < W; ++w) B::store(lanes.mask[w] + lane, word[w]);
+  }
+  M absent(V card) {
+    // The card's bit in each word: a shift by 32 or more, or by a
+    // "negative" count, gives 0, so only the card's own word has it.
+    const V one = B::set1(1);
+    bit[0] = B::sll(one, card);
+    M accepted = B::none(word[0], bit[0]);
+    for (int w = 1; w < W; ++w) {
+      bit[w] = B::sll(one, B::sub(card, B::set1(32u * w)));
+      accepted = B::mand(accepted, B::none(word[w], bit[w]));
+    }
+    return accepted;
+  }
+  void take(V /*card*/, M /*accepted*/, M ends) {
+    // A rejected card's bit is set already, so the bit goes in either way.
+    for (int w = 0; w < W; ++w) word[w] = B::or_unless(ends, word[w], bit[w]);
+  }
+};
+
+template <class B>
+struct HeldCards {
+  using V = typename B::V;
+  using M = typename B::M;
+  static constexpr int kLayout = kHeldCards;
+  V held[2];  // the cards held a byte each, the last taken lowest; empty
+              // bytes (kNoCard) above them
+
+  void load(const LaneColumns& lanes, int lane) {
+    for (int w = 0; w < 2; ++w) held[w] = B::load(lanes.mask[w] + lane);
+  }
+  void store(const LaneColumns& lanes, int lane) const {
+    for (int w = 0; w < 2; ++w) B::store(lanes.mask[w] + lane, held[w]);
+  }
+  M absent(V card) {
+    // A byte of x ^ card-in-every-byte is zero where the card is held; and
+    // (x - 0x01010101) & ~x has a byte's top bit set for a zero byte, with
+    // no false alarm unless a lower byte is zero too. Cards are below 200,
+    // so an empty byte never matches.
+    const V ones = B::set1(0x01010101u);
+    const V spread = B::spread_bytes(card);
+    const V x0 = B::xor_(held[0], spread), x1 = B::xor_(held[1], spread);
+    const V zero_bytes = B::or_(B::andnot(x0, B::sub(x0, ones)),
+                                B::andnot(x1, B::sub(x1, ones)));
+    return B::none(zero_bytes, B::set1(0x80808080u));
+  }
+  void take(V card, M accepted, M ends) {
+    // The hand moves up a byte and the card goes into the lowest: the
+    // bytes past the cards held stay empty, and a hand holds at most eight
+    // cards before a draw, the ninth ending the trial.
+    const V up1 = B::template slli<8>(held[1]);
+    held[1] = B::ones_where(ends, B::or_where(accepted, held[1], up1,
+                                              B::template srli<24>(held[0])));
+    held[0] = B::ones_where(
+        ends,
+        B::or_where(accepted, held[0], B::template slli<8>(held[0]), card));
+  }
+};
+
+}  // namespace
+}  // namespace handodds
+
+#endif  // HANDODDS_SIMULATION_LANE_HANDS_H_
