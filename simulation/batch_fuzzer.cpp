@@ -1,8 +1,11 @@
 // Drives the lane engine with arbitrary batches: any deck the program
 // accepts, any target count, up to 100000 trials, any seed, stretch length,
 // warm-up, hand layout, vector unit and thread count, rounds aimed short or
-// past the batch's end. Aborts unless the tallies and the generator's end state are
-// the plain engine's.
+// past the batch's end. Aborts unless the tallies and the generator's end
+// state are the plain engine's. An input is 18 bytes (seeds in
+// simulation/fuzz_seeds/); a shorter one leaves the options at their
+// defaults, so the fuzzer is run with inputs allowed their full length.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -38,13 +41,18 @@ struct Bytes {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace handodds;
   Bytes in{data, size};
-  const int32_t deck = kMinDeckSize + static_cast<int32_t>(
-                                          in.take(1) % (kMaxDeckSize -
-                                                        kMinDeckSize + 1));
+  const int32_t deck =
+      kMinDeckSize +
+      static_cast<int32_t>(in.take(1) % (kMaxDeckSize - kMinDeckSize + 1));
   const int32_t low = min_target_count(deck);
   const int32_t targets =
       low + static_cast<int32_t>(in.take(1) % (kMaxTargetCount - low + 1));
-  const int32_t trials = static_cast<int32_t>(in.take(3) % 100001);
+  // The top four bits shift the count down, so that the many short batches
+  // that keep the fuzzer quick come as often as the long ones that fill
+  // whole rounds of stretches.
+  const uint32_t count = in.take(3);
+  int32_t trials =
+      static_cast<int32_t>(((count & 0xFFFFF) % 100001) >> (count >> 20));
   const uint32_t seed = in.take(4);
   LaneEngineOptions o;
   const uint32_t stretch = in.take(2);
@@ -58,13 +66,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   o.aim_scale = aim < 200 ? 1.0 : 1.0 + (aim - 200) / 8.0;
   o.warm_up_values = in.take(2) % 1200;
 
+  // A warm-up many times the stretch deals each value many times over; such
+  // batches are kept short so that no single input takes long.
+  if (o.stretch_values != 0) {
+    const int64_t passes = 1 + o.warm_up_values / o.stretch_values;
+    trials = static_cast<int32_t>(std::min<int64_t>(trials, 100000 / passes));
+  }
+
   RandomSource want_rng, got_rng;
   want_rng.seed(seed);
   got_rng.seed(seed);
   const BatchTallies want =
       reference_run_batch(deck, targets, trials, want_rng);
-  const BatchTallies got =
-      run_batch_with(deck, targets, trials, got_rng, o);
+  const BatchTallies got = run_batch_with(deck, targets, trials, got_rng, o);
   if (!(want == got) || want_rng.state != got_rng.state) std::abort();
   return 0;
 }
