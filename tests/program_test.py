@@ -5,6 +5,7 @@ import os
 import subprocess
 import unittest
 
+from frozen_clock import find_libfaketime, frozen_clock_env
 from pty_session import PtySession, read_available
 
 BINARY = os.environ.get("HANDODDS_BINARY", "../build/handodds")
@@ -42,24 +43,7 @@ LIBFAKETIME = None
 
 def faketime_env(epoch_seconds, tz="UTC"):
     """An environment that freezes the program's clock at a UTC instant."""
-    env = dict(os.environ)
-    env.update({
-        "TZ": tz,
-        "LD_PRELOAD": LIBFAKETIME,
-        "FAKETIME_FMT": "%s",
-        "FAKETIME": str(epoch_seconds),
-        "FAKETIME_DONT_FAKE_MONOTONIC": "1",
-    })
-    return env
-
-
-def find_libfaketime():
-    for d in ("/usr/lib/x86_64-linux-gnu/faketime", "/usr/lib/faketime",
-              "/usr/lib64/faketime", "/usr/local/lib/faketime"):
-        path = os.path.join(d, "libfaketime.so.1")
-        if os.path.exists(path):
-            return path
-    return None
+    return frozen_clock_env(os.environ, LIBFAKETIME, epoch_seconds, tz)
 
 
 def run(input_bytes, epoch=1, tz="UTC", args=()):

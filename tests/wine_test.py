@@ -17,6 +17,7 @@ import shutil
 import subprocess
 import unittest
 
+from frozen_clock import find_libfaketime, frozen_clock_env
 from pty_session import PtySession, read_available
 
 LINUX = os.environ.get("HANDODDS_BINARY", "../build/handodds")
@@ -93,15 +94,6 @@ DIALOGUES = (
 LARGE_ZONES = ("Asia/Tokyo", "America/New_York", "UTC")
 
 
-def find_libfaketime():
-    for d in ("/usr/lib/x86_64-linux-gnu/faketime", "/usr/lib/faketime",
-              "/usr/lib64/faketime", "/usr/local/lib/faketime"):
-        path = os.path.join(d, "libfaketime.so.1")
-        if os.path.exists(path):
-            return path
-    return None
-
-
 LIBFAKETIME = find_libfaketime()
 
 
@@ -121,15 +113,7 @@ def wine_env():
 
 
 def frozen_env(epoch_seconds, tz):
-    env = wine_env()
-    env.update({
-        "TZ": tz,
-        "LD_PRELOAD": LIBFAKETIME,
-        "FAKETIME_FMT": "%s",
-        "FAKETIME": str(epoch_seconds),
-        "FAKETIME_DONT_FAKE_MONOTONIC": "1",
-    })
-    return env
+    return frozen_clock_env(wine_env(), LIBFAKETIME, epoch_seconds, tz)
 
 
 def run(argv, input_bytes=b"", env=None, timeout=300):
