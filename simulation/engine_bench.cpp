@@ -28,6 +28,7 @@
 #include "random/random_source.h"
 #include "simulation/lane_engine.h"
 #include "simulation/limits.h"
+#include "simulation/reference_engine.h"
 #include "simulation/trial_engine.h"
 
 namespace handodds {
@@ -49,15 +50,7 @@ Outcome straightforward(int32_t n, int32_t k, int32_t trials, uint32_t seed) {
   RandomSource rng;
   rng.seed(seed);
   const double start = now();
-  DeckTable deck;
-  build_deck(n, k, deck);
-  BatchTallies t;
-  t.trial_count = trials;
-  for (int32_t i = 0; i < trials; ++i) {
-    const int32_t c = run_trial(deck, n, rng);
-    if (c > 0) ++t.at_least_one;
-    if (c >= 1 && c <= 6) ++t.exactly[c - 1];
-  }
+  const BatchTallies t = straightforward_run_batch(n, k, trials, rng);
   return {t, rng.state, now() - start};
 }
 

@@ -36,20 +36,41 @@ int32_t reference_trial(const DeckTable& deck, int32_t deck_size,
   return targets;
 }
 
-}  // namespace
-
-BatchTallies reference_run_batch(int32_t deck_size, int32_t target_count,
-                                 int32_t trial_count, RandomSource& rng) {
+// A batch dealt one trial after another with `trial`, as the rules read.
+template <typename Trial>
+BatchTallies one_trial_at_a_time(int32_t deck_size, int32_t target_count,
+                                 int32_t trial_count, RandomSource& rng,
+                                 Trial trial) {
   DeckTable deck;
   build_deck(deck_size, target_count, deck);
   BatchTallies tallies;
   tallies.trial_count = trial_count;
   for (int32_t t = 0; t < trial_count; ++t) {
-    const int32_t c = reference_trial(deck, deck_size, rng);
+    const int32_t c = trial(deck, deck_size, rng);
     if (c > 0) ++tallies.at_least_one;
     if (c >= 1 && c <= 6) ++tallies.exactly[c - 1];
   }
   return tallies;
+}
+
+}  // namespace
+
+BatchTallies reference_run_batch(int32_t deck_size, int32_t target_count,
+                                 int32_t trial_count, RandomSource& rng) {
+  return one_trial_at_a_time(
+      deck_size, target_count, trial_count, rng,
+      [](const DeckTable& deck, int32_t n, RandomSource& source) {
+        return reference_trial(deck, n, source);
+      });
+}
+
+BatchTallies straightforward_run_batch(int32_t deck_size, int32_t target_count,
+                                       int32_t trial_count, RandomSource& rng) {
+  return one_trial_at_a_time(
+      deck_size, target_count, trial_count, rng,
+      [](const DeckTable& deck, int32_t n, RandomSource& source) {
+        return run_trial(deck, n, source);
+      });
 }
 
 }  // namespace handodds

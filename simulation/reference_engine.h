@@ -15,6 +15,11 @@ namespace handodds {
 BatchTallies reference_run_batch(int32_t deck_size, int32_t target_count,
                                  int32_t trial_count, RandomSource& rng);
 
+// The program's own run_trial called once per trial: the straightforward
+// engine the benchmark times the lanes against.
+BatchTallies straightforward_run_batch(int32_t deck_size, int32_t target_count,
+                                       int32_t trial_count, RandomSource& rng);
+
 }  // namespace handodds
 
 #endif  // HANDODDS_SIMULATION_REFERENCE_ENGINE_H_
