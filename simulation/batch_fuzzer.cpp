@@ -57,10 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LaneEngineOptions o;
   const uint32_t stretch = in.take(2);
   o.stretch_values = stretch < 0x8000 ? 0 : 1 + stretch % 6000;
-  o.mask_words = static_cast<int>(in.take(1) % (kHeldCards + 1));
-  const uint32_t layout = in.take(1);
-  o.vector = static_cast<VectorUnit>(layout % 3);
-  o.threads = 1 + static_cast<int>((layout / 3) % 2);
+  o.hand_layout = static_cast<int>(in.take(1) % (kHeldCards + 1));
+  const uint32_t unit_and_threads = in.take(1);
+  o.vector = static_cast<VectorUnit>(unit_and_threads % 3);
+  o.threads = 1 + static_cast<int>((unit_and_threads / 3) % 2);
   o.first_trials = 1 + static_cast<int64_t>(in.take(2) % 4096);
   const uint32_t aim = in.take(1);
   o.aim_scale = aim < 200 ? 1.0 : 1.0 + (aim - 200) / 8.0;

@@ -104,7 +104,7 @@ std::vector<double> time_deck(int32_t n, int32_t k, int32_t trials,
     seconds[kPlain].push_back(want.seconds);
     for (Engine e : which) {
       LaneEngineOptions o = default_lane_options();
-      o.mask_words = g_layout;
+      o.hand_layout = g_layout;
       o.threads = e == kTwo || e == kBusyTwo ? 2 : 1;
       if (e == kAvx2) o.vector = VectorUnit::kAvx2;
       Outcome got;

@@ -154,7 +154,7 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
   const VectorUnit unit = vector_unit_supported(options.vector)
                               ? options.vector
                               : best_vector_unit();
-  const int layout = layout_for(deck_size, options.mask_words);
+  const int layout = layout_for(deck_size, options.hand_layout);
   const int group = lane_group_size(unit, layout);
 
   HandState hand;

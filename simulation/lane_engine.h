@@ -25,7 +25,7 @@ struct LaneEngineOptions {
   // How a lane keeps its hand: mask words (1..7, at least as many as the
   // deck needs) or kHeldCards; 0 for the fastest for the deck. Set only to
   // test every layout on every deck.
-  int mask_words = 0;
+  int hand_layout = 0;
   // Values in each stretch, 0 to choose them for each round.
   uint32_t stretch_values = 0;
   // Values a lane deals before its stretch to fall into step with the true

@@ -112,7 +112,7 @@ TEST(LaneEngineTest, MatchesThePlainEngineOnEveryDeck) {
         for (uint32_t stretch : stretches) {
           LaneEngineOptions o;
           o.vector = vector;
-          o.mask_words = words;
+          o.hand_layout = words;
           o.stretch_values = stretch;
           o.first_trials = 1;
           const uint32_t seed =
@@ -200,7 +200,7 @@ TEST(LaneEngineTest, EveryMaskLayoutOnEveryUnit) {
       for (int words = mask_words_for(d.size); words <= kHeldCards; ++words) {
         LaneEngineOptions o;
         o.vector = vector;
-        o.mask_words = words;
+        o.hand_layout = words;
         o.stretch_values = 300;
         o.first_trials = 16;
         SCOPED_TRACE(testing::Message()
