@@ -23,12 +23,17 @@ struct Avx2Lanes {
   static V add(V a, V b) { return _mm256_add_epi32(a, b); }
   static V sub(V a, V b) { return _mm256_sub_epi32(a, b); }
   static V mul(V a, V b) { return _mm256_mullo_epi32(a, b); }
-  // The card in each byte: one multiply, which the compiler, not knowing
-  // the factor, cannot turn into four shifts and adds.
+  // The card (below 256) in each byte of its lane: one byte shuffle.
   static V spread_bytes(V a) {
-    V ones = _mm256_set1_epi32(0x01010101);
-    __asm__("" : "+x"(ones));
-    return _mm256_mullo_epi32(a, ones);
+    const V lowest =
+        _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0,
+                         0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    return _mm256_shuffle_epi8(a, lowest);
+  }
+  static M no_byte_equal(V a, V b, V c) {
+    const V equal =
+        _mm256_or_si256(_mm256_cmpeq_epi8(a, c), _mm256_cmpeq_epi8(b, c));
+    return _mm256_cmpeq_epi32(equal, _mm256_setzero_si256());
   }
   static V and_(V a, V b) { return _mm256_and_si256(a, b); }
   static V andnot(V a, V b) { return _mm256_andnot_si256(a, b); }
@@ -59,6 +64,9 @@ struct Avx2Lanes {
   static V select(M m, V a, V b) { return _mm256_blendv_epi8(b, a, m); }
   static V add_where(M m, V a, V b) {
     return _mm256_add_epi32(a, _mm256_and_si256(b, m));
+  }
+  static V sll_where(M m, V a, V n) {
+    return _mm256_and_si256(_mm256_sllv_epi32(a, n), m);
   }
   static V or_where(M m, V a, V b, V c) {
     return _mm256_blendv_epi8(a, _mm256_or_si256(b, c), m);

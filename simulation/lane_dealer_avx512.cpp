@@ -34,6 +34,17 @@ struct Avx512Lanes {
     __asm__("" : "+v"(ones));
     return _mm512_mullo_epi32(a, ones);
   }
+  // A byte of x = a ^ c is zero where a holds c's byte; and
+  // (x - 0x01010101) & ~x has a byte's top bit set for a zero byte, with no
+  // false alarm unless a lower byte is zero too.
+  static M no_byte_equal(V a, V b, V c) {
+    const V ones = _mm512_set1_epi32(0x01010101);
+    const V x = _mm512_xor_si512(a, c), y = _mm512_xor_si512(b, c);
+    const V zero_bytes =
+        _mm512_or_si512(_mm512_andnot_si512(x, _mm512_sub_epi32(x, ones)),
+                        _mm512_andnot_si512(y, _mm512_sub_epi32(y, ones)));
+    return _mm512_testn_epi32_mask(zero_bytes, _mm512_set1_epi32(0x80808080u));
+  }
   static V and_(V a, V b) { return _mm512_and_si512(a, b); }
   static V andnot(V a, V b) { return _mm512_andnot_si512(a, b); }
   static V or_(V a, V b) { return _mm512_or_si512(a, b); }
@@ -61,6 +72,7 @@ struct Avx512Lanes {
   static V add_where(M m, V a, V b) {
     return _mm512_mask_add_epi32(a, m, a, b);
   }
+  static V sll_where(M m, V a, V n) { return _mm512_maskz_sllv_epi32(m, a, n); }
   static V or_where(M m, V a, V b, V c) {
     return _mm512_mask_or_epi32(a, m, b, c);
   }

@@ -17,6 +17,14 @@ struct PlainLanes {
   static V sub(V a, V b) { return a - b; }
   static V mul(V a, V b) { return a * b; }
   static V spread_bytes(V a) { return a * 0x01010101u; }
+  // A byte of x = a ^ c is zero where a holds c's byte; and
+  // (x - 0x01010101) & ~x has a byte's top bit set for a zero byte, with no
+  // false alarm unless a lower byte is zero too.
+  static M no_byte_equal(V a, V b, V c) {
+    const V x = a ^ c, y = b ^ c;
+    return ((((x - 0x01010101u) & ~x) | ((y - 0x01010101u) & ~y)) &
+            0x80808080u) == 0;
+  }
   static V and_(V a, V b) { return a & b; }
   static V andnot(V a, V b) { return ~a & b; }
   static V or_(V a, V b) { return a | b; }
@@ -40,6 +48,7 @@ struct PlainLanes {
   static M mor(M a, M b) { return a || b; }
   static V select(M m, V a, V b) { return m ? a : b; }
   static V add_where(M m, V a, V b) { return m ? a + b : a; }
+  static V sll_where(M m, V a, V n) { return m ? sll(a, n) : 0; }
   static V or_where(M m, V a, V b, V c) { return m ? b | c : a; }
   static V ones_where(M m, V a) { return m ? ~0u : a; }
   static V zero_where(M m, V a) { return m ? 0 : a; }

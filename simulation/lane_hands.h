@@ -67,16 +67,8 @@ struct HeldCards {
     for (int w = 0; w < 2; ++w) B::store(lanes.mask[w] + lane, held[w]);
   }
   M absent(V card) {
-    // A byte of x ^ card-in-every-byte is zero where the card is held; and
-    // (x - 0x01010101) & ~x has a byte's top bit set for a zero byte, with
-    // no false alarm unless a lower byte is zero too. Cards are below 200,
-    // so an empty byte never matches.
-    const V ones = B::set1(0x01010101u);
-    const V spread = B::spread_bytes(card);
-    const V x0 = B::xor_(held[0], spread), x1 = B::xor_(held[1], spread);
-    const V zero_bytes = B::or_(B::andnot(x0, B::sub(x0, ones)),
-                                B::andnot(x1, B::sub(x1, ones)));
-    return B::none(zero_bytes, B::set1(0x80808080u));
+    // Cards are below 200, so an empty byte never matches.
+    return B::no_byte_equal(held[0], held[1], B::spread_bytes(card));
   }
   void take(V card, M accepted, M ends) {
     // The hand moves up a byte and the card goes into the lowest: the

@@ -13,10 +13,12 @@
 // andnot (~a & b), or_, xor_, srl (by a count in each lane, 32 or more
 // giving 0), sll (the same), srli and slli (by a constant), eq, lt, none
 // (a & b == 0), some_where (m && a & b != 0), mand, mor, select (m ? a : b),
-// add_where (m ? a + b : a), or_where (m ? b | c : a), ones_where (m ? ~0
-// : a), zero_where (m ? 0 : a), or_unless (m ? 0 : a | b), min (unsigned),
-// spread_bytes (a * 0x01010101), and a table T of kTableWords words (repeating
-// to sixteen) with table() and lookup (t[i % kTableWords]).
+// add_where (m ? a + b : a), sll_where (m ? a << n : 0), or_where (m ? b | c :
+// a), ones_where (m ? ~0 : a), zero_where (m ? 0 : a), or_unless (m ? 0 : a |
+// b), min (unsigned), spread_bytes (a * 0x01010101), no_byte_equal (for each
+// lane, whether no byte of a or b equals c's, which holds one byte in all
+// four), and a table T of kTableWords words (repeating to sixteen) with table()
+// and lookup (t[i % kTableWords]).
 
 #include <cstdint>
 
@@ -106,9 +108,10 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
         const M ends = B::some_where(accepted, B::lookup(ends_table, added),
                                      B::xor_(added, extra_info));
         // Tally counter t sits at bits 4t..4t+3.
-        counters[r] = B::add_where(
-            ends, counters[r],
-            B::sll(one, B::template srli<kInfoTargetShift - 2>(added)));
+        counters[r] =
+            B::add(counters[r],
+                   B::sll_where(ends, one,
+                                B::template srli<kInfoTargetShift - 2>(added)));
         hand[r].take(card, accepted, ends);
         info[r] = B::zero_where(ends, B::select(accepted, added, info[r]));
       }
