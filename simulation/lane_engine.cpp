@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -24,7 +26,8 @@ constexpr double kStretchPerOverlap = 256;
 // Values a lane deals before its stretch, as many times the mean overlap:
 // the two seldom take longer to meet.
 constexpr double kWarmUpPerOverlap = 4;
-// Lanes in a round at most, which bounds the memory the lanes take.
+// Lanes in a round at most; with the longest stretches, one round still
+// covers the largest batch.
 constexpr int kMaxLanes = 1 << 14;
 // Mask words at most before the cards held deal faster.
 constexpr int kMostMaskWords = 2;
@@ -78,47 +81,90 @@ Round plan_round(double values, int group, double overlap,
   return r;
 }
 
+// One group of lanes dealt, kept until the groups before it are joined.
+struct DealtGroup {
+  DealtGroup(int lanes, int layout)
+      : lanes(lanes, layout), starts(lanes), joins(lanes) {}
+  LaneStore lanes;
+  std::vector<HandState> starts;   // each lane's hand as its stretch began
+  std::vector<StretchJoin> joins;  // joins[j] joins lane j to lane j - 1
+  StretchJoin next_join;  // joins the next group's first lane to the last
+};
+
 // Deals one round from a trial's start: lane i deals values i * length on.
 // Each lane first deals `warm_up` values before its stretch from a fresh
 // hand, which then most often holds what the true hand holds where the
 // stretch begins, so that the join costs nothing; lane 0 starts fresh.
+// Groups of lanes are handed out in stream order and joined as soon as the
+// ones before them are, which needs only the few groups in hand at a time
+// in memory; none is dealt once the batch's end is reached.
 JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
-                           int threads, uint32_t state, const Round& round) {
-  LaneStore lanes(round.lanes, layout);
-  const LaneColumns& columns = lanes.columns();
+                           int threads, uint32_t state, const Round& round,
+                           int64_t trials, int64_t* lanes_dealt) {
   const GeneratorJump jump = generator_jump(round.length);
-  // Back by the warm-up: jumps wrap at the generator's period.
-  uint32_t start = advance_state(state, (uint64_t{1} << 32) - round.warm_up);
-  for (int i = 0; i < round.lanes; ++i) {
-    columns.state[i] = start;
-    start = jump.apply(start);
-  }
-  std::vector<HandState> starts(round.lanes);
-  std::vector<StretchJoin> joins(round.lanes);
   const int group = lane_group_size(unit, layout);
-  // Every lane's warm-up first, as a join needs the hand the next lane
-  // starts its stretch with.
-  if (round.warm_up != 0) {
-    share_work(threads, round.lanes / group, [&](int item) {
-      const int first = item * group;
-      deal_lanes(unit, layout, rule, columns, first, group, round.warm_up);
-    });
-    lanes.set_hand(0, HandState());
-    for (int i = 0; i < round.lanes; ++i) {
-      starts[i] = lanes.hand(i);
-      for (uint32_t* ended : columns.ended) ended[i] = 0;
-    }
-  }
-  share_work(threads, round.lanes / group, [&](int item) {
+  const int items = round.lanes / group;
+  // Where lane i's warm-up starts: jumps wrap at the generator's period.
+  auto lane_start = [&](int lane) {
+    return advance_state(
+        state, uint64_t{1} * static_cast<uint32_t>(lane) * round.length +
+                   ((uint64_t{1} << 32) - round.warm_up));
+  };
+
+  std::mutex joining;
+  StretchJoiner joiner(rule, state, round.length, trials);
+  std::vector<std::unique_ptr<DealtGroup>> waiting(items);
+  int joined_items = 0;
+
+  const int dealt = share_work(threads, items, [&](int item) {
     const int first = item * group;
-    deal_lanes(unit, layout, rule, columns, first, group, round.length);
-    // Each stretch after these is joined from the end of the one before.
-    for (int i = first + 1; i <= first + group && i < round.lanes; ++i) {
-      joins[i] = join_stretch(rule, lanes.hand(i - 1), columns.state[i - 1],
-                              round.length, starts[i]);
+    auto g = std::make_unique<DealtGroup>(group, layout);
+    const LaneColumns& lanes = g->lanes.columns();
+    uint32_t s = lane_start(first);
+    for (int j = 0; j < group; ++j) {
+      lanes.state[j] = s;
+      s = jump.apply(s);
     }
+    if (round.warm_up != 0) {
+      deal_lanes(unit, layout, rule, lanes, 0, group, round.warm_up);
+      if (first == 0) g->lanes.set_hand(0, HandState());
+      for (int j = 0; j < group; ++j) {
+        g->starts[j] = g->lanes.hand(j);
+        for (uint32_t* ended : lanes.ended) ended[j] = 0;
+      }
+    }
+    deal_lanes(unit, layout, rule, lanes, 0, group, round.length);
+    // Each stretch after these is joined from the end of the one before;
+    // the next group's first lane too, from the hand its warm-up will leave,
+    // worked out here one value at a time.
+    for (int j = 1; j < group; ++j) {
+      g->joins[j] = join_stretch(rule, g->lanes.hand(j - 1), lanes.state[j - 1],
+                                 round.length, g->starts[j]);
+    }
+    if (first + group < round.lanes) {
+      HandState next;
+      if (round.warm_up != 0) {
+        uint32_t next_state = lane_start(first + group);
+        TrialCounts ignored;
+        deal_values(rule, next, next_state, round.warm_up, ignored);
+      }
+      g->next_join = join_stretch(rule, g->lanes.hand(group - 1),
+                                  lanes.state[group - 1], round.length, next);
+    }
+    std::lock_guard<std::mutex> lock(joining);
+    if (joiner.joined().reached_end) return false;
+    waiting[item] = std::move(g);
+    while (joined_items < items && waiting[joined_items]) {
+      const DealtGroup& next = *waiting[joined_items];
+      const bool more = joiner.add(next.lanes, next.starts.data(),
+                                   next.joins.data(), next.next_join);
+      waiting[joined_items++].reset();
+      if (!more) return false;
+    }
+    return true;
   });
-  return join_stretches(rule, lanes, starts.data(), joins.data(), round.length);
+  *lanes_dealt = static_cast<int64_t>(dealt) * group;
+  return joiner.joined();
 }
 
 // The layout a deck deals fastest with: mask words while the deck fits in
@@ -166,51 +212,53 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
   // Measured when the first round is planned; it changes the stretches'
   // length only.
   double overlap = -1;
-  // Rounds that overshot the batch make the next ones shorter.
-  double caution = options.aim_scale;
   for (;;) {
     const int64_t done = counts.trials();
     const int64_t left = trials - done;
     if (left == 0) break;
-    // Aim below the rest by a few standard errors both of the mean trial
-    // length learnt so far and of the trial count in so many values, so that
-    // a round seldom deals past the batch's end.
+    // Aim past the rest by a few standard errors both of the mean trial
+    // length learnt so far and of the trial count in so many values: a round
+    // stops where the batch ends, so that aiming long costs little, and
+    // seldom falls short.
     const double mean = values_dealt / static_cast<double>(done);
     const double spread =
         std::min(0.75, 4 / std::sqrt(static_cast<double>(done)));
-    const double aim = (static_cast<double>(left) * (1 - spread) -
+    const double aim = (static_cast<double>(left) * (1 + spread) +
                         8 * std::sqrt(static_cast<double>(left))) *
-                       caution;
+                       options.aim_scale;
     const double shortest =
         options.stretch_values != 0 ? options.stretch_values : kMinStretch;
     if (overlap < 0 && aim * mean >= shortest * group) {
       overlap = options.stretch_values != 0 ? 0 : mean_overlap(rule, state);
     }
     const Round round = plan_round(aim * mean, group, overlap, options);
-    if (aim <= 0 || round.lanes == 0) {
+    if (round.lanes == 0) {
       r.serial_trials += left;
       deal_trials(rule, hand, state, left, counts);
       break;
     }
-    const JoinedStretches dealt =
-        deal_round(rule, layout, unit, options.threads, state, round);
-    // A round's last trial may still be going on; it must be one the batch
-    // owes.
-    const int64_t ended = dealt.counts.trials();
-    if (ended > left || (ended == left && !dealt.hand.fresh())) {
-      ++r.rounds_redone;
-      caution /= 2;
-      continue;
-    }
+    int64_t lanes_dealt = 0;
+    const JoinedStretches joined = deal_round(
+        rule, layout, unit, options.threads, state, round, left, &lanes_dealt);
     ++r.rounds;
-    r.joins_at_start += dealt.met_at_start;
-    r.joins_later += dealt.met_later;
-    r.stretches_dealt_again += dealt.dealt_again;
-    r.round_trials += ended;
-    counts += dealt.counts;
-    hand = dealt.hand;
-    state = dealt.state;
-    values_dealt += static_cast<double>(round.lanes) * round.length;
+    r.joins_at_start += joined.met_at_start;
+    r.joins_later += joined.met_later;
+    r.stretches_dealt_again += joined.dealt_again;
+    r.round_trials += joined.counts.trials();
+    r.lanes_left_undealt += round.lanes - lanes_dealt;
+    counts += joined.counts;
+    hand = joined.hand;
+    state = joined.state;
+    values_dealt += static_cast<double>(joined.stretches) * round.length;
+    if (joined.reached_end) {
+      // The batch ends within the stretch after the last kept.
+      ++r.rounds_cut;
+      const int64_t owed = trials - counts.trials();
+      r.serial_trials += owed;
+      deal_trials(rule, hand, state, owed, counts);
+      break;
+    }
+    // The next round starts on a trial's start.
     if (!hand.fresh()) {
       values_dealt +=
           static_cast<double>(deal_trials(rule, hand, state, 1, counts));

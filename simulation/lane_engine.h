@@ -2,10 +2,12 @@
 #define HANDODDS_SIMULATION_LANE_ENGINE_H_
 
 // The batch dealt in rounds of stretches. A short run of trials dealt one
-// after another tells how many values a trial takes; each round then cuts
-// most of what is left of the batch into stretches, deals them in vector
-// lanes on every thread (lane_dealer, work_queue) and joins them into the
-// one stream (stretch_join); the last trials are dealt one after another.
+// after another tells how many values a trial takes; a round then cuts a
+// little more than the rest of the batch into stretches, deals them in
+// vector lanes on every thread, in stream order (lane_dealer, work_queue),
+// stops dealing once they reach the batch's end, and joins them into the one
+// stream (stretch_join); the trials of the stretch where the batch ends are
+// dealt one after another. A round that falls short is followed by another.
 // The trials dealt, their tallies and the generator's state after them are
 // exactly those of dealing the batch one trial after another: no choice
 // made here (vector unit, threads, mask words, stretch length) changes them.
@@ -34,8 +36,9 @@ struct LaneEngineOptions {
   // Trials dealt one after another before the first round, to learn how
   // many values a trial takes.
   int64_t first_trials = 2048;
-  // Scales each round's aim; above 1 only to test rounds that deal past the
-  // batch's end and are cut.
+  // Scales each round's aim, which is a little past the batch's end: below 1
+  // only to test batches dealt in many rounds, above 1 to test rounds that
+  // stop dealing long before their last stretch.
   double aim_scale = 1;
 };
 
@@ -45,13 +48,14 @@ LaneEngineOptions default_lane_options();
 
 // How a batch went, for the tests: how its trials were dealt.
 struct LaneEngineReport {
-  int rounds = 0;                 // rounds kept
-  int rounds_redone = 0;          // rounds that overshot the batch and were cut
-  int64_t round_trials = 0;       // trials ended in kept rounds
-  int64_t serial_trials = 0;      // trials dealt one after another
-  int joins_at_start = 0;         // stretches that began on a trial's start
-  int joins_later = 0;            // stretches joined after some overlap
-  int stretches_dealt_again = 0;  // stretches whose join failed
+  int rounds = 0;                  // rounds kept
+  int rounds_cut = 0;              // rounds that reached the batch's end
+  int64_t lanes_left_undealt = 0;  // lanes of those never dealt
+  int64_t round_trials = 0;        // trials ended in rounds
+  int64_t serial_trials = 0;       // trials dealt one after another
+  int joins_at_start = 0;          // stretches that began on a trial's start
+  int joins_later = 0;             // stretches joined after some overlap
+  int stretches_dealt_again = 0;   // stretches whose join failed
 };
 
 // Deals `trials` trials (none when 0 or less) of the deck from generator

@@ -89,7 +89,8 @@ struct Paths {
   LaneEngineReport sum;
   void add(const LaneEngineReport& r) {
     sum.rounds += r.rounds;
-    sum.rounds_redone += r.rounds_redone;
+    sum.rounds_cut += r.rounds_cut;
+    sum.lanes_left_undealt += r.lanes_left_undealt;
     sum.round_trials += r.round_trials;
     sum.serial_trials += r.serial_trials;
     sum.joins_at_start += r.joins_at_start;
@@ -173,20 +174,34 @@ TEST(LaneEngineTest, WarmUpsOfEveryLength) {
   EXPECT_GT(paths.sum.stretches_dealt_again, 0);
 }
 
-// Rounds aimed past the end of the batch are cut and dealt again shorter.
-TEST(LaneEngineTest, RoundsThatOvershootAreDealtAgain) {
+// A round aimed far past the batch's end stops dealing once its stretches
+// reach it, on one thread or two, and keeps only the stretches before the
+// one where the batch ends; one aimed short is followed by more rounds.
+TEST(LaneEngineTest, RoundsStopWhereTheBatchEnds) {
   for (const Deck& d : {Deck{40, 3}, Deck{9, 0}, Deck{200, 1}}) {
     for (int32_t trials : {5000, 200000}) {
-      LaneEngineOptions o;
-      o.vector = best_vector_unit();
-      o.first_trials = 1000;
-      o.aim_scale = 3;
-      o.stretch_values = 40;
-      SCOPED_TRACE(testing::Message()
-                   << d.size << "/" << d.targets << " trials " << trials);
-      LaneEngineReport report;
-      expect_same(reference(d, trials, 31u), lanes(d, trials, 31u, o, &report));
-      EXPECT_GT(report.rounds_redone, 0);
+      for (int threads : {1, 2}) {
+        for (double aim_scale : {3.0, 0.3}) {
+          LaneEngineOptions o;
+          o.vector = best_vector_unit();
+          o.threads = threads;
+          o.first_trials = 1000;
+          o.aim_scale = aim_scale;
+          o.stretch_values = 40;
+          SCOPED_TRACE(testing::Message()
+                       << d.size << "/" << d.targets << " trials " << trials
+                       << " threads " << threads << " aim " << aim_scale);
+          LaneEngineReport report;
+          expect_same(reference(d, trials, 31u),
+                      lanes(d, trials, 31u, o, &report));
+          if (aim_scale > 1) {
+            EXPECT_GT(report.rounds_cut, 0);
+            EXPECT_GT(report.lanes_left_undealt, 0);
+          } else {
+            EXPECT_GT(report.rounds, 2);
+          }
+        }
+      }
     }
   }
 }

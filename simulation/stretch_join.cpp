@@ -23,35 +23,76 @@ StretchJoin join_stretch(const DeckRule& rule, const HandState& true_hand,
   }
 }
 
-JoinedStretches join_stretches(const DeckRule& rule, const LaneStore& lanes,
-                               const HandState* starts,
-                               const StretchJoin* joins, uint32_t length) {
-  JoinedStretches out;
-  out.counts = lanes.counts(0);
-  out.hand = lanes.hand(0);
-  out.state = lanes.columns().state[0];
-  // Set when the lane before was dealt again, so that its lane's end, which
-  // the precomputed join started from, was not the true one.
-  bool dealt_again = false;
-  for (int i = 1; i < lanes.count(); ++i) {
-    const StretchJoin join =
-        dealt_again ? join_stretch(rule, out.hand, out.state, length, starts[i])
-                    : joins[i];
-    if (join.joined) {
-      ++(join.overlap == 0 ? out.met_at_start : out.met_later);
-      out.counts += lanes.counts(i);
-      out.counts -= join.lane_overlap;
-      out.counts += join.true_overlap;
-      out.hand = lanes.hand(i);
-      out.state = lanes.columns().state[i];
-      dealt_again = false;
-    } else {
-      deal_values(rule, out.hand, out.state, length, out.counts);
-      dealt_again = true;
-      ++out.dealt_again;
+namespace {
+
+// Deals at most `values` values, stopping after the one that ends the
+// `trials`-th trial (trials >= 1); gives whether it stopped there.
+bool deal_values_until(const DeckRule& rule, HandState& hand, uint32_t& state,
+                       uint32_t values, int64_t trials, TrialCounts& counts) {
+  for (uint32_t i = 0; i < values; ++i) {
+    state = next_state(state);
+    const int ended = deal_card(rule, hand, rule.divider.card(value_of(state)));
+    if (ended >= 0) {
+      ++counts.ended[ended];
+      if (--trials == 0) return true;
     }
   }
-  return out;
+  return false;
+}
+
+}  // namespace
+
+StretchJoiner::StretchJoiner(const DeckRule& rule, uint32_t state,
+                             uint32_t length, int64_t trials)
+    : rule_(rule), length_(length), trials_(trials) {
+  out_.state = state;
+  // The first lane starts on a trial's start with a fresh hand.
+  next_join_.joined = true;
+}
+
+bool StretchJoiner::add(const LaneStore& lanes, const HandState* starts,
+                        const StretchJoin* joins,
+                        const StretchJoin& next_join) {
+  for (int j = 0; j < lanes.count(); ++j) {
+    if (out_.reached_end) return false;
+    StretchJoin join = j == 0 ? next_join_ : joins[j];
+    if (dealt_again_) {
+      join = join_stretch(rule_, out_.hand, out_.state, length_, starts[j]);
+    }
+    if (!join.joined) {
+      out_.reached_end =
+          deal_values_until(rule_, out_.hand, out_.state, length_,
+                            trials_ - out_.counts.trials(), out_.counts);
+      if (out_.reached_end) return false;
+      dealt_again_ = true;
+      ++out_.dealt_again;
+      ++out_.stretches;
+      continue;
+    }
+    TrialCounts with = out_.counts;
+    with += lanes.counts(j);
+    with -= join.lane_overlap;
+    with += join.true_overlap;
+    const int64_t ended = with.trials();
+    const HandState hand = lanes.hand(j);
+    if (ended > trials_ || (ended == trials_ && !hand.fresh())) {
+      out_.reached_end = true;
+      return false;
+    }
+    if (join.overlap == 0) {
+      ++out_.met_at_start;
+    } else {
+      ++out_.met_later;
+    }
+    out_.counts = with;
+    out_.hand = hand;
+    out_.state = lanes.columns().state[j];
+    ++out_.stretches;
+    dealt_again_ = false;
+    out_.reached_end = ended == trials_;
+  }
+  next_join_ = next_join;
+  return !out_.reached_end;
 }
 
 }  // namespace handodds

@@ -2,13 +2,13 @@
 #define HANDODDS_SIMULATION_STRETCH_JOIN_H_
 
 // Joining stretches of the stream dealt apart. A lane starts its stretch
-// with a fresh hand, though the batch's trial in progress may reach into
-// the stretch. The true hand (the end of the stretch before) and the lane's
-// fresh hand are dealt on side by side, value for value, until they hold the
-// same cards: from that value on the two deal the same trials, so the lane's
-// tallies from there are the batch's own. What the two dealt before they
-// met is the overlap: the true dealer's trials are added, the lane's taken
-// away.
+// with a fresh hand (or the one a warm-up left), though the batch's trial in
+// progress may reach into the stretch. The true hand (the end of the stretch
+// before) and the lane's fresh hand are dealt on side by side, value for value,
+// until they hold the same cards: from that value on the two deal the same
+// trials, so the lane's tallies from there are the batch's own. What the two
+// dealt before they met is the overlap: the true dealer's trials are added, the
+// lane's taken away.
 
 #include <cstdint>
 
@@ -33,23 +33,50 @@ StretchJoin join_stretch(const DeckRule& rule, const HandState& true_hand,
 
 // Where a run of stretches leaves the batch.
 struct JoinedStretches {
-  TrialCounts counts;  // trials ended in the stretches
-  HandState hand;      // the hand after the last value
-  uint32_t state = 0;  // the generator state after the last value
+  TrialCounts counts;  // trials ended in the stretches kept
+  HandState hand;      // the hand after the last value kept
+  uint32_t state = 0;  // the generator state after the last value kept
+  int stretches = 0;   // stretches kept whole
+  // The batch's end was reached: its last trial ended with the last value
+  // kept, or it ends within the stretch after those kept.
+  bool reached_end = false;
   // How the joins went, for the tests.
   int met_at_start = 0;  // the true hand was fresh where the stretch began
   int met_later = 0;     // the two met after some values of overlap
   int dealt_again = 0;   // the two never met; the stretch was dealt again
 };
 
-// Joins `lanes`' stretches of `length` values, lane i dealt from value
-// i * length on from starts[i], lane 0 from a fresh hand at a trial's start.
-// joins[i] (i >= 1) joins lane i to lane i - 1 as lane i - 1 ended. A
-// stretch whose join failed is dealt again from the true hand, and the next
-// joined anew.
-JoinedStretches join_stretches(const DeckRule& rule, const LaneStore& lanes,
-                               const HandState* starts,
-                               const StretchJoin* joins, uint32_t length);
+// Joins stretches of `length` values into the batch's stream, a group of
+// lanes at a time, in stream order, up to the batch's end: the groups can
+// then be dealt in any order and forgotten once joined.
+class StretchJoiner {
+ public:
+  // The stretches start at generator state `state`, on a trial's start;
+  // the batch ends after `trials` more trials (at least 1).
+  StretchJoiner(const DeckRule& rule, uint32_t state, uint32_t length,
+                int64_t trials);
+
+  // Joins the next lanes' stretches, lane j dealt from starts[j]. joins[j]
+  // (j >= 1) joins lane j to lane j - 1 as lane j - 1 ended; next_join joins
+  // the next group's first lane to the last of these (unused after the
+  // round's last lane). A stretch whose join failed is dealt again from the
+  // true hand, and the next joined anew. Gives false once the batch's end
+  // is reached: the stretch in which it ends is not kept, nor any after.
+  bool add(const LaneStore& lanes, const HandState* starts,
+           const StretchJoin* joins, const StretchJoin& next_join);
+
+  const JoinedStretches& joined() const { return out_; }
+
+ private:
+  const DeckRule& rule_;
+  uint32_t length_;
+  int64_t trials_;
+  JoinedStretches out_;
+  StretchJoin next_join_;  // joins the next lane to the last one kept
+  // Set when the last stretch was dealt again, so that its lane's end, from
+  // which the next join was worked out, was not the true one.
+  bool dealt_again_ = false;
+};
 
 }  // namespace handodds
 

@@ -13,14 +13,21 @@
 
 namespace handodds {
 
-// Runs work(i) once for every i in [0, items) on up to `threads` threads,
-// the calling one included, and returns when all are done. Should no thread
-// start, the calling one does everything.
+// Runs work(i) for items i = 0, 1, ... below `items`, handed out in that
+// order to up to `threads` threads, the calling one included. Once a work(i)
+// returns false no further item is handed out; those already taken run to
+// their end. Returns how many items ran: they are items [0, returned). Should
+// no thread start, the calling one does everything.
 template <typename Work>
-void share_work(int threads, int items, const Work& work) {
+int share_work(int threads, int items, const Work& work) {
   std::atomic<int> next{0};
+  std::atomic<bool> stop{false};
   auto take_items = [&] {
-    for (int i = next.fetch_add(1); i < items; i = next.fetch_add(1)) work(i);
+    while (!stop.load(std::memory_order_relaxed)) {
+      const int i = next.fetch_add(1);
+      if (i >= items) return;
+      if (!work(i)) stop.store(true, std::memory_order_relaxed);
+    }
   };
   std::vector<std::thread> helpers;
   for (int t = 1; t < threads && t < items; ++t) {
@@ -32,6 +39,8 @@ void share_work(int threads, int items, const Work& work) {
   }
   take_items();
   for (std::thread& h : helpers) h.join();
+  const int taken = next.load();
+  return taken < items ? taken : items;
 }
 
 }  // namespace handodds
