@@ -4,12 +4,15 @@
 // Work shared by taking, not by splitting in advance: every thread takes the
 // next item as soon as it is done with its last, so a thread slowed by
 // another process simply takes fewer. What each item computes depends on the
-// item alone, never on which thread took it.
+// item alone, never on which thread took it. Each thread keeps to a
+// processor of its own while there are enough (processor_pins).
 
 #include <atomic>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "simulation/processor_pins.h"
 
 namespace handodds {
 
@@ -29,10 +32,19 @@ int share_work(int threads, int items, const Work& work) {
       if (!work(i)) stop.store(true, std::memory_order_relaxed);
     }
   };
+  const int wanted = threads < items ? threads : items;
+  std::vector<int> processors;
+  if (wanted > 1) processors = processors_to_spread_over();
+  const bool spread =
+      wanted > 1 && static_cast<int>(processors.size()) >= wanted;
+  ProcessorPin pin(spread ? processors[0] : -1);
   std::vector<std::thread> helpers;
-  for (int t = 1; t < threads && t < items; ++t) {
+  for (int t = 1; t < wanted; ++t) {
     try {
-      helpers.emplace_back(take_items);
+      helpers.emplace_back([&, t] {
+        ProcessorPin helper_pin(spread ? processors[t] : -1);
+        take_items();
+      });
     } catch (const std::system_error&) {
       break;
     }
