@@ -63,7 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   o.threads = 1 + static_cast<int>((unit_and_threads / 3) % 2);
   o.first_trials = 1 + static_cast<int64_t>(in.take(2) % 4096);
   const uint32_t aim = in.take(1);
-  o.aim_scale = aim < 200 ? 1.0 : 1.0 + (aim - 200) / 8.0;
+  // Mostly the program's aim; else far short of the batch's end (many
+  // rounds) or far past it (rounds that stop dealing long before their end).
+  o.aim_scale = aim < 160   ? 1.0
+                : aim < 200 ? (aim - 159) / 40.0
+                            : 1.0 + (aim - 200) / 8.0;
   o.warm_up_values = in.take(2) % 1200;
 
   // A warm-up many times the stretch deals each value many times over; such
