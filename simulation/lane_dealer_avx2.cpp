@@ -72,7 +72,6 @@ struct Avx2Lanes {
     return _mm256_blendv_epi8(a, _mm256_or_si256(b, c), m);
   }
   static V ones_where(M m, V a) { return _mm256_or_si256(a, m); }
-  static V zero_where(M m, V a) { return _mm256_andnot_si256(m, a); }
   static V or_unless(M m, V a, V b) {
     return _mm256_andnot_si256(m, _mm256_or_si256(a, b));
   }

@@ -79,9 +79,6 @@ struct Avx512Lanes {
   static V ones_where(M m, V a) {
     return _mm512_mask_mov_epi32(a, m, _mm512_set1_epi32(-1));
   }
-  static V zero_where(M m, V a) {
-    return _mm512_maskz_mov_epi32(_knot_mask16(m), a);
-  }
   static V or_unless(M m, V a, V b) {
     return _mm512_maskz_or_epi32(_knot_mask16(m), a, b);
   }

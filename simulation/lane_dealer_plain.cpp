@@ -51,7 +51,6 @@ struct PlainLanes {
   static V sll_where(M m, V a, V n) { return m ? sll(a, n) : 0; }
   static V or_where(M m, V a, V b, V c) { return m ? b | c : a; }
   static V ones_where(M m, V a) { return m ? ~0u : a; }
-  static V zero_where(M m, V a) { return m ? 0 : a; }
   static V or_unless(M m, V a, V b) { return m ? 0 : a | b; }
   static constexpr uint32_t kTableWords = 16;
   using T = const uint32_t*;

@@ -13,12 +13,12 @@
 // andnot (~a & b), or_, xor_, srl (by a count in each lane, 32 or more
 // giving 0), sll (the same), srli and slli (by a constant), eq, lt, none
 // (a & b == 0), some_where (m && a & b != 0), mand, mor, select (m ? a : b),
-// add_where (m ? a + b : a), sll_where (m ? a << n : 0), or_where (m ? b | c :
-// a), ones_where (m ? ~0 : a), zero_where (m ? 0 : a), or_unless (m ? 0 : a |
-// b), min (unsigned), spread_bytes (a * 0x01010101), no_byte_equal (for each
-// lane, whether no byte of a or b equals c's, which holds one byte in all
-// four), and a table T of kTableWords words (repeating to sixteen) with table()
-// and lookup (t[i % kTableWords]).
+// add_where (m ? a + b : a), sll_where (m ? a << n : 0), or_where (m ? b | c
+// : a), ones_where (m ? ~0 : a), or_unless (m ? 0 : a | b), min (unsigned),
+// spread_bytes (a * 0x01010101), no_byte_equal (for each lane, whether no
+// byte of a or b equals c's, which holds one byte in all four), and a table
+// T of kTableWords words (repeating to sixteen) with table() and lookup
+// (t[i % kTableWords]).
 
 #include <cstdint>
 
@@ -31,14 +31,15 @@ namespace handodds {
 namespace {
 
 // A lane ends at most one trial per six values, so 4-bit counters, one per
-// target count, cannot overflow within this many steps.
-constexpr uint32_t kCounterSteps = 64;
+// target count, cannot overflow within this many steps (15 trials at most).
+constexpr uint32_t kCounterSteps = 90;
 
 // Whether an info word just added to ends the trial (see trial_ends), read
 // from a table by the card count's low three bits: the sixth card ends it
 // unless the extra-draw card is held with no target card, and of the counts
-// 1 and 9 (the same three bits) the ninth, whose bit 3 is set. The info is
-// tested with the extra-draw bit flipped, so that "not held" is a set bit.
+// 1 and 9 (the same three bits) the ninth, whose bit 3 is set. The lanes
+// keep the info with the extra-draw bit flipped, so that "not held" is a set
+// bit and a test of the info with the table entry tells the end.
 constexpr uint32_t kEndsBySixth = kInfoExtraDraw | (7u << kInfoTargetShift);
 constexpr uint32_t kEndsTable[16] = {0, 8, 0, 0, 0, 0, kEndsBySixth, 0,
                                      0, 8, 0, 0, 0, 0, kEndsBySixth, 0};
@@ -63,12 +64,15 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
   const V deck_size = B::set1(rule.divider.n);
   const V targets = B::set1(rule.target_count);
   const V target_info = B::set1(kInfoTarget);
+  // The extra-draw bit as the lanes keep it: set in a fresh info, taken away
+  // by the extra-draw card.
   const V extra_info = B::set1(kInfoExtraDraw);
+  const V minus_extra_info = B::set1(0u - kInfoExtraDraw);
   const V fifteen = B::set1(15);
   const typename B::T ends_table = B::table(kEndsTable);
   uint32_t card_infos[16];
   for (uint32_t c = 0; c < 16; ++c) {
-    card_infos[c] = kInfoCard + (c < rule.target_count ? kInfoTarget : 0u) +
+    card_infos[c] = kInfoCard + (c < rule.target_count ? kInfoTarget : 0u) -
                     (c == rule.target_count ? kInfoExtraDraw : 0u);
   }
   const typename B::T info_table = B::table(card_infos);
@@ -80,7 +84,7 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
     const int lane = first + r * L;
     const V before = B::load(lanes.state + lane);
     state[r] = B::add(before, before);
-    info[r] = B::load(lanes.info + lane);
+    info[r] = B::xor_(B::load(lanes.info + lane), extra_info);
     hand[r].load(lanes, lane);
   }
 
@@ -103,17 +107,18 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
         } else {
           added = B::add(info[r], one);
           added = B::add_where(B::lt(card, targets), added, target_info);
-          added = B::add_where(B::eq(card, targets), added, extra_info);
+          added = B::add_where(B::eq(card, targets), added, minus_extra_info);
         }
-        const M ends = B::some_where(accepted, B::lookup(ends_table, added),
-                                     B::xor_(added, extra_info));
+        const M ends =
+            B::some_where(accepted, B::lookup(ends_table, added), added);
         // Tally counter t sits at bits 4t..4t+3.
         counters[r] =
             B::add(counters[r],
                    B::sll_where(ends, one,
                                 B::template srli<kInfoTargetShift - 2>(added)));
         hand[r].take(card, accepted, ends);
-        info[r] = B::zero_where(ends, B::select(accepted, added, info[r]));
+        info[r] =
+            B::select(ends, extra_info, B::select(accepted, added, info[r]));
       }
     }
     for (int r = 0; r < R; ++r) {
@@ -135,7 +140,7 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
     const V before = B::load(lanes.state + lane);
     B::store(lanes.state + lane,
              B::add(B::mul(before, B::set1(jump.mul)), B::set1(jump.add)));
-    B::store(lanes.info + lane, info[r]);
+    B::store(lanes.info + lane, B::xor_(info[r], extra_info));
     hand[r].store(lanes, lane);
   }
 }
