@@ -1,6 +1,7 @@
 #include "simulation/lane_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,8 @@ constexpr double kStretchPerOverlap = 256;
 // Values a lane deals before its stretch, as many times the mean overlap:
 // the two seldom take longer to meet.
 constexpr double kWarmUpPerOverlap = 4;
+// Values a group deals at a time before it looks whether the round is over.
+constexpr uint32_t kPieceValues = 8192;
 // Lanes in a round at most; with the longest stretches, one round still
 // covers the largest batch.
 constexpr int kMaxLanes = 1 << 14;
@@ -113,6 +116,7 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
 
   std::mutex joining;
   StretchJoiner joiner(rule, state, round.length, trials);
+  std::atomic<bool> over{false};  // the batch's end is reached
   std::vector<std::unique_ptr<DealtGroup>> waiting(items);
   int joined_items = 0;
 
@@ -133,7 +137,14 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
         for (uint32_t* ended : lanes.ended) ended[j] = 0;
       }
     }
-    deal_lanes(unit, layout, rule, lanes, 0, group, round.length);
+    // In pieces, so that a group no longer needed stops soon: the thread
+    // that reaches the batch's end would wait for it.
+    for (uint32_t dealt = 0; dealt < round.length;) {
+      if (over.load(std::memory_order_relaxed)) return false;
+      const uint32_t piece = std::min(round.length - dealt, kPieceValues);
+      deal_lanes(unit, layout, rule, lanes, 0, group, piece);
+      dealt += piece;
+    }
     // Each stretch after these is joined from the end of the one before;
     // the next group's first lane too, from the hand its warm-up will leave,
     // worked out here one value at a time.
@@ -159,7 +170,10 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
       const bool more = joiner.add(next.lanes, next.starts.data(),
                                    next.joins.data(), next.next_join);
       waiting[joined_items++].reset();
-      if (!more) return false;
+      if (!more) {
+        over = true;
+        return false;
+      }
     }
     return true;
   });
