@@ -49,6 +49,10 @@ int share_work(int threads, int items, const Work& work) {
       break;
     }
   }
+  // A new thread may wait its turn on this processor before it can move to
+  // its own, for as long as this one runs (milliseconds on some systems):
+  // let it go first.
+  if (spread) std::this_thread::yield();
   take_items();
   for (std::thread& h : helpers) h.join();
   const int taken = next.load();
