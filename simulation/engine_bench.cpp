@@ -12,7 +12,9 @@
 //                  [--deck=D/K ...] [--layout=L]
 //
 // N (100 million unless given) is the trial count of the table's batches, M
-// (10 million) of the sweep's; each time is the median of R (3) runs. The
+// (10 million) of the sweep's; each time is the median of R (3) runs, in the
+// sweep too, as a single short run is at the mercy of whatever else the
+// machine does. The
 // sweep starts at deck size F (6); --deck replaces the table's decks;
 // --layout sets the lanes' hand layout (mask words 1..7, 8 for the cards
 // held) where the deck allows it, to compare layouts.
@@ -216,7 +218,7 @@ int main(int argc, char** argv) {
     for (int32_t n = sweep_from; n <= kMaxDeckSize; n += sweep_step) {
       const int32_t k = min_target_count(n);
       const std::vector<double> s =
-          time_deck(n, k, sweep_trials, 1, {kOne, kTwo});
+          time_deck(n, k, sweep_trials, repetitions, {kOne, kTwo});
       const double one = s[kPlain] / s[kOne], two = s[kPlain] / s[kTwo];
       std::printf("%3d/%-4d %8.3f %8.3f %8.3f %6.1fx %6.1fx\n", n, k, s[kPlain],
                   s[kOne], s[kTwo], one, two);
