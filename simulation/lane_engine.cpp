@@ -120,7 +120,7 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
   std::vector<std::unique_ptr<DealtGroup>> waiting(items);
   int joined_items = 0;
 
-  const int dealt = share_work(threads, items, [&](int item) {
+  const int items_dealt = share_work(threads, items, [&](int item) {
     const int first = item * group;
     auto g = std::make_unique<DealtGroup>(group, layout);
     const LaneColumns& lanes = g->lanes.columns();
@@ -139,11 +139,11 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
     }
     // In pieces, so that a group no longer needed stops soon: the thread
     // that reaches the batch's end would wait for it.
-    for (uint32_t dealt = 0; dealt < round.length;) {
+    for (uint32_t done = 0; done < round.length;) {
       if (over.load(std::memory_order_relaxed)) return false;
-      const uint32_t piece = std::min(round.length - dealt, kPieceValues);
+      const uint32_t piece = std::min(round.length - done, kPieceValues);
       deal_lanes(unit, layout, rule, lanes, 0, group, piece);
-      dealt += piece;
+      done += piece;
     }
     // Each stretch after these is joined from the end of the one before;
     // the next group's first lane too, from the hand its warm-up will leave,
@@ -177,7 +177,7 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
     }
     return true;
   });
-  *lanes_dealt = static_cast<int64_t>(dealt) * group;
+  *lanes_dealt = static_cast<int64_t>(items_dealt) * group;
   return joiner.joined();
 }
 
