@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -55,9 +56,14 @@ TEST(ProcessorPinsTest, SharedWorkRunsOnProcessorsOfItsOwn) {
   std::atomic<int> where[2] = {{-1}, {-1}};
   std::atomic<int> started{0};
   const int ran = share_work(2, 2, [&](int item) {
-    // Each waits for the other, so that one thread takes each item.
+    // Each waits for the other, so that one thread takes each item; not
+    // forever, should the second thread never start.
     ++started;
-    while (started.load() < 2) std::this_thread::yield();
+    const auto give_up =
+        std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (started.load() < 2 && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::yield();
+    }
     where[item] = allowed().size() == 1 ? allowed()[0] : -1;
     return true;
   });
