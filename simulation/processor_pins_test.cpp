@@ -48,30 +48,49 @@ TEST(ProcessorPinsTest, APinHoldsWhileItLivesAndThenLetsGo) {
   EXPECT_EQ(allowed(), before);
 }
 
-// Two threads sharing work each run on a processor of their own where there
-// are two, and the calling thread may run anywhere again afterwards.
-TEST(ProcessorPinsTest, SharedWorkRunsOnProcessorsOfItsOwn) {
-  const std::vector<int> before = allowed();
-  if (before.size() < 2) GTEST_SKIP() << "fewer than two processors";
-  std::atomic<int> where[2] = {{-1}, {-1}};
+// Shares two items between two threads, each item waiting for the other so
+// that one thread takes each (not forever, should the second thread never
+// start); gives the processors each item's thread might run on.
+std::vector<std::vector<int>> where_two_threads_run() {
+  std::vector<std::vector<int>> where(2);
   std::atomic<int> started{0};
   const int ran = share_work(2, 2, [&](int item) {
-    // Each waits for the other, so that one thread takes each item; not
-    // forever, should the second thread never start.
     ++started;
     const auto give_up =
         std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (started.load() < 2 && std::chrono::steady_clock::now() < give_up) {
       std::this_thread::yield();
     }
-    where[item] = allowed().size() == 1 ? allowed()[0] : -1;
+    where[item] = allowed();
     return true;
   });
   EXPECT_EQ(ran, 2);
-  EXPECT_GE(where[0].load(), 0);
-  EXPECT_GE(where[1].load(), 0);
-  EXPECT_NE(where[0].load(), where[1].load());
-  EXPECT_EQ(allowed(), before);
+  return where;
+}
+
+// With two processors for two threads, each keeps to one of its own, and
+// the calling thread may run on both again afterwards. With more, the
+// scheduler is left to place them.
+TEST(ProcessorPinsTest, SharedWorkKeepsToProcessorsOnlyWhereJustEnough) {
+  const std::vector<int> all = allowed();
+  if (all.size() < 2) GTEST_SKIP() << "fewer than two processors";
+  const std::vector<int> two = {all[0], all[1]};
+  ASSERT_TRUE(keep_to_processors(two));
+  std::vector<std::vector<int>> where = where_two_threads_run();
+  EXPECT_EQ(allowed(), two);
+  ASSERT_EQ(where[0].size(), 1u);
+  ASSERT_EQ(where[1].size(), 1u);
+  EXPECT_NE(where[0][0], where[1][0]);
+  for (const std::vector<int>& w : where) {
+    EXPECT_NE(std::find(two.begin(), two.end(), w[0]), two.end());
+  }
+  ASSERT_TRUE(keep_to_processors(all));
+  if (all.size() > 2) {
+    where = where_two_threads_run();
+    EXPECT_EQ(where[0], all);
+    EXPECT_EQ(where[1], all);
+  }
+  EXPECT_EQ(allowed(), all);
 }
 
 TEST(WorkQueueTest, StopsHandingOutItemsOnceOneSaysSo) {

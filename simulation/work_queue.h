@@ -4,8 +4,10 @@
 // Work shared by taking, not by splitting in advance: every thread takes the
 // next item as soon as it is done with its last, so a thread slowed by
 // another process simply takes fewer. What each item computes depends on the
-// item alone, never on which thread took it. Each thread keeps to a
-// processor of its own while there are enough (processor_pins).
+// item alone, never on which thread took it. Where the threads are as many
+// as the processors they may run on, each keeps to one of its own
+// (processor_pins); with more processors the scheduler has a free one to
+// move a thread to, and is left to it.
 
 #include <atomic>
 #include <system_error>
@@ -36,7 +38,7 @@ int share_work(int threads, int items, const Work& work) {
   std::vector<int> processors;
   if (wanted > 1) processors = processors_to_spread_over();
   const bool spread =
-      wanted > 1 && static_cast<int>(processors.size()) >= wanted;
+      wanted > 1 && static_cast<int>(processors.size()) == wanted;
   ProcessorPin pin(spread ? processors[0] : -1);
   std::vector<std::thread> helpers;
   for (int t = 1; t < wanted; ++t) {
