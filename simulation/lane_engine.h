@@ -48,7 +48,7 @@ LaneEngineOptions default_lane_options();
 
 // How a batch went, for the tests: how its trials were dealt.
 struct LaneEngineReport {
-  int rounds = 0;                  // rounds kept
+  int rounds = 0;                  // rounds dealt
   int rounds_cut = 0;              // rounds that reached the batch's end
   int64_t lanes_left_undealt = 0;  // lanes of those never dealt
   int64_t round_trials = 0;        // trials ended in rounds
