@@ -36,8 +36,6 @@ struct Avx2Lanes {
     return _mm256_cmpeq_epi32(equal, _mm256_setzero_si256());
   }
   static V and_(V a, V b) { return _mm256_and_si256(a, b); }
-  static V andnot(V a, V b) { return _mm256_andnot_si256(a, b); }
-  static V or_(V a, V b) { return _mm256_or_si256(a, b); }
   static V xor_(V a, V b) { return _mm256_xor_si256(a, b); }
   static V min(V a, V b) { return _mm256_min_epu32(a, b); }
   static V srl(V a, V n) { return _mm256_srlv_epi32(a, n); }
@@ -60,7 +58,6 @@ struct Avx2Lanes {
     return _mm256_andnot_si256(none(a, b), m);
   }
   static M mand(M a, M b) { return _mm256_and_si256(a, b); }
-  static M mor(M a, M b) { return _mm256_or_si256(a, b); }
   static V select(M m, V a, V b) { return _mm256_blendv_epi8(b, a, m); }
   static V add_where(M m, V a, V b) {
     return _mm256_add_epi32(a, _mm256_and_si256(b, m));

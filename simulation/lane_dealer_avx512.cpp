@@ -46,8 +46,6 @@ struct Avx512Lanes {
     return _mm512_testn_epi32_mask(zero_bytes, _mm512_set1_epi32(0x80808080u));
   }
   static V and_(V a, V b) { return _mm512_and_si512(a, b); }
-  static V andnot(V a, V b) { return _mm512_andnot_si512(a, b); }
-  static V or_(V a, V b) { return _mm512_or_si512(a, b); }
   static V xor_(V a, V b) { return _mm512_xor_si512(a, b); }
   static V min(V a, V b) { return _mm512_min_epu32(a, b); }
   static V srl(V a, V n) { return _mm512_srlv_epi32(a, n); }
@@ -67,7 +65,6 @@ struct Avx512Lanes {
     return _mm512_mask_test_epi32_mask(m, a, b);
   }
   static M mand(M a, M b) { return _kand_mask16(a, b); }
-  static M mor(M a, M b) { return _kor_mask16(a, b); }
   static V select(M m, V a, V b) { return _mm512_mask_blend_epi32(m, b, a); }
   static V add_where(M m, V a, V b) {
     return _mm512_mask_add_epi32(a, m, a, b);

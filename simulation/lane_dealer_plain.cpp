@@ -26,8 +26,6 @@ struct PlainLanes {
             0x80808080u) == 0;
   }
   static V and_(V a, V b) { return a & b; }
-  static V andnot(V a, V b) { return ~a & b; }
-  static V or_(V a, V b) { return a | b; }
   static V xor_(V a, V b) { return a ^ b; }
   static V min(V a, V b) { return a < b ? a : b; }
   static V srl(V a, V n) { return n < 32 ? a >> n : 0; }
@@ -45,7 +43,6 @@ struct PlainLanes {
   static M none(V a, V b) { return (a & b) == 0; }
   static M some_where(M m, V a, V b) { return m && (a & b) != 0; }
   static M mand(M a, M b) { return a && b; }
-  static M mor(M a, M b) { return a || b; }
   static V select(M m, V a, V b) { return m ? a : b; }
   static V add_where(M m, V a, V b) { return m ? a + b : a; }
   static V sll_where(M m, V a, V n) { return m ? sll(a, n) : 0; }
