@@ -37,10 +37,10 @@ int32_t reference_trial(const DeckTable& deck, int32_t deck_size,
 }
 
 // A batch dealt one trial after another with `trial`, as the rules read.
-template <typename Trial>
+using TrialFunction = int32_t (*)(const DeckTable&, int32_t, RandomSource&);
+template <TrialFunction trial>
 BatchTallies one_trial_at_a_time(int32_t deck_size, int32_t target_count,
-                                 int32_t trial_count, RandomSource& rng,
-                                 Trial trial) {
+                                 int32_t trial_count, RandomSource& rng) {
   DeckTable deck;
   build_deck(deck_size, target_count, deck);
   BatchTallies tallies;
@@ -57,20 +57,14 @@ BatchTallies one_trial_at_a_time(int32_t deck_size, int32_t target_count,
 
 BatchTallies reference_run_batch(int32_t deck_size, int32_t target_count,
                                  int32_t trial_count, RandomSource& rng) {
-  return one_trial_at_a_time(
-      deck_size, target_count, trial_count, rng,
-      [](const DeckTable& deck, int32_t n, RandomSource& source) {
-        return reference_trial(deck, n, source);
-      });
+  return one_trial_at_a_time<reference_trial>(deck_size, target_count,
+                                              trial_count, rng);
 }
 
 BatchTallies straightforward_run_batch(int32_t deck_size, int32_t target_count,
                                        int32_t trial_count, RandomSource& rng) {
-  return one_trial_at_a_time(
-      deck_size, target_count, trial_count, rng,
-      [](const DeckTable& deck, int32_t n, RandomSource& source) {
-        return run_trial(deck, n, source);
-      });
+  return one_trial_at_a_time<run_trial>(deck_size, target_count, trial_count,
+                                        rng);
 }
 
 }  // namespace handodds
