@@ -94,16 +94,17 @@ struct DealtGroup {
   StretchJoin next_join;  // joins the next group's first lane to the last
 };
 
-// Deals one round from a trial's start: lane i deals values i * length on.
-// Each lane first deals `warm_up` values before its stretch from a fresh
-// hand, which then most often holds what the true hand holds where the
-// stretch begins, so that the join costs nothing; lane 0 starts fresh.
+// Deals one round from where the batch holds `hand`: lane i deals values
+// i * length on. Each lane first deals `warm_up` values before its stretch
+// from a fresh hand, which then most often holds what the true hand holds
+// where the stretch begins, so that the join costs nothing.
 // Groups of lanes are handed out in stream order and joined as soon as the
 // ones before them are, which needs only the few groups in hand at a time
 // in memory; none is dealt once the batch's end is reached.
 JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
-                           int threads, uint32_t state, const Round& round,
-                           int64_t trials, int64_t* lanes_dealt) {
+                           int threads, const HandState& hand, uint32_t state,
+                           const Round& round, int64_t trials,
+                           int64_t* lanes_dealt) {
   const GeneratorJump jump = generator_jump(round.length);
   const int group = lane_group_size(unit, layout);
   const int items = round.lanes / group;
@@ -115,7 +116,7 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
   };
 
   std::mutex joining;
-  StretchJoiner joiner(rule, state, round.length, trials);
+  StretchJoiner joiner(rule, hand, state, round.length, trials);
   std::atomic<bool> over{false};  // the batch's end is reached
   std::vector<std::unique_ptr<DealtGroup>> waiting(items);
   int joined_items = 0;
@@ -131,7 +132,6 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
     }
     if (round.warm_up != 0) {
       deal_lanes(unit, layout, rule, lanes, 0, group, round.warm_up);
-      if (first == 0) g->lanes.set_hand(0, HandState());
       for (int j = 0; j < group; ++j) {
         g->starts[j] = g->lanes.hand(j);
         for (uint32_t* ended : lanes.ended) ended[j] = 0;
@@ -252,8 +252,9 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
       break;
     }
     int64_t lanes_dealt = 0;
-    const JoinedStretches joined = deal_round(
-        rule, layout, unit, options.threads, state, round, left, &lanes_dealt);
+    const JoinedStretches joined =
+        deal_round(rule, layout, unit, options.threads, hand, state, round,
+                   left, &lanes_dealt);
     ++r.rounds;
     r.joins_at_start += joined.met_at_start;
     r.joins_later += joined.met_later;
@@ -271,12 +272,6 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
       r.serial_trials += owed;
       deal_trials(rule, hand, state, owed, counts);
       break;
-    }
-    // The next round starts on a trial's start.
-    if (!hand.fresh()) {
-      values_dealt +=
-          static_cast<double>(deal_trials(rule, hand, state, 1, counts));
-      ++r.serial_trials;
     }
   }
   return counts;

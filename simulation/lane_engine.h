@@ -53,7 +53,7 @@ struct LaneEngineReport {
   int64_t lanes_left_undealt = 0;  // lanes of those never dealt
   int64_t round_trials = 0;        // trials ended in rounds
   int64_t serial_trials = 0;       // trials dealt one after another
-  int joins_at_start = 0;          // stretches that began on a trial's start
+  int joins_at_start = 0;          // stretches whose lane held the true hand
   int joins_later = 0;             // stretches joined after some overlap
   int stretches_dealt_again = 0;   // stretches whose join failed
 };

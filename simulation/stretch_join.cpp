@@ -42,12 +42,11 @@ bool deal_values_until(const DeckRule& rule, HandState& hand, uint32_t& state,
 
 }  // namespace
 
-StretchJoiner::StretchJoiner(const DeckRule& rule, uint32_t state,
-                             uint32_t length, int64_t trials)
+StretchJoiner::StretchJoiner(const DeckRule& rule, const HandState& hand,
+                             uint32_t state, uint32_t length, int64_t trials)
     : rule_(rule), length_(length), trials_(trials) {
+  out_.hand = hand;
   out_.state = state;
-  // The first lane starts on a trial's start with a fresh hand.
-  next_join_.joined = true;
 }
 
 bool StretchJoiner::add(const LaneStore& lanes, const HandState* starts,
@@ -56,7 +55,7 @@ bool StretchJoiner::add(const LaneStore& lanes, const HandState* starts,
   for (int j = 0; j < lanes.count(); ++j) {
     if (out_.reached_end) return false;
     StretchJoin join = j == 0 ? next_join_ : joins[j];
-    if (dealt_again_) {
+    if (join_here_) {
       join = join_stretch(rule_, out_.hand, out_.state, length_, starts[j]);
     }
     if (!join.joined) {
@@ -64,7 +63,7 @@ bool StretchJoiner::add(const LaneStore& lanes, const HandState* starts,
           deal_values_until(rule_, out_.hand, out_.state, length_,
                             trials_ - out_.counts.trials(), out_.counts);
       if (out_.reached_end) return false;
-      dealt_again_ = true;
+      join_here_ = true;
       ++out_.dealt_again;
       ++out_.stretches;
       continue;
@@ -88,7 +87,7 @@ bool StretchJoiner::add(const LaneStore& lanes, const HandState* starts,
     out_.hand = hand;
     out_.state = lanes.columns().state[j];
     ++out_.stretches;
-    dealt_again_ = false;
+    join_here_ = false;
     out_.reached_end = ended == trials_;
   }
   next_join_ = next_join;

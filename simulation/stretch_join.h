@@ -41,7 +41,7 @@ struct JoinedStretches {
   // kept, or it ends within the stretch after those kept.
   bool reached_end = false;
   // How the joins went, for the tests.
-  int met_at_start = 0;  // the true hand was fresh where the stretch began
+  int met_at_start = 0;  // the lane held the true hand where it began
   int met_later = 0;     // the two met after some values of overlap
   int dealt_again = 0;   // the two never met; the stretch was dealt again
 };
@@ -51,16 +51,17 @@ struct JoinedStretches {
 // then be dealt in any order and forgotten once joined.
 class StretchJoiner {
  public:
-  // The stretches start at generator state `state`, on a trial's start;
-  // the batch ends after `trials` more trials (at least 1).
-  StretchJoiner(const DeckRule& rule, uint32_t state, uint32_t length,
-                int64_t trials);
+  // The stretches start at generator state `state`, where the batch holds
+  // `hand`; the batch ends after `trials` more trials (at least 1).
+  StretchJoiner(const DeckRule& rule, const HandState& hand, uint32_t state,
+                uint32_t length, int64_t trials);
 
   // Joins the next lanes' stretches, lane j dealt from starts[j]. joins[j]
   // (j >= 1) joins lane j to lane j - 1 as lane j - 1 ended; next_join joins
   // the next group's first lane to the last of these (unused after the
-  // round's last lane). A stretch whose join failed is dealt again from the
-  // true hand, and the next joined anew. Gives false once the batch's end
+  // round's last lane). The first lane of all is joined here, to the hand
+  // the joiner started with. A stretch whose join failed is dealt again from
+  // the true hand, and the next joined anew. Gives false once the batch's end
   // is reached: the stretch in which it ends is not kept, nor any after.
   bool add(const LaneStore& lanes, const HandState* starts,
            const StretchJoin* joins, const StretchJoin& next_join);
@@ -73,9 +74,10 @@ class StretchJoiner {
   int64_t trials_;
   JoinedStretches out_;
   StretchJoin next_join_;  // joins the next lane to the last one kept
-  // Set when the last stretch was dealt again, so that its lane's end, from
-  // which the next join was worked out, was not the true one.
-  bool dealt_again_ = false;
+  // Set while the next lane's join must be worked out here, from the true
+  // hand: before the first lane, and after a stretch dealt again, whose
+  // lane's end the precomputed join started from was not the true one.
+  bool join_here_ = true;
 };
 
 }  // namespace handodds
