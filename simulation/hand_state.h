@@ -114,32 +114,37 @@ inline int deal_card(const DeckRule& rule, HandState& hand, uint32_t card) {
   return -1;
 }
 
-// Deals `values` values from generator state `state` into `hand`, counting
-// the trials that end; `state` and `hand` end after the last value.
-inline void deal_values(const DeckRule& rule, HandState& hand, uint32_t& state,
-                        uint64_t values, TrialCounts& counts) {
-  for (uint64_t i = 0; i < values; ++i) {
+// Deals from generator state `state` into `hand` until `values` values are
+// dealt or `trials` trials have ended, whichever comes first, counting the
+// trials that end; `state` and `hand` end after the last value. Gives the
+// values dealt.
+inline uint64_t deal_until(const DeckRule& rule, HandState& hand,
+                           uint32_t& state, uint64_t values, int64_t trials,
+                           TrialCounts& counts) {
+  uint64_t dealt = 0;
+  while (dealt < values && trials > 0) {
     state = next_state(state);
-    const int ended = deal_card(rule, hand, rule.divider.card(value_of(state)));
-    if (ended >= 0) ++counts.ended[ended];
-  }
-}
-
-// Deals from `hand` until `trials` trials have ended; gives the values taken.
-inline uint64_t deal_trials(const DeckRule& rule, HandState& hand,
-                            uint32_t& state, int64_t trials,
-                            TrialCounts& counts) {
-  uint64_t values = 0;
-  while (trials > 0) {
-    state = next_state(state);
-    ++values;
+    ++dealt;
     const int ended = deal_card(rule, hand, rule.divider.card(value_of(state)));
     if (ended >= 0) {
       ++counts.ended[ended];
       --trials;
     }
   }
-  return values;
+  return dealt;
+}
+
+// Deals `values` values into `hand`, counting the trials that end.
+inline void deal_values(const DeckRule& rule, HandState& hand, uint32_t& state,
+                        uint64_t values, TrialCounts& counts) {
+  deal_until(rule, hand, state, values, INT64_MAX, counts);
+}
+
+// Deals from `hand` until `trials` trials have ended; gives the values taken.
+inline uint64_t deal_trials(const DeckRule& rule, HandState& hand,
+                            uint32_t& state, int64_t trials,
+                            TrialCounts& counts) {
+  return deal_until(rule, hand, state, UINT64_MAX, trials, counts);
 }
 
 }  // namespace handodds

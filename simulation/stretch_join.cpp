@@ -23,25 +23,6 @@ StretchJoin join_stretch(const DeckRule& rule, const HandState& true_hand,
   }
 }
 
-namespace {
-
-// Deals at most `values` values, stopping after the one that ends the
-// `trials`-th trial (trials >= 1); gives whether it stopped there.
-bool deal_values_until(const DeckRule& rule, HandState& hand, uint32_t& state,
-                       uint32_t values, int64_t trials, TrialCounts& counts) {
-  for (uint32_t i = 0; i < values; ++i) {
-    state = next_state(state);
-    const int ended = deal_card(rule, hand, rule.divider.card(value_of(state)));
-    if (ended >= 0) {
-      ++counts.ended[ended];
-      if (--trials == 0) return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
 StretchJoiner::StretchJoiner(const DeckRule& rule, const HandState& hand,
                              uint32_t state, uint32_t length, int64_t trials)
     : rule_(rule), length_(length), trials_(trials) {
@@ -59,9 +40,9 @@ bool StretchJoiner::add(const LaneStore& lanes, const HandState* starts,
       join = join_stretch(rule_, out_.hand, out_.state, length_, starts[j]);
     }
     if (!join.joined) {
-      out_.reached_end =
-          deal_values_until(rule_, out_.hand, out_.state, length_,
-                            trials_ - out_.counts.trials(), out_.counts);
+      deal_until(rule_, out_.hand, out_.state, length_,
+                 trials_ - out_.counts.trials(), out_.counts);
+      out_.reached_end = out_.counts.trials() == trials_;
       if (out_.reached_end) return false;
       join_here_ = true;
       ++out_.dealt_again;
