@@ -15,6 +15,7 @@ import os
 import re
 import shutil
 import subprocess
+import tempfile
 import unittest
 
 from frozen_clock import find_libfaketime, frozen_clock_env
@@ -117,8 +118,16 @@ def frozen_env(epoch_seconds, tz):
 
 
 def run(argv, input_bytes=b"", env=None, timeout=300):
-    return subprocess.run(argv, input=input_bytes, capture_output=True,
-                          env=env, timeout=timeout)
+    """Runs argv to its end. The output goes to files, not pipes: a Wine
+    program that starts Wine's server, or its services, hands them its
+    standard handles, and they would hold a pipe open long after it ended."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        done = subprocess.run(argv, input=input_bytes, stdout=out, stderr=err,
+                              env=env, timeout=timeout)
+        out.seek(0)
+        err.seek(0)
+        return subprocess.CompletedProcess(argv, done.returncode, out.read(),
+                                           err.read())
 
 
 def setUpModule():
@@ -132,18 +141,26 @@ def setUpModule():
             f"cannot run the Windows build under Wine, missing: {missing} "
             "(tools/install-test-deps.sh installs the tools as root, "
             "tools/build-windows.sh builds the programs)")
+    # A server left from an earlier run may be on its way out; a program
+    # that reaches it then waits for it.
+    quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+             "stderr": subprocess.DEVNULL, "env": wine_env(), "timeout": 60}
+    subprocess.run(["wineserver", "-k"], **quiet)
+    subprocess.run(["wineserver", "-w"], **quiet)
+    # Wine's server, and its services, end with the last program and take a
+    # second to start again; a program waiting for input keeps them up. It
+    # starts them itself, so that they hold none of a test's handles, and
+    # on a frozen clock like the programs under test: a server started on
+    # the real clock has been seen to hold them up at exit.
+    global KEEPER
+    KEEPER = subprocess.Popen(["wine", EXE], stdin=subprocess.PIPE,
+                              stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL,
+                              env=frozen_env(INSTANTS[0], "UTC"))
     # The first run sets the prefix up, which takes a few seconds.
     first = run(["wine", EXACT_EXE, "--help"], env=wine_env(), timeout=300)
     if first.returncode != 0:
         raise RuntimeError(f"Wine does not run {EXACT_EXE}: {first.stderr!r}")
-    # Wine's server, and its services, end with the last program and take a
-    # second to start again; a program waiting for input keeps them up. It
-    # runs on a frozen clock like the programs under test: a server started
-    # on the real clock has been seen to hold them up at exit.
-    global KEEPER
-    KEEPER = subprocess.Popen(["wine", EXE], stdin=subprocess.PIPE,
-                              stdout=subprocess.DEVNULL,
-                              env=frozen_env(INSTANTS[0], "UTC"))
 
 
 KEEPER = None
@@ -163,9 +180,11 @@ class DifferentialTest(unittest.TestCase):
         windows = run(["wine", EXE], input_bytes, env)
         self.assertEqual(linux.returncode, 0)
         self.assertEqual(linux.stderr, b"")
-        self.assertEqual(windows.stdout, linux.stdout)
-        self.assertEqual(windows.stderr, b"")
-        self.assertEqual(windows.returncode, 0)
+        # Wine's own failures show on its standard error and exit status.
+        wine = f"Wine: exit {windows.returncode}, {windows.stderr[:2000]!r}"
+        self.assertEqual(windows.stdout, linux.stdout, wine)
+        self.assertEqual(windows.stderr, b"", wine)
+        self.assertEqual(windows.returncode, 0, wine)
         return linux.stdout
 
     def test_dialogues_in_every_zone(self):
