@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   o.stretch_values = stretch < 0x8000 ? 0 : 1 + stretch % 6000;
   o.hand_layout = static_cast<int>(in.take(1) % (kHeldCards + 1));
   const uint32_t unit_and_threads = in.take(1);
-  o.vector = static_cast<VectorUnit>(unit_and_threads % 3);
-  o.threads = 1 + static_cast<int>((unit_and_threads / 3) % 2);
+  o.vector = static_cast<VectorUnit>(unit_and_threads % 4);
+  o.threads = 1 + static_cast<int>((unit_and_threads / 4) % 2);
   o.first_trials = 1 + static_cast<int64_t>(in.take(2) % 4096);
   const uint32_t aim = in.take(1);
   // Mostly the program's aim; else far short of the batch's end (many

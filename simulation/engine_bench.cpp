@@ -131,9 +131,10 @@ std::vector<double> time_deck(int32_t n, int32_t k, int32_t trials,
 }
 
 const char* unit_name(VectorUnit u) {
-  return u == VectorUnit::kAvx512 ? "AVX-512"
-         : u == VectorUnit::kAvx2 ? "AVX2"
-                                  : "plain code";
+  return u == VectorUnit::kAvx512Vbmi2 ? "AVX-512 (with BW and VBMI2)"
+         : u == VectorUnit::kAvx512    ? "AVX-512F"
+         : u == VectorUnit::kAvx2      ? "AVX2"
+                                       : "plain code";
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ bool vector_unit_supported(VectorUnit unit) {
       return __builtin_cpu_supports("avx2");
     case VectorUnit::kAvx512:
       return __builtin_cpu_supports("avx512f");
+    case VectorUnit::kAvx512Vbmi2:
+      return __builtin_cpu_supports("avx512f") &&
+             __builtin_cpu_supports("avx512bw") &&
+             __builtin_cpu_supports("avx512vbmi2");
 #endif
     default:
       return false;
@@ -21,7 +25,8 @@ bool vector_unit_supported(VectorUnit unit) {
 }
 
 VectorUnit best_vector_unit() {
-  for (VectorUnit unit : {VectorUnit::kAvx512, VectorUnit::kAvx2}) {
+  for (VectorUnit unit :
+       {VectorUnit::kAvx512Vbmi2, VectorUnit::kAvx512, VectorUnit::kAvx2}) {
     if (vector_unit_supported(unit)) return unit;
   }
   return VectorUnit::kNone;
@@ -93,9 +98,10 @@ TrialCounts LaneStore::counts(int lane) const {
 }
 
 int lane_group_size(VectorUnit unit, int layout) {
-  const int lanes = unit == VectorUnit::kAvx512 ? 16
-                    : unit == VectorUnit::kAvx2 ? 8
-                                                : 1;
+  const int lanes =
+      unit == VectorUnit::kAvx512 || unit == VectorUnit::kAvx512Vbmi2 ? 16
+      : unit == VectorUnit::kAvx2                                     ? 8
+                                                                      : 1;
   return lanes * registers_interleaved(layout);
 }
 
@@ -103,6 +109,9 @@ void deal_lanes(VectorUnit unit, int layout, const DeckRule& rule,
                 const LaneColumns& columns, int first, int count,
                 uint32_t values) {
   switch (unit) {
+    case VectorUnit::kAvx512Vbmi2:
+      return deal_lanes_avx512_vbmi2(layout, rule, columns, first, count,
+                                     values);
     case VectorUnit::kAvx512:
       return deal_lanes_avx512(layout, rule, columns, first, count, values);
     case VectorUnit::kAvx2:

@@ -15,8 +15,9 @@
 namespace handodds {
 
 // The vector instructions the lanes run on; every choice deals the very same
-// cards, only the number of lanes side by side differs.
-enum class VectorUnit { kNone, kAvx2, kAvx512 };
+// cards, only the number of lanes side by side and the instructions taken
+// differ. kAvx512Vbmi2 is AVX-512F with AVX512BW and AVX512-VBMI2.
+enum class VectorUnit { kNone, kAvx2, kAvx512, kAvx512Vbmi2 };
 
 bool vector_unit_supported(VectorUnit unit);
 VectorUnit best_vector_unit();
@@ -79,6 +80,9 @@ void deal_lanes_avx2(int layout, const DeckRule& rule,
 void deal_lanes_avx512(int layout, const DeckRule& rule,
                        const LaneColumns& columns, int first, int count,
                        uint32_t values);
+void deal_lanes_avx512_vbmi2(int layout, const DeckRule& rule,
+                             const LaneColumns& columns, int first, int count,
+                             uint32_t values);
 
 }  // namespace handodds
 

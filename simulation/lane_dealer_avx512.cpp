@@ -1,91 +1,11 @@
-// The lane dealer on AVX-512: sixteen lanes a register. This file alone is
-// built with AVX-512F enabled; deal_lanes calls it only where the CPU has
-// AVX-512F.
+// The lane dealer on AVX-512F. This file alone is built with AVX-512F
+// enabled; deal_lanes calls it only where the CPU has AVX-512F.
 #include "simulation/lane_kernel.h"
 
 #if defined(__AVX512F__)
-#include <immintrin.h>
-
-// GCC 12 warns inside its own AVX-512 headers, whose intrinsics start from
-// deliberately undefined vectors.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#endif
+#include "simulation/lane_unit_avx512.h"
 
 namespace handodds {
-namespace {
-
-struct Avx512Lanes {
-  using V = __m512i;
-  using M = __mmask16;
-  static constexpr int kLanes = 16;
-
-  static V load(const uint32_t* p) { return _mm512_loadu_si512(p); }
-  static void store(uint32_t* p, V a) { _mm512_storeu_si512(p, a); }
-  static V set1(uint32_t a) { return _mm512_set1_epi32(static_cast<int>(a)); }
-  static V add(V a, V b) { return _mm512_add_epi32(a, b); }
-  static V sub(V a, V b) { return _mm512_sub_epi32(a, b); }
-  static V mul(V a, V b) { return _mm512_mullo_epi32(a, b); }
-  // The card in each byte: one multiply, which the compiler, not knowing
-  // the factor, cannot turn into four shifts and adds.
-  static V spread_bytes(V a) {
-    V ones = _mm512_set1_epi32(0x01010101);
-    __asm__("" : "+v"(ones));
-    return _mm512_mullo_epi32(a, ones);
-  }
-  // A byte of x = a ^ c is zero where a holds c's byte; and
-  // (x - 0x01010101) & ~x has a byte's top bit set for a zero byte, with no
-  // false alarm unless a lower byte is zero too.
-  static M no_byte_equal(V a, V b, V c) {
-    const V ones = _mm512_set1_epi32(0x01010101);
-    const V x = _mm512_xor_si512(a, c), y = _mm512_xor_si512(b, c);
-    const V zero_bytes =
-        _mm512_or_si512(_mm512_andnot_si512(x, _mm512_sub_epi32(x, ones)),
-                        _mm512_andnot_si512(y, _mm512_sub_epi32(y, ones)));
-    return _mm512_testn_epi32_mask(zero_bytes, _mm512_set1_epi32(0x80808080u));
-  }
-  static V and_(V a, V b) { return _mm512_and_si512(a, b); }
-  static V xor_(V a, V b) { return _mm512_xor_si512(a, b); }
-  static V min(V a, V b) { return _mm512_min_epu32(a, b); }
-  static V srl(V a, V n) { return _mm512_srlv_epi32(a, n); }
-  static V sll(V a, V n) { return _mm512_sllv_epi32(a, n); }
-  static M eq(V a, V b) { return _mm512_cmpeq_epu32_mask(a, b); }
-  static M lt(V a, V b) { return _mm512_cmplt_epu32_mask(a, b); }
-  template <int n>
-  static V srli(V a) {
-    return _mm512_srli_epi32(a, n);
-  }
-  template <int n>
-  static V slli(V a) {
-    return _mm512_slli_epi32(a, n);
-  }
-  static M none(V a, V b) { return _mm512_testn_epi32_mask(a, b); }
-  static M some_where(M m, V a, V b) {
-    return _mm512_mask_test_epi32_mask(m, a, b);
-  }
-  static M mand(M a, M b) { return _kand_mask16(a, b); }
-  static V select(M m, V a, V b) { return _mm512_mask_blend_epi32(m, b, a); }
-  static V add_where(M m, V a, V b) {
-    return _mm512_mask_add_epi32(a, m, a, b);
-  }
-  static V sll_where(M m, V a, V n) { return _mm512_maskz_sllv_epi32(m, a, n); }
-  static V or_where(M m, V a, V b, V c) {
-    return _mm512_mask_or_epi32(a, m, b, c);
-  }
-  static V ones_where(M m, V a) {
-    return _mm512_mask_mov_epi32(a, m, _mm512_set1_epi32(-1));
-  }
-  static V or_unless(M m, V a, V b) {
-    return _mm512_maskz_or_epi32(_knot_mask16(m), a, b);
-  }
-  static constexpr uint32_t kTableWords = 16;
-  using T = V;
-  static T table(const uint32_t* t) { return load(t); }
-  static V lookup(T t, V i) { return _mm512_permutexvar_epi32(i, t); }
-};
-
-}  // namespace
 
 void deal_lanes_avx512(int layout, const DeckRule& rule,
                        const LaneColumns& columns, int first, int count,
@@ -99,8 +19,8 @@ void deal_lanes_avx512(int layout, const DeckRule& rule,
 
 namespace handodds {
 
-// Built without AVX-512F (another architecture): never called, as the CPU check
-// reports no AVX-512F.
+// Built without AVX-512F (another architecture): never called, as the CPU
+// check reports no AVX-512F.
 void deal_lanes_avx512(int layout, const DeckRule& rule,
                        const LaneColumns& columns, int first, int count,
                        uint32_t values) {

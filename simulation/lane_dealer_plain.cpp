@@ -16,6 +16,10 @@ struct PlainLanes {
   static V add(V a, V b) { return a + b; }
   static V sub(V a, V b) { return a - b; }
   static V mul(V a, V b) { return a * b; }
+  static constexpr bool kFunnelShift = false;
+  static V funnel_where(M m, V a, V hi, V lo) {
+    return m ? (hi << 8 | lo >> 24) : a;
+  }
   static V spread_bytes(V a) { return a * 0x01010101u; }
   // A byte of x = a ^ c is zero where a holds c's byte; and
   // (x - 0x01010101) & ~x has a byte's top bit set for a zero byte, with no

@@ -71,17 +71,18 @@ void expect_same(const Outcome& want, const Outcome& got) {
 // Every vector unit this CPU can run, and the plain code.
 std::vector<VectorUnit> vector_units() {
   std::vector<VectorUnit> units;
-  for (VectorUnit u :
-       {VectorUnit::kNone, VectorUnit::kAvx2, VectorUnit::kAvx512}) {
+  for (VectorUnit u : {VectorUnit::kNone, VectorUnit::kAvx2,
+                       VectorUnit::kAvx512, VectorUnit::kAvx512Vbmi2}) {
     if (vector_unit_supported(u)) units.push_back(u);
   }
   return units;
 }
 
 const char* name_of(VectorUnit u) {
-  return u == VectorUnit::kNone   ? " plain"
-         : u == VectorUnit::kAvx2 ? " avx2"
-                                  : " avx512";
+  return u == VectorUnit::kNone     ? " plain"
+         : u == VectorUnit::kAvx2   ? " avx2"
+         : u == VectorUnit::kAvx512 ? " avx512"
+                                    : " avx512-vbmi2";
 }
 
 // Adds up how the batches went, to show that every path was taken.

@@ -59,6 +59,7 @@ struct HeldCards {
   static constexpr int kLayout = kHeldCards;
   V held[2];  // the cards held a byte each, the last taken lowest; empty
               // bytes (kNoCard) above them
+  V spread;  // the drawn card in every byte, from absent() to take()
 
   void load(const LaneColumns& lanes, int lane) {
     for (int w = 0; w < 2; ++w) held[w] = B::load(lanes.mask[w] + lane);
@@ -68,18 +69,24 @@ struct HeldCards {
   }
   M absent(V card) {
     // Cards are below 200, so an empty byte never matches.
-    return B::no_byte_equal(held[0], held[1], B::spread_bytes(card));
+    spread = B::spread_bytes(card);
+    return B::no_byte_equal(held[0], held[1], spread);
   }
   void take(V card, M accepted, M ends) {
     // The hand moves up a byte and the card goes into the lowest: the
     // bytes past the cards held stay empty, and a hand holds at most eight
     // cards before a draw, the ninth ending the trial.
-    const V up1 = B::template slli<8>(held[1]);
-    held[1] = B::ones_where(ends, B::or_where(accepted, held[1], up1,
-                                              B::template srli<24>(held[0])));
-    held[0] = B::ones_where(
-        ends,
-        B::or_where(accepted, held[0], B::template slli<8>(held[0]), card));
+    held[1] = B::ones_where(
+        ends, B::funnel_where(accepted, held[1], held[1], held[0]));
+    if constexpr (B::kFunnelShift) {
+      // The spread card's top byte is the card.
+      held[0] = B::ones_where(
+          ends, B::funnel_where(accepted, held[0], held[0], spread));
+    } else {
+      held[0] = B::ones_where(
+          ends,
+          B::or_where(accepted, held[0], B::template slli<8>(held[0]), card));
+    }
   }
 };
 

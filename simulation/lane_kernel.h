@@ -13,11 +13,12 @@
 // xor_, srl (by a count in each lane, 32 or more giving 0), sll (the same),
 // srli and slli (by a constant), eq, lt, none (a & b == 0), some_where (m &&
 // a & b != 0), mand, select (m ? a : b), add_where (m ? a + b : a),
-// sll_where (m ? a << n : 0), or_where (m ? b | c : a), ones_where (m ? ~0 :
-// a), or_unless (m ? 0 : a | b), min (unsigned), spread_bytes (a *
-// 0x01010101), no_byte_equal (for each lane, whether no byte of a or b
-// equals c's, which holds one byte in all four), and a table T of
-// kTableWords words (repeating to sixteen) with table() and lookup (t[i %
+// sll_where (m ? a << n : 0), or_where (m ? b | c : a), funnel_where (m ?
+// hi << 8 | lo >> 24 : a), ones_where (m ? ~0 : a), or_unless (m ? 0 : a |
+// b), min (unsigned), spread_bytes (a * 0x01010101), no_byte_equal (for each
+// lane, whether no byte of a or b equals c's, which holds one byte in all
+// four), kFunnelShift (whether funnel_where is one instruction), and a table T
+// of kTableWords words (repeating to sixteen) with table() and lookup (t[i %
 // kTableWords]).
 
 #include <cstdint>
