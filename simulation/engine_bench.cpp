@@ -14,8 +14,8 @@
 // N (100 million unless given) is the trial count of the table's batches, M
 // (10 million) of the sweep's; each time is the median of R (3) runs, in the
 // sweep too, as a single short run is at the mercy of whatever else the
-// machine does. The
-// sweep starts at deck size F (6); --deck replaces the table's decks;
+// machine does; the sweep makes R passes over its decks, a run of each deck a
+// pass. The sweep starts at deck size F (6); --deck replaces the table's decks;
 // --layout sets the lanes' hand layout (mask words 1..7, 8 for the cards
 // held) where the deck allows it, to compare layouts.
 #include <algorithm>
@@ -94,40 +94,56 @@ double median(std::vector<double> v) {
 bool g_mismatch = false;
 int g_layout = 0;
 
+// Times the engines in `which` on one deck, one run each (the run numbered
+// `rep`, which picks the seed); gives the seconds of each.
+std::vector<double> time_deck_once(int32_t n, int32_t k, int32_t trials,
+                                   int rep, const std::vector<Engine>& which) {
+  std::vector<double> seconds(kEngines, 0);
+  const uint32_t seed = 20240601u + static_cast<uint32_t>(rep);
+  const Outcome want = straightforward(n, k, trials, seed);
+  seconds[kPlain] = want.seconds;
+  for (Engine e : which) {
+    LaneEngineOptions o = default_lane_options();
+    o.hand_layout = g_layout;
+    o.threads = e == kTwo || e == kBusyTwo ? 2 : 1;
+    if (e == kAvx2) o.vector = VectorUnit::kAvx2;
+    Outcome got;
+    if (e == kBusyTwo) {
+      BusyCore busy;
+      got = lanes(n, k, trials, seed, o);
+    } else {
+      got = lanes(n, k, trials, seed, o);
+    }
+    if (!(got.tallies == want.tallies) || got.state != want.state) {
+      std::printf("MISMATCH: deck %d/%d engine %d\n", n, k, e);
+      g_mismatch = true;
+    }
+    seconds[e] = got.seconds;
+  }
+  return seconds;
+}
+
+// The median of each engine's seconds over runs.
+std::vector<double> medians_of(const std::vector<std::vector<double>>& runs) {
+  std::vector<double> medians(kEngines, 0);
+  for (int e = 0; e < kEngines; ++e) {
+    std::vector<double> seconds;
+    for (const std::vector<double>& run : runs) seconds.push_back(run[e]);
+    medians[e] = median(seconds);
+  }
+  return medians;
+}
+
 // Times the engines in `which` on one deck, taking turns, `repetitions`
 // times; gives the median seconds of each.
 std::vector<double> time_deck(int32_t n, int32_t k, int32_t trials,
                               int repetitions,
                               const std::vector<Engine>& which) {
-  std::vector<std::vector<double>> seconds(kEngines);
+  std::vector<std::vector<double>> runs;
   for (int rep = 0; rep < repetitions; ++rep) {
-    const uint32_t seed = 20240601u + static_cast<uint32_t>(rep);
-    const Outcome want = straightforward(n, k, trials, seed);
-    seconds[kPlain].push_back(want.seconds);
-    for (Engine e : which) {
-      LaneEngineOptions o = default_lane_options();
-      o.hand_layout = g_layout;
-      o.threads = e == kTwo || e == kBusyTwo ? 2 : 1;
-      if (e == kAvx2) o.vector = VectorUnit::kAvx2;
-      Outcome got;
-      if (e == kBusyTwo) {
-        BusyCore busy;
-        got = lanes(n, k, trials, seed, o);
-      } else {
-        got = lanes(n, k, trials, seed, o);
-      }
-      if (!(got.tallies == want.tallies) || got.state != want.state) {
-        std::printf("MISMATCH: deck %d/%d engine %d\n", n, k, e);
-        g_mismatch = true;
-      }
-      seconds[e].push_back(got.seconds);
-    }
+    runs.push_back(time_deck_once(n, k, trials, rep, which));
   }
-  std::vector<double> medians(kEngines, 0);
-  for (int e = 0; e < kEngines; ++e) {
-    if (!seconds[e].empty()) medians[e] = median(seconds[e]);
-  }
-  return medians;
+  return medians_of(runs);
 }
 
 const char* unit_name(VectorUnit u) {
@@ -214,16 +230,28 @@ int main(int argc, char** argv) {
         sweep_trials);
     std::printf("%-8s %8s %8s %8s %7s %7s\n", "deck", "plain", "1 thr", "2 thr",
                 "1 thr", "2 thr");
+    // The runs of a deck are spread over the sweep, one pass over every
+    // deck a run: the machine's slow spells, which last seconds here, then
+    // fall on one run of a deck, not on all of them.
+    std::vector<int32_t> sizes;
+    for (int32_t n = sweep_from; n <= kMaxDeckSize; n += sweep_step) {
+      sizes.push_back(n);
+    }
+    std::vector<std::vector<std::vector<double>>> runs(sizes.size());
+    for (int rep = 0; rep < repetitions; ++rep) {
+      for (size_t i = 0; i < sizes.size(); ++i) {
+        runs[i].push_back(time_deck_once(sizes[i], min_target_count(sizes[i]),
+                                         sweep_trials, rep, {kOne, kTwo}));
+      }
+    }
     double worst_one = 1e9, worst_two = 1e9;
     int worst_one_deck = 0, worst_two_deck = 0;
-    for (int32_t n = sweep_from; n <= kMaxDeckSize; n += sweep_step) {
-      const int32_t k = min_target_count(n);
-      const std::vector<double> s =
-          time_deck(n, k, sweep_trials, repetitions, {kOne, kTwo});
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      const int32_t n = sizes[i], k = min_target_count(n);
+      const std::vector<double> s = medians_of(runs[i]);
       const double one = s[kPlain] / s[kOne], two = s[kPlain] / s[kTwo];
       std::printf("%3d/%-4d %8.3f %8.3f %8.3f %6.1fx %6.1fx\n", n, k, s[kPlain],
                   s[kOne], s[kTwo], one, two);
-      std::fflush(stdout);
       if (one < worst_one) worst_one = one, worst_one_deck = n;
       if (two < worst_two) worst_two = two, worst_two_deck = n;
     }
