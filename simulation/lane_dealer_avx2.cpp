@@ -23,13 +23,13 @@ struct Avx2Lanes {
   static V add(V a, V b) { return _mm256_add_epi32(a, b); }
   static V sub(V a, V b) { return _mm256_sub_epi32(a, b); }
   static V mul(V a, V b) { return _mm256_mullo_epi32(a, b); }
-  // The card (below 256) in each byte of its lane: one byte shuffle.
   static constexpr bool kFunnelShift = false;
   static V funnel_where(M m, V a, V hi, V lo) {
     return _mm256_blendv_epi8(
         a, _mm256_or_si256(_mm256_slli_epi32(hi, 8), _mm256_srli_epi32(lo, 24)),
         m);
   }
+  // The card (below 256) in each byte of its lane: one byte shuffle.
   static V spread_bytes(V a) {
     const V lowest =
         _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0,
