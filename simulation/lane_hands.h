@@ -59,7 +59,7 @@ struct HeldCards {
   static constexpr int kLayout = kHeldCards;
   V held[2];  // the cards held a byte each, the last taken lowest; empty
               // bytes (kNoCard) above them
-  V spread;  // the drawn card in every byte, from absent() to take()
+  V spread;   // the drawn card in every byte, from absent() to take()
 
   void load(const LaneColumns& lanes, int lane) {
     for (int w = 0; w < 2; ++w) held[w] = B::load(lanes.mask[w] + lane);
