@@ -130,6 +130,24 @@ def run(argv, input_bytes=b"", env=None, timeout=300):
                                            err.read())
 
 
+def run_wine(argv, input_bytes=b"", env=None, timeout=300):
+    """Runs a Windows program under Wine, again if Wine failed to run it.
+
+    About one start in a thousand fails here before the program runs: Wine
+    cannot map its shared user data (it exits with 1 and, under
+    WINEDEBUG=-all, says nothing), or the program gets no standard handles
+    and what it writes goes nowhere. Both programs always write something,
+    to standard output or standard error, so a run that wrote nothing at all
+    is Wine's failure, and is tried again, up to twice more. A program that
+    really wrote nothing would do so every time, on the same answers and
+    the same frozen second."""
+    for _ in range(3):
+        result = run(["wine", *argv], input_bytes, env, timeout)
+        if result.stdout or result.stderr:
+            break
+    return result
+
+
 def setUpModule():
     missing = [what for what, there in (
         ("wine", shutil.which("wine")), ("wineserver", shutil.which("wineserver")),
@@ -158,7 +176,7 @@ def setUpModule():
                               stderr=subprocess.DEVNULL,
                               env=frozen_env(INSTANTS[0], "UTC"))
     # The first run sets the prefix up, which takes a few seconds.
-    first = run(["wine", EXACT_EXE, "--help"], env=wine_env(), timeout=300)
+    first = run_wine([EXACT_EXE, "--help"], env=wine_env(), timeout=300)
     if first.returncode != 0:
         raise RuntimeError(f"Wine does not run {EXACT_EXE}: {first.stderr!r}")
 
@@ -177,7 +195,7 @@ class DifferentialTest(unittest.TestCase):
     def assertSameBytes(self, input_bytes, epoch, tz):
         env = frozen_env(epoch, tz)
         linux = run([LINUX], input_bytes, env)
-        windows = run(["wine", EXE], input_bytes, env)
+        windows = run_wine([EXE], input_bytes, env)
         self.assertEqual(linux.returncode, 0)
         self.assertEqual(linux.stderr, b"")
         # Wine's own failures show on its standard error and exit status.
@@ -243,13 +261,13 @@ class ExactTest(unittest.TestCase):
                      ["40", "3", "--csv"]):
             with self.subTest(args=args):
                 linux = run([LINUX_EXACT, *args])
-                windows = run(["wine", EXACT_EXE, *args], env=wine_env())
+                windows = run_wine([EXACT_EXE, *args], env=wine_env())
                 self.assertEqual(windows.stdout, linux.stdout)
                 self.assertEqual(windows.stderr, linux.stderr)
                 self.assertEqual(windows.returncode, linux.returncode)
 
     def test_the_numbers_of_40_and_3(self):
-        windows = run(["wine", EXACT_EXE, "40", "3"], env=wine_env())
+        windows = run_wine([EXACT_EXE, "40", "3"], env=wine_env())
         self.assertIn("存在41.877120%\n一枚36.358464%\n".encode(),
                       windows.stdout)
 
