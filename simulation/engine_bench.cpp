@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -107,13 +108,10 @@ std::vector<double> time_deck_once(int32_t n, int32_t k, int32_t trials,
     o.hand_layout = g_layout;
     o.threads = e == kTwo || e == kBusyTwo ? 2 : 1;
     if (e == kAvx2) o.vector = VectorUnit::kAvx2;
-    Outcome got;
-    if (e == kBusyTwo) {
-      BusyCore busy;
-      got = lanes(n, k, trials, seed, o);
-    } else {
-      got = lanes(n, k, trials, seed, o);
-    }
+    std::unique_ptr<BusyCore> busy;
+    if (e == kBusyTwo) busy = std::make_unique<BusyCore>();
+    const Outcome got = lanes(n, k, trials, seed, o);
+    busy.reset();
     if (!(got.tallies == want.tallies) || got.state != want.state) {
       std::printf("MISMATCH: deck %d/%d engine %d\n", n, k, e);
       g_mismatch = true;
