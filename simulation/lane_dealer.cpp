@@ -98,10 +98,18 @@ TrialCounts LaneStore::counts(int lane) const {
 }
 
 int lane_group_size(VectorUnit unit, int layout) {
-  const int lanes =
-      unit == VectorUnit::kAvx512 || unit == VectorUnit::kAvx512Vbmi2 ? 16
-      : unit == VectorUnit::kAvx2                                     ? 8
-                                                                      : 1;
+  int lanes = 1;
+  switch (unit) {
+    case VectorUnit::kAvx512:
+    case VectorUnit::kAvx512Vbmi2:
+      lanes = 16;
+      break;
+    case VectorUnit::kAvx2:
+      lanes = 8;
+      break;
+    case VectorUnit::kNone:
+      break;
+  }
   return lanes * registers_interleaved(layout);
 }
 
