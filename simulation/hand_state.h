@@ -50,8 +50,8 @@ struct DeckRule {
 inline int mask_words_for(int32_t deck_size) { return (deck_size + 31) / 32; }
 
 // How the lanes keep a hand: 1..kMaxMaskWords words of seen-card bits, or
-// (kHeldCards) the cards held, one byte each (0xFF for none) in two words,
-// which serves any deck at the cost of two words.
+// (kHeldCards) the cards held, one byte each (0xFF for none, or a copy of a
+// card held) in two words, which serves any deck at the cost of two words.
 constexpr int kHeldCards = kMaxMaskWords + 1;
 constexpr uint32_t kNoCard = 0xFF;
 

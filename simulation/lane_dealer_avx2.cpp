@@ -20,16 +20,26 @@ struct Avx2Lanes {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a);
   }
   static V set1(uint32_t a) { return _mm256_set1_epi32(static_cast<int>(a)); }
+  // m ? b : a. GCC 12 turns the blend intrinsic into "each byte of m below
+  // zero ? b : a" and builds that condition with one compare more a step.
+  static V blend(V a, V b, M m) {
+    V r;
+    __asm__("vpblendvb %3, %2, %1, %0" : "=x"(r) : "x"(a), "x"(b), "x"(m));
+    return r;
+  }
   static V add(V a, V b) { return _mm256_add_epi32(a, b); }
   static V sub(V a, V b) { return _mm256_sub_epi32(a, b); }
   static V mul(V a, V b) { return _mm256_mullo_epi32(a, b); }
   static constexpr bool kFunnelShift = false;
+  static constexpr bool kSlotWrite = true;
+  static M bytes_equal(V a, V b) { return _mm256_cmpeq_epi8(a, b); }
+  static V select_bytes(M m, V a, V b) { return blend(b, a, m); }
   static V funnel_where(M m, V a, V hi, V lo) {
-    return _mm256_blendv_epi8(
+    return blend(
         a, _mm256_or_si256(_mm256_slli_epi32(hi, 8), _mm256_srli_epi32(lo, 24)),
         m);
   }
-  // The card (below 256) in each byte of its lane: one byte shuffle.
+  // The lowest byte of a in each byte of its lane: one byte shuffle.
   static V spread_bytes(V a) {
     const V lowest =
         _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0,
@@ -64,15 +74,16 @@ struct Avx2Lanes {
     return _mm256_andnot_si256(none(a, b), m);
   }
   static M mand(M a, M b) { return _mm256_and_si256(a, b); }
-  static V select(M m, V a, V b) { return _mm256_blendv_epi8(b, a, m); }
+  static V select(M m, V a, V b) { return blend(b, a, m); }
   static V add_where(M m, V a, V b) {
     return _mm256_add_epi32(a, _mm256_and_si256(b, m));
   }
-  static V sll_where(M m, V a, V n) {
-    return _mm256_and_si256(_mm256_sllv_epi32(a, n), m);
+  // A set lane is all ones, -1, and a - (-1 << n) is a + (1 << n).
+  static V add_bit_where(M m, V a, V n) {
+    return _mm256_sub_epi32(a, _mm256_sllv_epi32(m, n));
   }
   static V or_where(M m, V a, V b, V c) {
-    return _mm256_blendv_epi8(a, _mm256_or_si256(b, c), m);
+    return blend(a, _mm256_or_si256(b, c), m);
   }
   static V ones_where(M m, V a) { return _mm256_or_si256(a, m); }
   static V or_unless(M m, V a, V b) {

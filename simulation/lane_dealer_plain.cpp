@@ -17,6 +17,7 @@ struct PlainLanes {
   static V sub(V a, V b) { return a - b; }
   static V mul(V a, V b) { return a * b; }
   static constexpr bool kFunnelShift = false;
+  static constexpr bool kSlotWrite = false;
   static V funnel_where(M m, V a, V hi, V lo) {
     return m ? (hi << 8 | lo >> 24) : a;
   }
@@ -49,7 +50,7 @@ struct PlainLanes {
   static M mand(M a, M b) { return a && b; }
   static V select(M m, V a, V b) { return m ? a : b; }
   static V add_where(M m, V a, V b) { return m ? a + b : a; }
-  static V sll_where(M m, V a, V n) { return m ? sll(a, n) : 0; }
+  static V add_bit_where(M m, V a, V n) { return m ? a + sll(1, n) : a; }
   static V or_where(M m, V a, V b, V c) { return m ? b | c : a; }
   static V ones_where(M m, V a) { return m ? ~0u : a; }
   static V or_unless(M m, V a, V b) { return m ? 0 : a | b; }

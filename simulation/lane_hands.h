@@ -10,7 +10,9 @@
 // word or two, but every word costs a test and an update each step.
 // HeldCards keeps the cards themselves, a byte each in two words: a hand
 // holds at most eight cards before a draw, so a draw is compared with all of
-// them at once whatever the deck's size.
+// them at once whatever the deck's size. The cards held fill the lowest
+// bytes, and the bytes above them are empty (kNoCard), but for the byte just
+// above, which may hold a copy of a held card (see take()).
 
 #include <cstdint>
 
@@ -46,7 +48,7 @@ struct MaskHand {
     }
     return accepted;
   }
-  void take(V /*card*/, M /*accepted*/, M ends) {
+  void take(V /*card*/, M /*accepted*/, M ends, V /*info*/) {
     // A rejected card's bit is set already, so the bit goes in either way.
     for (int w = 0; w < W; ++w) word[w] = B::or_unless(ends, word[w], bit[w]);
   }
@@ -57,8 +59,7 @@ struct HeldCards {
   using V = typename B::V;
   using M = typename B::M;
   static constexpr int kLayout = kHeldCards;
-  V held[2];  // the cards held a byte each, the last taken lowest; empty
-              // bytes (kNoCard) above them
+  V held[2];  // the cards held a byte each
   V spread;   // the drawn card in every byte, from absent() to take()
 
   void load(const LaneColumns& lanes, int lane) {
@@ -72,10 +73,24 @@ struct HeldCards {
     spread = B::spread_bytes(card);
     return B::no_byte_equal(held[0], held[1], spread);
   }
-  void take(V card, M accepted, M ends) {
-    // The hand moves up a byte and the card goes into the lowest: the
-    // bytes past the cards held stay empty, and a hand holds at most eight
-    // cards before a draw, the ninth ending the trial.
+  void take(V card, M accepted, M ends, V info) {
+    if constexpr (B::kSlotWrite) {
+      // The card goes into the byte after the cards held, accepted or not:
+      // a rejected card is held already, so that copy of it matches nothing
+      // it should not, and the next draw writes over it. Takes no shift,
+      // where a unit has no funnel shift and compares bytes cheaply.
+      const V count = B::spread_bytes(info);  // the cards held, below 9
+      held[0] = B::ones_where(
+          ends, B::select_bytes(B::bytes_equal(count, B::set1(0x03020100)),
+                                spread, held[0]));
+      held[1] = B::ones_where(
+          ends, B::select_bytes(B::bytes_equal(count, B::set1(0x07060504)),
+                                spread, held[1]));
+      return;
+    }
+    // The hand moves up a byte and the card goes into the lowest, the last
+    // taken lowest: a hand holds at most eight cards before a draw, the
+    // ninth ending the trial.
     held[1] = B::ones_where(
         ends, B::funnel_where(accepted, held[1], held[1], held[0]));
     if constexpr (B::kFunnelShift) {

@@ -13,13 +13,16 @@
 // xor_, srl (by a count in each lane, 32 or more giving 0), sll (the same),
 // srli and slli (by a constant), eq, lt, none (a & b == 0), some_where (m &&
 // a & b != 0), mand, select (m ? a : b), add_where (m ? a + b : a),
-// sll_where (m ? a << n : 0), or_where (m ? b | c : a), funnel_where (m ?
-// hi << 8 | lo >> 24 : a), ones_where (m ? ~0 : a), or_unless (m ? 0 : a |
-// b), min (unsigned), spread_bytes (a * 0x01010101), no_byte_equal (for each
-// lane, whether no byte of a or b equals c's, which holds one byte in all
-// four), kFunnelShift (whether funnel_where is one instruction), and a table T
-// of kTableWords words (repeating to sixteen) with table() and lookup (t[i %
-// kTableWords]).
+// add_bit_where (m ? a + (1 << n) : a), or_where (m ? b | c : a),
+// funnel_where (m ? hi << 8 | lo >> 24 : a), ones_where (m ? ~0 : a),
+// or_unless (m ? 0 : a | b), min (unsigned), spread_bytes (a * 0x01010101),
+// no_byte_equal (for each lane, whether no byte of a or b equals c's, which
+// holds one byte in all four), kFunnelShift (whether funnel_where is one
+// instruction), kSlotWrite (whether bytes are compared and blended cheaply;
+// such a unit also gives bytes_equal and select_bytes, a mask and a select
+// by bytes, and its spread_bytes spreads a's lowest byte whatever the rest),
+// and a table T of kTableWords words (repeating to sixteen) with table() and
+// lookup (t[i % kTableWords]).
 
 #include <cstdint>
 
@@ -113,11 +116,9 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
         const M ends =
             B::some_where(accepted, B::lookup(ends_table, added), added);
         // Tally counter t sits at bits 4t..4t+3.
-        counters[r] =
-            B::add(counters[r],
-                   B::sll_where(ends, one,
-                                B::template srli<kInfoTargetShift - 2>(added)));
-        hand[r].take(card, accepted, ends);
+        counters[r] = B::add_bit_where(
+            ends, counters[r], B::template srli<kInfoTargetShift - 2>(added));
+        hand[r].take(card, accepted, ends, info[r]);
         info[r] =
             B::select(ends, extra_info, B::select(accepted, added, info[r]));
       }

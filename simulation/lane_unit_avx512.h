@@ -57,6 +57,7 @@ struct Avx512Lanes {
   }
   // One funnel shift moves the hand up a byte and brings the next byte in.
   static constexpr bool kFunnelShift = true;
+  static constexpr bool kSlotWrite = false;
   static V funnel_where(M m, V a, V hi, V lo) {
     return _mm512_mask_shldi_epi32(a, m, hi, lo, 8);
   }
@@ -80,6 +81,7 @@ struct Avx512Lanes {
     return _mm512_testn_epi32_mask(zero_bytes, _mm512_set1_epi32(0x80808080u));
   }
   static constexpr bool kFunnelShift = false;
+  static constexpr bool kSlotWrite = false;
   static V funnel_where(M m, V a, V hi, V lo) {
     return _mm512_mask_or_epi32(a, m, _mm512_slli_epi32(hi, 8),
                                 _mm512_srli_epi32(lo, 24));
@@ -109,7 +111,10 @@ struct Avx512Lanes {
   static V add_where(M m, V a, V b) {
     return _mm512_mask_add_epi32(a, m, a, b);
   }
-  static V sll_where(M m, V a, V n) { return _mm512_maskz_sllv_epi32(m, a, n); }
+  static V add_bit_where(M m, V a, V n) {
+    return _mm512_mask_add_epi32(a, m, a,
+                                 _mm512_sllv_epi32(_mm512_set1_epi32(1), n));
+  }
   static V or_where(M m, V a, V b, V c) {
     return _mm512_mask_or_epi32(a, m, b, c);
   }
