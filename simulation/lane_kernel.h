@@ -83,13 +83,24 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
   const V last_entry = B::set1(B::kTableWords - 1);
 
   V state[R], info[R], counters[R];
+  // Each register's card is drawn a step ahead, so that the generator and
+  // the remainder of the next step overlap the hand's work of this one. The
+  // draw past the last value is never used: the state is stored from a jump.
+  V next_card[R];
   Hand hand[R];
+  auto draw = [&](int r) {
+    state[r] = B::add(B::mul(state[r], multiplier), increment);
+    const V value = B::template srli<17>(state[r]);
+    const V quotient = B::srl(B::mul(value, magic), shift);
+    return B::sub(value, B::mul(quotient, deck_size));
+  };
   for (int r = 0; r < R; ++r) {
     const int lane = first + r * L;
     const V before = B::load(lanes.state + lane);
     state[r] = B::add(before, before);
     info[r] = B::xor_(B::load(lanes.info + lane), extra_info);
     hand[r].load(lanes, lane);
+    next_card[r] = draw(r);
   }
 
   uint32_t done = 0;
@@ -99,10 +110,8 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
     for (int r = 0; r < R; ++r) counters[r] = zero;
     for (uint32_t step = 0; step < steps; ++step) {
       for (int r = 0; r < R; ++r) {
-        state[r] = B::add(B::mul(state[r], multiplier), increment);
-        const V value = B::template srli<17>(state[r]);
-        const V quotient = B::srl(B::mul(value, magic), shift);
-        const V card = B::sub(value, B::mul(quotient, deck_size));
+        const V card = next_card[r];
+        next_card[r] = draw(r);
         const M accepted = hand[r].absent(card);
         V added;
         if (kFewTargets) {
