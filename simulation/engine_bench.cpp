@@ -4,8 +4,9 @@
 // the hand per draw). For each deck of the table it times the lanes on one
 // thread and on two, forced to AVX2 on one thread, and on two threads while
 // a third thread keeps a core busy; then it sweeps every deck size with the
-// lanes on one thread and on two. Every batch's tallies and end state are
-// checked against the straightforward engine's.
+// lanes on one thread and on two, and forced to AVX2 on one thread. Every
+// batch's tallies and end state are checked against the straightforward
+// engine's.
 //
 //   handodds_bench [--trials=N] [--sweep-trials=M] [--repetitions=R]
 //                  [--sweep-step=S] [--sweep-from=F] [--no-sweep]
@@ -226,8 +227,10 @@ int main(int argc, char** argv) {
         "\nSweep: %d trials per batch, the fewest target cards each deck "
         "allows; times faster than the straightforward engine\n",
         sweep_trials);
-    std::printf("%-8s %8s %8s %8s %7s %7s\n", "deck", "plain", "1 thr", "2 thr",
-                "1 thr", "2 thr");
+    std::printf("%-8s %8s %8s %8s %8s %7s %7s %7s\n", "deck", "plain", "1 thr",
+                "2 thr", "avx2", "1 thr", "2 thr", "avx2");
+    std::vector<Engine> swept = {kOne, kTwo};
+    if (avx2) swept.push_back(kAvx2);
     // The runs of a deck are spread over the sweep, one pass over every
     // deck a run: the machine's slow spells, which last seconds here, then
     // fall on one run of a deck, not on all of them.
@@ -239,24 +242,31 @@ int main(int argc, char** argv) {
     for (int rep = 0; rep < repetitions; ++rep) {
       for (size_t i = 0; i < sizes.size(); ++i) {
         runs[i].push_back(time_deck_once(sizes[i], min_target_count(sizes[i]),
-                                         sweep_trials, rep, {kOne, kTwo}));
+                                         sweep_trials, rep, swept));
       }
     }
-    double worst_one = 1e9, worst_two = 1e9;
-    int worst_one_deck = 0, worst_two_deck = 0;
+    double worst_one = 1e9, worst_two = 1e9, worst_avx2 = 1e9;
+    int worst_one_deck = 0, worst_two_deck = 0, worst_avx2_deck = 0;
     for (size_t i = 0; i < sizes.size(); ++i) {
       const int32_t n = sizes[i], k = min_target_count(n);
       const std::vector<double> s = medians_of(runs[i]);
       const double one = s[kPlain] / s[kOne], two = s[kPlain] / s[kTwo];
-      std::printf("%3d/%-4d %8.3f %8.3f %8.3f %6.1fx %6.1fx\n", n, k, s[kPlain],
-                  s[kOne], s[kTwo], one, two);
+      const double by_avx2 = avx2 ? s[kPlain] / s[kAvx2] : 0.0;
+      std::printf("%3d/%-4d %8.3f %8.3f %8.3f %8.3f %6.1fx %6.1fx %6.1fx\n", n,
+                  k, s[kPlain], s[kOne], s[kTwo], s[kAvx2], one, two, by_avx2);
       if (one < worst_one) worst_one = one, worst_one_deck = n;
       if (two < worst_two) worst_two = two, worst_two_deck = n;
+      if (by_avx2 < worst_avx2) worst_avx2 = by_avx2, worst_avx2_deck = n;
     }
     std::printf(
         "Slowest in the sweep: %.1fx on one thread (deck %d), %.1fx "
-        "on two (deck %d)\n",
+        "on two (deck %d)",
         worst_one, worst_one_deck, worst_two, worst_two_deck);
+    if (avx2) {
+      std::printf(", %.1fx forced to AVX2 (deck %d)", worst_avx2,
+                  worst_avx2_deck);
+    }
+    std::printf("\n");
   }
   if (g_mismatch) {
     std::printf("Some batch did not match the straightforward engine.\n");
