@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "simulation/generator_jump.h"
@@ -276,7 +277,8 @@ TEST(LaneEngineTest, NoTrialTakesNoValue) {
 
 // The lanes dealt from hands caught anywhere in a trial (inside extra draws,
 // holding eight cards, too) end with the hands, generator states and
-// tallies of dealing the same values one at a time, in every layout.
+// tallies of dealing the same values one at a time, in every layout, dealt
+// in one call or in many.
 TEST(LaneDealerTest, EveryLayoutDealsFromHandsMidTrial) {
   const Deck decks[] = {{6, 1}, {9, 0}, {33, 0}, {70, 1}, {200, 0}, {200, 3}};
   for (const Deck& d : decks) {
@@ -308,8 +310,14 @@ TEST(LaneDealerTest, EveryLayoutDealsFromHandsMidTrial) {
         if (d.targets == 0 && d.size == 9) {
           EXPECT_GT(eight_held, 0);
         }
+        // In calls of many lengths, so that calls also start where another
+        // left off, just after a rejected card among them.
         const uint32_t values = 150;
-        deal_lanes(vector, layout, rule, store.columns(), 0, count, values);
+        for (uint32_t done = 0, call = 0; done < values; ++call) {
+          const uint32_t piece = std::min(values - done, call == 0 ? 97 : call);
+          deal_lanes(vector, layout, rule, store.columns(), 0, count, piece);
+          done += piece;
+        }
         for (int i = 0; i < count; ++i) {
           SCOPED_TRACE(testing::Message()
                        << d.size << "/" << d.targets << name_of(vector)
