@@ -30,15 +30,10 @@ struct Avx2Lanes {
   static V add(V a, V b) { return _mm256_add_epi32(a, b); }
   static V sub(V a, V b) { return _mm256_sub_epi32(a, b); }
   static V mul(V a, V b) { return _mm256_mullo_epi32(a, b); }
-  static constexpr bool kFunnelShift = false;
+  // The held cards take a card by a byte blend, which needs no shift.
   static constexpr bool kSlotWrite = true;
   static M bytes_equal(V a, V b) { return _mm256_cmpeq_epi8(a, b); }
   static V select_bytes(M m, V a, V b) { return blend(b, a, m); }
-  static V funnel_where(M m, V a, V hi, V lo) {
-    return blend(
-        a, _mm256_or_si256(_mm256_slli_epi32(hi, 8), _mm256_srli_epi32(lo, 24)),
-        m);
-  }
   // The lowest byte of a in each byte of its lane: one byte shuffle.
   static V spread_bytes(V a) {
     const V lowest =
@@ -81,9 +76,6 @@ struct Avx2Lanes {
   // A set lane is all ones, -1, and a - (-1 << n) is a + (1 << n).
   static V add_bit_where(M m, V a, V n) {
     return _mm256_sub_epi32(a, _mm256_sllv_epi32(m, n));
-  }
-  static V or_where(M m, V a, V b, V c) {
-    return blend(a, _mm256_or_si256(b, c), m);
   }
   static V ones_where(M m, V a) { return _mm256_or_si256(a, m); }
   static V or_unless(M m, V a, V b) {

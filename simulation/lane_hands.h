@@ -86,21 +86,21 @@ struct HeldCards {
       held[1] = B::ones_where(
           ends, B::select_bytes(B::bytes_equal(count, B::set1(0x07060504)),
                                 spread, held[1]));
-      return;
-    }
-    // The hand moves up a byte and the card goes into the lowest, the last
-    // taken lowest: a hand holds at most eight cards before a draw, the
-    // ninth ending the trial.
-    held[1] = B::ones_where(
-        ends, B::funnel_where(accepted, held[1], held[1], held[0]));
-    if constexpr (B::kFunnelShift) {
-      // The spread card's top byte is the card.
-      held[0] = B::ones_where(
-          ends, B::funnel_where(accepted, held[0], held[0], spread));
     } else {
-      held[0] = B::ones_where(
-          ends,
-          B::or_where(accepted, held[0], B::template slli<8>(held[0]), card));
+      // The hand moves up a byte and the card goes into the lowest, the last
+      // taken lowest: a hand holds at most eight cards before a draw, the
+      // ninth ending the trial.
+      held[1] = B::ones_where(
+          ends, B::funnel_where(accepted, held[1], held[1], held[0]));
+      if constexpr (B::kFunnelShift) {
+        // The spread card's top byte is the card.
+        held[0] = B::ones_where(
+            ends, B::funnel_where(accepted, held[0], held[0], spread));
+      } else {
+        held[0] = B::ones_where(
+            ends,
+            B::or_where(accepted, held[0], B::template slli<8>(held[0]), card));
+      }
     }
   }
 };

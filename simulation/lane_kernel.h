@@ -13,16 +13,16 @@
 // xor_, srl (by a count in each lane, 32 or more giving 0), sll (the same),
 // srli and slli (by a constant), eq, lt, none (a & b == 0), some_where (m &&
 // a & b != 0), mand, select (m ? a : b), add_where (m ? a + b : a),
-// add_bit_where (m ? a + (1 << n) : a), or_where (m ? b | c : a),
-// funnel_where (m ? hi << 8 | lo >> 24 : a), ones_where (m ? ~0 : a),
-// or_unless (m ? 0 : a | b), min (unsigned), spread_bytes (a * 0x01010101),
+// add_bit_where (m ? a + (1 << n) : a), ones_where (m ? ~0 : a), or_unless
+// (m ? 0 : a | b), min (unsigned), spread_bytes (a * 0x01010101),
 // no_byte_equal (for each lane, whether no byte of a or b equals c's, which
-// holds one byte in all four), kFunnelShift (whether funnel_where is one
-// instruction), kSlotWrite (whether bytes are compared and blended cheaply;
-// such a unit also gives bytes_equal and select_bytes, a mask and a select
-// by bytes, and its spread_bytes spreads a's lowest byte whatever the rest),
-// and a table T of kTableWords words (repeating to sixteen) with table() and
-// lookup (t[i % kTableWords]).
+// holds one byte in all four), a table T of kTableWords words (repeating to
+// sixteen) with table() and lookup (t[i % kTableWords]), and kSlotWrite,
+// whether bytes are compared and blended cheaply. A unit with kSlotWrite
+// also gives bytes_equal and select_bytes (a mask and a select by bytes),
+// and its spread_bytes spreads a's lowest byte whatever the rest; one
+// without gives or_where (m ? b | c : a), funnel_where (m ? hi << 8 | lo >>
+// 24 : a) and kFunnelShift (whether funnel_where is one instruction).
 
 #include <cstdint>
 
