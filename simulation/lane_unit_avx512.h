@@ -39,6 +39,10 @@ struct Avx512Lanes {
   static V add(V a, V b) { return _mm512_add_epi32(a, b); }
   static V sub(V a, V b) { return _mm512_sub_epi32(a, b); }
   static V mul(V a, V b) { return _mm512_mullo_epi32(a, b); }
+  // The held cards move up a byte to take a card: without byte compares
+  // (AVX512BW) a byte blend is out of reach, and with a funnel shift the
+  // move is shorter than a blend.
+  static constexpr bool kSlotWrite = false;
 #if HANDODDS_AVX512_VBMI2
   // The card in each byte: one byte shuffle.
   static V spread_bytes(V a) {
@@ -57,7 +61,6 @@ struct Avx512Lanes {
   }
   // One funnel shift moves the hand up a byte and brings the next byte in.
   static constexpr bool kFunnelShift = true;
-  static constexpr bool kSlotWrite = false;
   static V funnel_where(M m, V a, V hi, V lo) {
     return _mm512_mask_shldi_epi32(a, m, hi, lo, 8);
   }
@@ -81,7 +84,6 @@ struct Avx512Lanes {
     return _mm512_testn_epi32_mask(zero_bytes, _mm512_set1_epi32(0x80808080u));
   }
   static constexpr bool kFunnelShift = false;
-  static constexpr bool kSlotWrite = false;
   static V funnel_where(M m, V a, V hi, V lo) {
     return _mm512_mask_or_epi32(a, m, _mm512_slli_epi32(hi, 8),
                                 _mm512_srli_epi32(lo, 24));
