@@ -162,9 +162,14 @@ def setUpModule():
     # A server left from an earlier run may be on its way out; a program
     # that reaches it then waits for it.
     quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
-             "stderr": subprocess.DEVNULL, "env": wine_env(), "timeout": 60}
-    subprocess.run(["wineserver", "-k"], **quiet)
-    subprocess.run(["wineserver", "-w"], **quiet)
+             "stderr": subprocess.DEVNULL, "env": wine_env()}
+    subprocess.run(["wineserver", "-k"], timeout=60, **quiet)
+    subprocess.run(["wineserver", "-w"], timeout=60, **quiet)
+    # The prefix is set up first, alone, which takes a few seconds: two
+    # programs that both found no prefix have been seen to set it up at
+    # once, and one then failed to reach the server the other started.
+    subprocess.run(["wine", "wineboot", "--init"], timeout=300, **quiet)
+    subprocess.run(["wineserver", "-w"], timeout=60, **quiet)
     # Wine's server, and its services, end with the last program and take a
     # second to start again; a program waiting for input keeps them up. It
     # starts them itself, so that they hold none of a test's handles, and
@@ -175,7 +180,6 @@ def setUpModule():
                               stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL,
                               env=frozen_env(INSTANTS[0], "UTC"))
-    # The first run sets the prefix up, which takes a few seconds.
     first = run_wine([EXACT_EXE, "--help"], env=wine_env(), timeout=300)
     if first.returncode != 0:
         raise RuntimeError(f"Wine does not run {EXACT_EXE}: {first.stderr!r}")
