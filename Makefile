@@ -46,8 +46,8 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS) --target handodds_dialogue_fuzzer handodds_batch_fuzzer
 	rm -rf build-fuzz/corpus build-fuzz/batch-corpus
 	mkdir -p build-fuzz/corpus build-fuzz/batch-corpus
-	./build-fuzz/handodds_dialogue_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus console/fuzz_seeds
-	./build-fuzz/handodds_batch_fuzzer -max_total_time=$(BATCH_FUZZ_SECONDS) -timeout=120 -rss_limit_mb=2048 -print_final_stats=1 -max_len=32 -len_control=0 -artifact_prefix=build-fuzz/batch- build-fuzz/batch-corpus simulation/fuzz_seeds
+	./build-fuzz/handodds_dialogue_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/dialogue_seeds
+	./build-fuzz/handodds_batch_fuzzer -max_total_time=$(BATCH_FUZZ_SECONDS) -timeout=120 -rss_limit_mb=2048 -print_final_stats=1 -max_len=32 -len_control=0 -artifact_prefix=build-fuzz/batch- build-fuzz/batch-corpus fuzz/batch_seeds
 
 BENCH_ARGS ?=
 bench: build

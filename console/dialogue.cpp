@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/texts.h"
-#include "simulation/limits.h"
-#include "simulation/report.h"
+#include "odds/report.h"
+#include "rule/rule.h"
 
 namespace handodds {
 namespace {

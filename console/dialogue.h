@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
+#include "batch/batch.h"
 #include "console/console_input.h"
 #include "console/console_output.h"
 #include "random/clock_seed.h"
 #include "random/random_source.h"
-#include "simulation/trial_engine.h"
 
 namespace handodds {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/texts.h"
-#include "simulation/report.h"
+#include "odds/report.h"
 
 namespace handodds {
 namespace {

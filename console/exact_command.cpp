@@ -8,10 +8,10 @@
 #include <optional>
 #include <utility>
 
-#include "simulation/exact_odds.h"
-#include "simulation/limits.h"
-#include "simulation/percentage.h"
-#include "simulation/report.h"
+#include "odds/exact_odds.h"
+#include "odds/percentage.h"
+#include "odds/report.h"
+#include "rule/rule.h"
 
 namespace handodds {
 namespace {

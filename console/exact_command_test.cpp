@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "simulation/exact_odds.h"
-#include "simulation/limits.h"
+#include "odds/exact_odds.h"
+#include "rule/rule.h"
 
 namespace handodds {
 namespace {

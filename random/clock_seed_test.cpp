@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string>
 
-#include "random/local_clock_posix.h"
+#include "random/local_clock.h"
 
 namespace handodds {
 namespace {

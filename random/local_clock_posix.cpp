@@ -1,9 +1,7 @@
-#include "random/local_clock_posix.h"
-
 #include <ctime>
 #include <initializer_list>
 
-#include "random/clock_seed.h"
+#include "random/local_clock.h"
 
 namespace handodds {
 namespace {

@@ -1,0 +1,26 @@
+#include "batch/batch.h"
+
+namespace handodds {
+
+BatchTallies run_batch_with(int32_t deck_size, int32_t target_count,
+                            int32_t trial_count, RandomSource& rng,
+                            const LaneEngineOptions& options,
+                            LaneEngineReport* report) {
+  BatchTallies tallies;
+  tallies.trial_count = trial_count;
+  const TrialCounts counts = deal_batch(deck_size, target_count, trial_count,
+                                        rng.state, options, report);
+  for (int n = 1; n <= kMaxTargetsDealt; ++n) {
+    tallies.exactly[n - 1] = static_cast<int32_t>(counts.ended[n]);
+    tallies.at_least_one += tallies.exactly[n - 1];
+  }
+  return tallies;
+}
+
+BatchTallies run_batch(int32_t deck_size, int32_t target_count,
+                       int32_t trial_count, RandomSource& rng) {
+  static const LaneEngineOptions options = default_lane_options();
+  return run_batch_with(deck_size, target_count, trial_count, rng, options);
+}
+
+}  // namespace handodds

@@ -1,0 +1,69 @@
+#ifndef HANDODDS_LANES_LANE_DEALER_H_
+#define HANDODDS_LANES_LANE_DEALER_H_
+
+// Many dealers in lockstep: each lane of a vector register deals its own
+// stretch of the stream with its own generator state, one value per step,
+// branch-free, and adds the trials that end in it to its own tallies. A
+// lane knows nothing of where its stretch lies; joining the stretches into
+// the one stream of the batch is stretch_join's work.
+
+#include <cstdint>
+#include <vector>
+
+#include "lanes/vector_unit.h"
+#include "rule/hand_state.h"
+
+namespace handodds {
+
+// Lanes in columns: element i of each array belongs to lane i.
+struct LaneColumns {
+  uint32_t* state;  // generator state before the lane's first value; after
+                    // dealing, the state after its last value
+  uint32_t* info;   // HandState::info
+  uint32_t* mask[kMaxMaskWords];   // HandState::mask[w], or with the
+                                   // kHeldCards layout the cards held
+  uint32_t* ended[kTargetCounts];  // trials ended, by target count; dealing
+                                   // adds to them
+};
+
+// Owns the columns of `count` lanes, all with fresh hands, in `layout`
+// (1..kMaxMaskWords mask words, or kHeldCards).
+class LaneStore {
+ public:
+  LaneStore(int count, int layout);
+  int count() const { return count_; }
+  const LaneColumns& columns() const { return columns_; }
+
+  HandState hand(int lane) const;
+  void set_hand(int lane, const HandState& hand);
+  TrialCounts counts(int lane) const;
+
+ private:
+  void set_hands_fresh();
+
+  int count_;
+  int layout_;
+  std::vector<uint32_t> storage_;
+  LaneColumns columns_;
+};
+
+// Registers dealt in turn, so that one step's latency hides behind the
+// others'. Four measured best for every mask width, the wide masks' spills
+// notwithstanding; for the cards held, three and four measured alike.
+constexpr int registers_interleaved(int /*layout*/) { return 4; }
+
+// Lanes dealt side by side by one call of the dealer: the vector's lanes
+// times the registers interleaved.
+int lane_group_size(VectorUnit unit, int layout);
+
+// Deals `values` values in each of lanes [first, first + count) of
+// `columns`, from the hands and generator states they hold. count is a
+// multiple of lane_group_size(unit, layout); layout is kHeldCards or mask
+// words (1..kMaxMaskWords) that cover the deck; unit is supported by the CPU.
+void deal_lanes(VectorUnit unit, int layout, const DeckRule& rule,
+                const LaneColumns& columns, int first, int count,
+                uint32_t values);
+
+}  // namespace handodds
+
+#endif  // HANDODDS_LANES_LANE_DEALER_H_

@@ -1,0 +1,14 @@
+// The lane dealer on AVX2: eight lanes a register. Built with AVX2 and
+// called only where the CPU has it (lane_units_x86_64.cpp).
+#include "lanes/lane_kernel.h"
+#include "lanes/unit_avx2.h"
+
+namespace handodds {
+
+void deal_lanes_avx2(int layout, const DeckRule& rule,
+                     const LaneColumns& columns, int first, int count,
+                     uint32_t values) {
+  deal_lanes_with<Avx2Lanes>(layout, rule, columns, first, count, values);
+}
+
+}  // namespace handodds

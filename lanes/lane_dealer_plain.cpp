@@ -1,0 +1,14 @@
+// The lane dealer in plain code, one lane a "register": the same steps as
+// the vector dealers, for CPUs without them.
+#include "lanes/lane_kernel.h"
+#include "lanes/unit_plain.h"
+
+namespace handodds {
+
+void deal_lanes_plain(int layout, const DeckRule& rule,
+                      const LaneColumns& columns, int first, int count,
+                      uint32_t values) {
+  deal_lanes_with<PlainLanes>(layout, rule, columns, first, count, values);
+}
+
+}  // namespace handodds

@@ -1,0 +1,80 @@
+#include "lanes/lane_dealer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "rule/hand_state.h"
+
+namespace handodds {
+namespace {
+
+struct Deck {
+  int32_t size, targets;
+};
+
+// The lanes dealt from hands caught anywhere in a trial (inside extra draws,
+// holding eight cards, too) end with the hands, generator states and
+// tallies of dealing the same values one at a time, in every layout, dealt
+// in one call or in many.
+TEST(LaneDealerTest, EveryLayoutDealsFromHandsMidTrial) {
+  const Deck decks[] = {{6, 1}, {9, 0}, {33, 0}, {70, 1}, {200, 0}, {200, 3}};
+  for (const Deck& d : decks) {
+    const DeckRule rule(d.size, d.targets);
+    for (VectorUnit vector : supported_vector_units()) {
+      for (int layout = mask_words_for(d.size); layout <= kHeldCards;
+           ++layout) {
+        const int count = 4 * lane_group_size(vector, layout);
+        LaneStore store(count, layout);
+        std::vector<HandState> hands(count);
+        std::vector<uint32_t> states(count);
+        uint32_t state = 1000003u * static_cast<uint32_t>(d.size);
+        HandState hand;
+        TrialCounts ignored;
+        int eight_held = 0;
+        for (int i = 0; i < count; ++i) {
+          // Deal on until the hand is well into a trial, often the extra
+          // draw's, and start lane i there.
+          do {
+            deal_values(rule, hand, state, 1 + i % 7, ignored);
+          } while (hand.fresh() && i % 3 != 0);
+          if ((hand.info & kInfoCardsMask) == 8) ++eight_held;
+          hands[i] = hand;
+          states[i] = state;
+          store.set_hand(i, hand);
+          store.columns().state[i] = state;
+          ASSERT_TRUE(store.hand(i) == hand) << i;
+        }
+        if (d.targets == 0 && d.size == 9) {
+          EXPECT_GT(eight_held, 0);
+        }
+        // In calls of many lengths, so that calls also start where another
+        // left off, just after a rejected card among them.
+        const uint32_t values = 150;
+        for (uint32_t done = 0, call = 0; done < values; ++call) {
+          const uint32_t piece = std::min(values - done, call == 0 ? 97 : call);
+          deal_lanes(vector, layout, rule, store.columns(), 0, count, piece);
+          done += piece;
+        }
+        for (int i = 0; i < count; ++i) {
+          SCOPED_TRACE(testing::Message()
+                       << d.size << "/" << d.targets << " "
+                       << vector_unit_name(vector) << " layout " << layout
+                       << " lane " << i);
+          TrialCounts want;
+          deal_values(rule, hands[i], states[i], values, want);
+          EXPECT_TRUE(store.hand(i) == hands[i]);
+          EXPECT_EQ(store.columns().state[i], states[i]);
+          const TrialCounts got = store.counts(i);
+          for (int t = 0; t < kTargetCounts; ++t) {
+            EXPECT_EQ(got.ended[t], want.ended[t]);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace handodds

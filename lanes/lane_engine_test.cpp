@@ -1,0 +1,265 @@
+// The lane engine against the plain one: the same tallies and the same
+// generator state after every batch, over a grid of decks, seeds and trial
+// counts, on every vector unit and mask layout, one thread and two, with
+// stretches short enough that every way of joining them is taken.
+#include "lanes/lane_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "batch/batch.h"
+#include "batch/reference_engine.h"
+#include "rule/rule.h"
+
+namespace handodds {
+namespace {
+
+struct Deck {
+  int32_t size, targets;
+};
+
+// Every valid target count of the smallest decks (where rejections and extra
+// draws are most common), and around the edges of the layout for the rest:
+// no target, few, half, no other cards, the extra-draw card outside the
+// deck. 32/33, 64/65 and 192/193 straddle the mask word boundaries.
+std::vector<Deck> deck_grid() {
+  std::vector<Deck> decks;
+  for (int32_t n = kMinDeckSize; n <= 12; ++n) {
+    for (int32_t k = min_target_count(n); k <= n + 1; ++k)
+      decks.push_back({n, k});
+    decks.push_back({n, kMaxTargetCount});
+  }
+  for (int32_t n : {13, 25, 32, 33, 40, 57, 64, 65, 100, 150, 192, 193, 200}) {
+    for (int32_t k : {0, 1, 3, n / 2, n - 1, n, kMaxTargetCount}) {
+      if (target_count_allowed(n, k)) decks.push_back({n, k});
+    }
+  }
+  return decks;
+}
+
+struct Outcome {
+  BatchTallies tallies;
+  uint32_t state_after;
+};
+
+Outcome reference(Deck d, int32_t trials, uint32_t seed) {
+  RandomSource rng;
+  rng.seed(seed);
+  const BatchTallies t = reference_run_batch(d.size, d.targets, trials, rng);
+  return {t, rng.state};
+}
+
+Outcome lanes(Deck d, int32_t trials, uint32_t seed, const LaneEngineOptions& o,
+              LaneEngineReport* report = nullptr) {
+  RandomSource rng;
+  rng.seed(seed);
+  const BatchTallies t =
+      run_batch_with(d.size, d.targets, trials, rng, o, report);
+  return {t, rng.state};
+}
+
+void expect_same(const Outcome& want, const Outcome& got) {
+  EXPECT_EQ(got.tallies.trial_count, want.tallies.trial_count);
+  EXPECT_EQ(got.tallies.at_least_one, want.tallies.at_least_one);
+  EXPECT_EQ(got.tallies.exactly, want.tallies.exactly);
+  EXPECT_EQ(got.state_after, want.state_after);
+}
+
+std::string unit_label(VectorUnit u) {
+  return std::string(" ") + vector_unit_name(u);
+}
+
+// Adds up how the batches went, to show that every path was taken.
+struct Paths {
+  LaneEngineReport sum;
+  void add(const LaneEngineReport& r) {
+    sum.rounds += r.rounds;
+    sum.rounds_cut += r.rounds_cut;
+    sum.lanes_left_undealt += r.lanes_left_undealt;
+    sum.round_trials += r.round_trials;
+    sum.serial_trials += r.serial_trials;
+    sum.joins_at_start += r.joins_at_start;
+    sum.joins_later += r.joins_later;
+    sum.stretches_dealt_again += r.stretches_dealt_again;
+  }
+};
+
+TEST(LaneEngineTest, MatchesThePlainEngineOnEveryDeck) {
+  // Stretches of 7 values end inside nearly every trial and seldom join
+  // (the stretch is then dealt again); 61 and 509 join after an overlap or
+  // on a trial's start; 0 lets the engine choose.
+  const uint32_t stretches[] = {7, 61, 509, 0};
+  const int32_t trial_counts[] = {1, 3, 97, 1613, 20011};
+  Paths paths;
+  int seed_index = 0;
+  for (const Deck& d : deck_grid()) {
+    for (VectorUnit vector : supported_vector_units()) {
+      for (int words : {0, kMaxMaskWords, kHeldCards}) {
+        for (uint32_t stretch : stretches) {
+          LaneEngineOptions o;
+          o.vector = vector;
+          o.hand_layout = words;
+          o.stretch_values = stretch;
+          o.first_trials = 1;
+          const uint32_t seed =
+              2654435761u * static_cast<uint32_t>(++seed_index);
+          for (int32_t trials : trial_counts) {
+            SCOPED_TRACE(testing::Message()
+                         << d.size << "/" << d.targets << " seed " << seed
+                         << " trials " << trials << unit_label(vector)
+                         << " words " << words << " stretch " << stretch);
+            LaneEngineReport report;
+            expect_same(reference(d, trials, seed),
+                        lanes(d, trials, seed, o, &report));
+            paths.add(report);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(paths.sum.rounds, 0);
+  EXPECT_GT(paths.sum.joins_at_start, 0);
+  EXPECT_GT(paths.sum.joins_later, 0);
+  EXPECT_GT(paths.sum.stretches_dealt_again, 0);
+  EXPECT_GT(paths.sum.serial_trials, 0);
+}
+
+// Lanes that deal some values before their stretches: warm-ups long enough
+// that the lane already holds the true hand where its stretch begins, and
+// so short that it does not, whose joins then start from the hand the
+// warm-up left (and, failing, deal the stretch again).
+TEST(LaneEngineTest, WarmUpsOfEveryLength) {
+  const Deck decks[] = {{6, 1}, {9, 0}, {40, 3}, {70, 0}, {200, 1}, {57, 30}};
+  Paths paths;
+  for (const Deck& d : decks) {
+    for (VectorUnit vector : supported_vector_units()) {
+      for (uint32_t warm_up : {1u, 7u, 60u, 2000u}) {
+        for (uint32_t stretch : {13u, 509u}) {
+          LaneEngineOptions o;
+          o.vector = vector;
+          o.stretch_values = stretch;
+          o.warm_up_values = warm_up;
+          o.first_trials = 3;
+          for (int32_t trials : {97, 20011}) {
+            SCOPED_TRACE(testing::Message()
+                         << d.size << "/" << d.targets << unit_label(vector)
+                         << " warm-up " << warm_up << " stretch " << stretch
+                         << " trials " << trials);
+            LaneEngineReport report;
+            expect_same(reference(d, trials, 7u * warm_up),
+                        lanes(d, trials, 7u * warm_up, o, &report));
+            paths.add(report);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(paths.sum.joins_at_start, 0);
+  EXPECT_GT(paths.sum.joins_later, 0);
+  EXPECT_GT(paths.sum.stretches_dealt_again, 0);
+}
+
+// A round aimed far past the batch's end stops dealing once its stretches
+// reach it, on one thread or two, and keeps only the stretches before the
+// one where the batch ends; one aimed short is followed by more rounds.
+TEST(LaneEngineTest, RoundsStopWhereTheBatchEnds) {
+  for (const Deck& d : {Deck{40, 3}, Deck{9, 0}, Deck{200, 1}}) {
+    for (int32_t trials : {5000, 200000}) {
+      for (int threads : {1, 2}) {
+        for (double aim_scale : {3.0, 0.3}) {
+          LaneEngineOptions o;
+          o.vector = best_vector_unit();
+          o.threads = threads;
+          o.first_trials = 1000;
+          o.aim_scale = aim_scale;
+          o.stretch_values = 40;
+          SCOPED_TRACE(testing::Message()
+                       << d.size << "/" << d.targets << " trials " << trials
+                       << " threads " << threads << " aim " << aim_scale);
+          LaneEngineReport report;
+          expect_same(reference(d, trials, 31u),
+                      lanes(d, trials, 31u, o, &report));
+          if (aim_scale > 1) {
+            EXPECT_GT(report.rounds_cut, 0);
+            // On two threads one may deal every group while the other joins
+            // stretches too short to meet one value at a time.
+            if (threads == 1) {
+              EXPECT_GT(report.lanes_left_undealt, 0);
+            }
+          } else {
+            EXPECT_GT(report.rounds, 2);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(LaneEngineTest, EveryMaskLayoutOnEveryUnit) {
+  // Each layout from the fewest words the deck needs to the most, and the
+  // cards held.
+  const Deck decks[] = {{9, 0}, {20, 2}, {40, 3}, {70, 1}, {130, 5}, {200, 1}};
+  for (const Deck& d : decks) {
+    for (VectorUnit vector : supported_vector_units()) {
+      for (int words = mask_words_for(d.size); words <= kHeldCards; ++words) {
+        LaneEngineOptions o;
+        o.vector = vector;
+        o.hand_layout = words;
+        o.stretch_values = 300;
+        o.first_trials = 16;
+        SCOPED_TRACE(testing::Message()
+                     << d.size << "/" << d.targets << unit_label(vector)
+                     << " words " << words);
+        expect_same(reference(d, 30011, 99u), lanes(d, 30011, 99u, o));
+      }
+    }
+  }
+}
+
+TEST(LaneEngineTest, TwoThreadsGiveTheTalliesOfOne) {
+  const Deck decks[] = {{40, 3}, {200, 1}, {9, 0}, {6, 1}, {100, 7}, {12, 2}};
+  for (const Deck& d : decks) {
+    for (uint32_t stretch : {5u, 97u, 0u}) {
+      for (int32_t trials : {1, 777, 50000}) {
+        LaneEngineOptions o;
+        o.threads = 2;
+        o.vector = best_vector_unit();
+        o.stretch_values = stretch;
+        o.first_trials = 8;
+        SCOPED_TRACE(testing::Message()
+                     << d.size << "/" << d.targets << " stretch " << stretch
+                     << " trials " << trials);
+        expect_same(reference(d, trials, 4242u), lanes(d, trials, 4242u, o));
+      }
+    }
+  }
+}
+
+TEST(LaneEngineTest, LargeBatchesWithTheProgramsOptions) {
+#ifdef HANDODDS_SANITIZE
+  const int32_t trials = 300000;
+#else
+  const int32_t trials = 3000001;
+#endif
+  for (const Deck& d : {Deck{40, 3}, Deck{9, 0}, Deck{200, 1}, Deck{15, 5}}) {
+    SCOPED_TRACE(testing::Message() << d.size << "/" << d.targets);
+    LaneEngineReport report;
+    expect_same(reference(d, trials, 1234u),
+                lanes(d, trials, 1234u, default_lane_options(), &report));
+    EXPECT_GT(report.round_trials, trials / 2) << "most trials in lanes";
+  }
+}
+
+TEST(LaneEngineTest, NoTrialTakesNoValue) {
+  for (int32_t trials : {0, -1, -2147483647 - 1}) {
+    LaneEngineOptions o = default_lane_options();
+    o.threads = 2;
+    expect_same(reference({40, 3}, trials, 5u), lanes({40, 3}, trials, 5u, o));
+  }
+}
+
+}  // namespace
+}  // namespace handodds

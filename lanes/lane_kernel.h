@@ -1,0 +1,200 @@
+#ifndef HANDODDS_LANES_LANE_KERNEL_H_
+#define HANDODDS_LANES_LANE_KERNEL_H_
+
+// The lane dealer written once over a vector type. Each
+// lane_dealer_<unit>.cpp includes it with its unit's operations
+// (unit_<unit>.h) and is built for its own instructions; everything here has
+// internal linkage, and it calls no inline function of another header, so
+// that no copy built for wider instructions can stand in for another file's
+// (the linker keeps one copy of an inline function, from any file). The
+// test unit_objects_test.py holds every dealer's object to this.
+//
+// A vector type B provides: V (lanes of 32 bits), M (a lane mask),
+// kLanes, load/store (unaligned), set1, add, sub, mul (low 32 bits), and_,
+// xor_, srl (by a count in each lane, 32 or more giving 0), sll (the same),
+// srli and slli (by a constant), eq, lt, none (a & b == 0), some_where (m &&
+// a & b != 0), mand, select (m ? a : b), add_where (m ? a + b : a),
+// add_bit_where (m ? a + (1 << n) : a), ones_where (m ? ~0 : a), or_unless
+// (m ? 0 : a | b), min (unsigned), spread_bytes (a * 0x01010101),
+// no_byte_equal (for each lane, whether no byte of a or b equals c's, which
+// holds one byte in all four), a table T of kTableWords words (repeating to
+// sixteen) with table() and lookup (t[i % kTableWords]), and kSlotWrite,
+// whether bytes are compared and blended cheaply. A unit with kSlotWrite
+// also gives bytes_equal and select_bytes (a mask and a select by bytes),
+// and its spread_bytes spreads a's lowest byte whatever the rest; one
+// without gives or_where (m ? b | c : a), funnel_where (m ? hi << 8 | lo >>
+// 24 : a) and kFunnelShift (whether funnel_where is one instruction).
+
+#include <cstdint>
+
+#include "lanes/lane_dealer.h"
+#include "lanes/lane_hands.h"
+#include "random/generator_jump.h"
+#include "rule/hand_state.h"
+
+namespace handodds {
+namespace {
+
+// A lane ends at most one trial per six values, so 4-bit counters, one per
+// target count, cannot overflow within this many steps (15 trials at most).
+constexpr uint32_t kCounterSteps = 90;
+
+// Whether an info word just added to ends the trial (see trial_ends), read
+// from a table by the card count's low three bits: the sixth card ends it
+// unless the extra-draw card is held with no target card, and of the counts
+// 1 and 9 (the same three bits) the ninth, whose bit 3 is set. The lanes
+// keep the info with the extra-draw bit flipped, so that "not held" is a set
+// bit and a test of the info with the table entry tells the end.
+constexpr uint32_t kEndsBySixth = kInfoExtraDraw | (7u << kInfoTargetShift);
+constexpr uint32_t kEndsTable[16] = {0, 8, 0, 0, 0, 0, kEndsBySixth, 0,
+                                     0, 8, 0, 0, 0, 0, kEndsBySixth, 0};
+
+// With few target cards (kFewTargets) a card's info is read from a table by
+// min(card, last entry), the cards past the extra-draw card sharing the last;
+// with more, it takes two compares and two masked adds.
+template <class B, class Hand, int R, bool kFewTargets>
+void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
+                uint32_t values) {
+  using V = typename B::V;
+  using M = typename B::M;
+  constexpr int L = B::kLanes;
+  const V zero = B::set1(0), one = B::set1(1);
+  // The lanes step twice the generator's state: the value's 15 bits are
+  // then the top ones, taken by one shift. The state's top bit, lost so,
+  // never reaches a value or the bits below it; the true state after the
+  // values is the jump from the state before them.
+  const V multiplier = B::set1(RandomSource::kMultiplier);
+  const V increment = B::set1(2 * RandomSource::kIncrement);
+  const V magic = B::set1(rule.divider.m), shift = B::set1(rule.divider.shift);
+  const V deck_size = B::set1(rule.divider.n);
+  const V targets = B::set1(rule.target_count);
+  const V target_info = B::set1(kInfoTarget);
+  // The extra-draw bit as the lanes keep it: set in a fresh info, taken away
+  // by the extra-draw card.
+  const V extra_info = B::set1(kInfoExtraDraw);
+  const V minus_extra_info = B::set1(0u - kInfoExtraDraw);
+  const V fifteen = B::set1(15);
+  const typename B::T ends_table = B::table(kEndsTable);
+  uint32_t card_infos[16];
+  for (uint32_t c = 0; c < 16; ++c) {
+    card_infos[c] = kInfoCard + (c < rule.target_count ? kInfoTarget : 0u) -
+                    (c == rule.target_count ? kInfoExtraDraw : 0u);
+  }
+  const typename B::T info_table = B::table(card_infos);
+  const V last_entry = B::set1(B::kTableWords - 1);
+
+  V state[R], info[R], counters[R];
+  // Each register's card is drawn a step ahead, so that the generator and
+  // the remainder of the next step overlap the hand's work of this one. The
+  // draw past the last value is never used: the state is stored from a jump.
+  V next_card[R];
+  Hand hand[R];
+  auto draw = [&](int r) {
+    state[r] = B::add(B::mul(state[r], multiplier), increment);
+    const V value = B::template srli<17>(state[r]);
+    const V quotient = B::srl(B::mul(value, magic), shift);
+    return B::sub(value, B::mul(quotient, deck_size));
+  };
+  for (int r = 0; r < R; ++r) {
+    const int lane = first + r * L;
+    const V before = B::load(lanes.state + lane);
+    state[r] = B::add(before, before);
+    info[r] = B::xor_(B::load(lanes.info + lane), extra_info);
+    hand[r].load(lanes, lane);
+    next_card[r] = draw(r);
+  }
+
+  uint32_t done = 0;
+  while (done < values) {
+    const uint32_t steps =
+        values - done < kCounterSteps ? values - done : kCounterSteps;
+    for (int r = 0; r < R; ++r) counters[r] = zero;
+    for (uint32_t step = 0; step < steps; ++step) {
+      for (int r = 0; r < R; ++r) {
+        const V card = next_card[r];
+        next_card[r] = draw(r);
+        const M accepted = hand[r].absent(card);
+        V added;
+        if (kFewTargets) {
+          added =
+              B::add(info[r], B::lookup(info_table, B::min(card, last_entry)));
+        } else {
+          added = B::add(info[r], one);
+          added = B::add_where(B::lt(card, targets), added, target_info);
+          added = B::add_where(B::eq(card, targets), added, minus_extra_info);
+        }
+        const M ends =
+            B::some_where(accepted, B::lookup(ends_table, added), added);
+        // Tally counter t sits at bits 4t..4t+3.
+        counters[r] = B::add_bit_where(
+            ends, counters[r], B::template srli<kInfoTargetShift - 2>(added));
+        hand[r].take(card, accepted, ends, info[r]);
+        info[r] =
+            B::select(ends, extra_info, B::select(accepted, added, info[r]));
+      }
+    }
+    for (int r = 0; r < R; ++r) {
+      const int lane = first + r * L;
+      for (int t = 0; t < kTargetCounts; ++t) {
+        uint32_t* ended = lanes.ended[t] + lane;
+        const V count =
+            B::and_(B::srl(counters[r], B::set1(static_cast<uint32_t>(4 * t))),
+                    fifteen);
+        B::store(ended, B::add(B::load(ended), count));
+      }
+    }
+    done += steps;
+  }
+
+  const GeneratorJump jump = generator_jump(values);
+  for (int r = 0; r < R; ++r) {
+    const int lane = first + r * L;
+    const V before = B::load(lanes.state + lane);
+    B::store(lanes.state + lane,
+             B::add(B::mul(before, B::set1(jump.mul)), B::set1(jump.add)));
+    B::store(lanes.info + lane, B::xor_(info[r], extra_info));
+    hand[r].store(lanes, lane);
+  }
+}
+
+template <class B, class Hand>
+void deal_groups(const DeckRule& rule, const LaneColumns& lanes, int first,
+                 int count, uint32_t values) {
+  constexpr int R = registers_interleaved(Hand::kLayout);
+  const bool few = rule.target_count + 1 < B::kTableWords;
+  for (int lane = first; lane < first + count; lane += B::kLanes * R) {
+    if (few) {
+      deal_group<B, Hand, R, true>(rule, lanes, lane, values);
+    } else {
+      deal_group<B, Hand, R, false>(rule, lanes, lane, values);
+    }
+  }
+}
+
+template <class B>
+void deal_lanes_with(int layout, const DeckRule& rule, const LaneColumns& lanes,
+                     int first, int count, uint32_t values) {
+  switch (layout) {
+    case 1:
+      return deal_groups<B, MaskHand<B, 1>>(rule, lanes, first, count, values);
+    case 2:
+      return deal_groups<B, MaskHand<B, 2>>(rule, lanes, first, count, values);
+    case 3:
+      return deal_groups<B, MaskHand<B, 3>>(rule, lanes, first, count, values);
+    case 4:
+      return deal_groups<B, MaskHand<B, 4>>(rule, lanes, first, count, values);
+    case 5:
+      return deal_groups<B, MaskHand<B, 5>>(rule, lanes, first, count, values);
+    case 6:
+      return deal_groups<B, MaskHand<B, 6>>(rule, lanes, first, count, values);
+    case 7:
+      return deal_groups<B, MaskHand<B, 7>>(rule, lanes, first, count, values);
+    default:
+      return deal_groups<B, HeldCards<B>>(rule, lanes, first, count, values);
+  }
+}
+
+}  // namespace
+}  // namespace handodds
+
+#endif  // HANDODDS_LANES_LANE_KERNEL_H_

@@ -1,0 +1,36 @@
+#ifndef HANDODDS_LANES_LANE_UNITS_H_
+#define HANDODDS_LANES_LANE_UNITS_H_
+
+// The units a build has, one list per processor architecture
+// (lane_units_x86_64.cpp, lane_units_other.cpp, chosen by the build). Each
+// unit's dealer is its own file, lane_dealer_<unit>.cpp, built for its own
+// instructions and called only where the CPU has them; no other file names
+// it.
+
+#include <cstdint>
+
+#include "lanes/lane_dealer.h"
+#include "lanes/vector_unit.h"
+#include "rule/hand_state.h"
+
+namespace handodds {
+
+// A unit's dealer: deal_lanes() with the unit chosen.
+using DealLanes = void (*)(int layout, const DeckRule& rule,
+                           const LaneColumns& columns, int first, int count,
+                           uint32_t values);
+
+struct LaneUnit {
+  VectorUnit unit;
+  int lanes;              // 32-bit lanes a register
+  DealLanes deal;         // the unit's dealer
+  bool (*cpu_runs_it)();  // whether this CPU has the instructions
+};
+
+// The units of this build, best first; the last is the plain unit, which
+// every CPU runs. Sets `count` to their number.
+const LaneUnit* lane_units(int& count);
+
+}  // namespace handodds
+
+#endif  // HANDODDS_LANES_LANE_UNITS_H_

@@ -1,0 +1,46 @@
+// The units of an x86-64 build: AVX-512, AVX2 and the plain unit, each
+// dealer built for its own instructions (see CMakeLists.txt).
+#include "lanes/lane_units.h"
+
+namespace handodds {
+
+void deal_lanes_avx512_vbmi2(int layout, const DeckRule& rule,
+                             const LaneColumns& columns, int first, int count,
+                             uint32_t values);
+void deal_lanes_avx512(int layout, const DeckRule& rule,
+                       const LaneColumns& columns, int first, int count,
+                       uint32_t values);
+void deal_lanes_avx2(int layout, const DeckRule& rule,
+                     const LaneColumns& columns, int first, int count,
+                     uint32_t values);
+void deal_lanes_plain(int layout, const DeckRule& rule,
+                      const LaneColumns& columns, int first, int count,
+                      uint32_t values);
+
+namespace {
+
+bool cpu_has_avx512_vbmi2() {
+  return __builtin_cpu_supports("avx512f") &&
+         __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vbmi2");
+}
+bool cpu_has_avx512() { return __builtin_cpu_supports("avx512f"); }
+bool cpu_has_avx2() { return __builtin_cpu_supports("avx2"); }
+bool always() { return true; }
+
+constexpr LaneUnit kUnits[] = {
+    {VectorUnit::kAvx512Vbmi2, 16, deal_lanes_avx512_vbmi2,
+     cpu_has_avx512_vbmi2},
+    {VectorUnit::kAvx512, 16, deal_lanes_avx512, cpu_has_avx512},
+    {VectorUnit::kAvx2, 8, deal_lanes_avx2, cpu_has_avx2},
+    {VectorUnit::kNone, 1, deal_lanes_plain, always},
+};
+
+}  // namespace
+
+const LaneUnit* lane_units(int& count) {
+  count = static_cast<int>(sizeof kUnits / sizeof kUnits[0]);
+  return kUnits;
+}
+
+}  // namespace handodds

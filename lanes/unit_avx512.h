@@ -1,0 +1,142 @@
+#ifndef HANDODDS_LANES_UNIT_AVX512_H_
+#define HANDODDS_LANES_UNIT_AVX512_H_
+
+// The AVX-512 vector operations for lane_kernel.h: sixteen lanes a
+// register. Two files build them: lane_dealer_avx512.cpp with AVX-512F
+// alone, and lane_dealer_avx512_vbmi2.cpp with the byte and funnel-shift
+// instructions too (AVX512BW and AVX512-VBMI2), which take a card held in
+// fewer steps. As with the kernel, everything here has internal linkage, so
+// that each file keeps the copy built for its own instructions.
+
+#if !defined(__AVX512F__)
+#error "unit_avx512.h needs a file built with AVX-512F"
+#endif
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+#if defined(__AVX512BW__) && defined(__AVX512VBMI2__)
+#define HANDODDS_AVX512_VBMI2 1
+#else
+#define HANDODDS_AVX512_VBMI2 0
+#endif
+
+// GCC 12 warns inside its own AVX-512 headers, whose intrinsics start from
+// deliberately undefined vectors.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+
+namespace handodds {
+namespace {
+
+struct Avx512Lanes {
+  using V = __m512i;
+  using M = __mmask16;
+  static constexpr int kLanes = 16;
+
+  static V load(const uint32_t* p) { return _mm512_loadu_si512(p); }
+  static void store(uint32_t* p, V a) { _mm512_storeu_si512(p, a); }
+  static V set1(uint32_t a) { return _mm512_set1_epi32(static_cast<int>(a)); }
+  static V add(V a, V b) { return _mm512_add_epi32(a, b); }
+  static V sub(V a, V b) { return _mm512_sub_epi32(a, b); }
+  static V mul(V a, V b) { return _mm512_mullo_epi32(a, b); }
+  // The held cards move up a byte to take a card: without byte compares
+  // (AVX512BW) a byte blend is out of reach, and with a funnel shift the
+  // move is shorter than a blend.
+  static constexpr bool kSlotWrite = false;
+#if HANDODDS_AVX512_VBMI2
+  // The card in each byte: one byte shuffle.
+  static V spread_bytes(V a) {
+    return _mm512_shuffle_epi8(
+        a, _mm512_set4_epi32(0x0c0c0c0c, 0x08080808, 0x04040404, 0));
+  }
+  // A byte of a ^ c or b ^ c is zero where a or b holds c's byte, and so is
+  // that byte of their bytewise minimum m; (m - 0x01010101) & ~m has a
+  // byte's top bit set for a zero byte, with no false alarm unless a lower
+  // byte is zero too.
+  static M no_byte_equal(V a, V b, V c) {
+    const V m = _mm512_min_epu8(_mm512_xor_si512(a, c), _mm512_xor_si512(b, c));
+    return _mm512_testn_epi32_mask(
+        _mm512_sub_epi32(m, _mm512_set1_epi32(0x01010101)),
+        _mm512_andnot_si512(m, _mm512_set1_epi32(0x80808080u)));
+  }
+  // One funnel shift moves the hand up a byte and brings the next byte in.
+  static constexpr bool kFunnelShift = true;
+  static V funnel_where(M m, V a, V hi, V lo) {
+    return _mm512_mask_shldi_epi32(a, m, hi, lo, 8);
+  }
+#else
+  // The card in each byte: one multiply, which the compiler, not knowing
+  // the factor, cannot turn into four shifts and adds.
+  static V spread_bytes(V a) {
+    V ones = _mm512_set1_epi32(0x01010101);
+    __asm__("" : "+v"(ones));
+    return _mm512_mullo_epi32(a, ones);
+  }
+  // A byte of x = a ^ c is zero where a holds c's byte; and
+  // (x - 0x01010101) & ~x has a byte's top bit set for a zero byte, with no
+  // false alarm unless a lower byte is zero too.
+  static M no_byte_equal(V a, V b, V c) {
+    const V ones = _mm512_set1_epi32(0x01010101);
+    const V x = _mm512_xor_si512(a, c), y = _mm512_xor_si512(b, c);
+    const V zero_bytes =
+        _mm512_or_si512(_mm512_andnot_si512(x, _mm512_sub_epi32(x, ones)),
+                        _mm512_andnot_si512(y, _mm512_sub_epi32(y, ones)));
+    return _mm512_testn_epi32_mask(zero_bytes, _mm512_set1_epi32(0x80808080u));
+  }
+  static constexpr bool kFunnelShift = false;
+  static V funnel_where(M m, V a, V hi, V lo) {
+    return _mm512_mask_or_epi32(a, m, _mm512_slli_epi32(hi, 8),
+                                _mm512_srli_epi32(lo, 24));
+  }
+#endif
+  static V and_(V a, V b) { return _mm512_and_si512(a, b); }
+  static V xor_(V a, V b) { return _mm512_xor_si512(a, b); }
+  static V min(V a, V b) { return _mm512_min_epu32(a, b); }
+  static V srl(V a, V n) { return _mm512_srlv_epi32(a, n); }
+  static V sll(V a, V n) { return _mm512_sllv_epi32(a, n); }
+  static M eq(V a, V b) { return _mm512_cmpeq_epu32_mask(a, b); }
+  static M lt(V a, V b) { return _mm512_cmplt_epu32_mask(a, b); }
+  template <int n>
+  static V srli(V a) {
+    return _mm512_srli_epi32(a, n);
+  }
+  template <int n>
+  static V slli(V a) {
+    return _mm512_slli_epi32(a, n);
+  }
+  static M none(V a, V b) { return _mm512_testn_epi32_mask(a, b); }
+  static M some_where(M m, V a, V b) {
+    return _mm512_mask_test_epi32_mask(m, a, b);
+  }
+  static M mand(M a, M b) { return _kand_mask16(a, b); }
+  static V select(M m, V a, V b) { return _mm512_mask_blend_epi32(m, b, a); }
+  static V add_where(M m, V a, V b) {
+    return _mm512_mask_add_epi32(a, m, a, b);
+  }
+  static V add_bit_where(M m, V a, V n) {
+    return _mm512_mask_add_epi32(a, m, a,
+                                 _mm512_sllv_epi32(_mm512_set1_epi32(1), n));
+  }
+  static V or_where(M m, V a, V b, V c) {
+    return _mm512_mask_or_epi32(a, m, b, c);
+  }
+  static V ones_where(M m, V a) {
+    return _mm512_mask_mov_epi32(a, m, _mm512_set1_epi32(-1));
+  }
+  static V or_unless(M m, V a, V b) {
+    return _mm512_maskz_or_epi32(_knot_mask16(m), a, b);
+  }
+  static constexpr uint32_t kTableWords = 16;
+  using T = V;
+  static T table(const uint32_t* t) { return load(t); }
+  static V lookup(T t, V i) { return _mm512_permutexvar_epi32(i, t); }
+};
+
+}  // namespace
+}  // namespace handodds
+
+#endif  // HANDODDS_LANES_UNIT_AVX512_H_
