@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console/exact_output.h"
+
 namespace handodds {
 
 // Exit statuses of handodds-exact.
@@ -20,25 +22,6 @@ struct CommandOutcome {
   std::string out;
   std::string err;
 };
-
-// Where standard output goes, as far as the table cares: a terminal
-// `columns` wide gets a bar beside every row, anything else gets none.
-struct OutputDevice {
-  bool terminal = false;
-  int columns = 80;
-};
-
-// The width to draw for: the terminal's own report when it gives one (more
-// than 0), else a positive whole number in `columns_variable` (the COLUMNS
-// environment variable, null when unset), else 80. Kept within 1..1000.
-int terminal_columns(int reported, const char* columns_variable);
-
-// A horizontal bar `cells` wide at full scale for the share numerator /
-// denominator, in Unicode block characters: full blocks, then one block of
-// one to seven eighths, rounded to the nearest eighth of a cell (a half
-// eighth rounds up). Empty for a share that rounds to nothing. Requires
-// numerator <= denominator, 0 < denominator < 2^60 and 0 <= cells <= 1000.
-std::string odds_bar(uint64_t numerator, uint64_t denominator, int cells);
 
 // Runs handodds-exact with the arguments that follow the command's name:
 // `DECK TARGETS` prints the seven report lines of the exact odds, `DECK`
