@@ -174,8 +174,17 @@ class RefusedAnswersTest(ProgramTestCase):
                 self.assertIn(WAIT, result.stdout)
 
     def test_lone_sign_keeps_the_last_pass_value(self):
-        result = run(b"40 3 1000 0 -\n- 1000 0 - 3 - 1")
-        self.assertEqual(result.stdout, SEED_ONE_PASS * 3)
+        cases = [
+            ("at each question of later passes", b"40 3 1000 0 -\n- 1000 0 - 3 - 1",
+             SEED_ONE_PASS * 3),
+            # The repeat answer is 0 before any is read: a lone sign at the
+            # first repeat question keeps it, and another pass follows.
+            ("at the first repeat question", b"40 3 1000 -\n40 3 1000 1",
+             SEED_ONE_PASS * 2),
+        ]
+        for what, input_bytes, expected in cases:
+            with self.subTest(what):
+                self.assertRuns(input_bytes, expected)
 
 
 class EndOfInputTest(ProgramTestCase):
@@ -189,7 +198,13 @@ class EndOfInputTest(ProgramTestCase):
             (b"40 3 1000 0\n", SEED_ONE_PASS + DECK),
             (b"40 3\x1a 1000 1", DECK + TARGET + TRIALS),
             (b"40 3 -", DECK + TARGET + TRIALS),
+            # 1025 bytes through a pipe: two full blocks and a last one of a
+            # single byte, which the final flush must not drop.
+            (b"40\n" + b"-1\n" * 18 + b"x\n" * 4,
+             DECK + TARGET + (target_range(0) + TARGET) * 18 +
+             (NOT_A_NUMBER + TARGET) * 4),
         ]
+        self.assertEqual(len(cases[-1][1]), 2 * 512 + 1)
         for input_bytes, expected in cases:
             with self.subTest(input=input_bytes):
                 self.assertRuns(input_bytes, expected)
