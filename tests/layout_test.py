@@ -1,0 +1,96 @@
+"""The layout's one rule, checked: dependencies run one way, from the front
+ends down to the rule. Each folder may include its own headers and those of
+the folders below it; the front ends only the few headers that are the
+engine's, the odds' and the random source's front doors. Tests, the bench
+and the fuzzers may include anything."""
+
+import os
+import re
+import unittest
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
+
+# What each front end may include besides its own folder.
+FRONT_DOORS = {
+    "batch/batch.h",
+    "odds/exact_odds.h",
+    "odds/percentage.h",
+    "odds/report.h",
+    "random/clock_seed.h",
+    "random/random_source.h",
+    "rule/batch_tallies.h",
+    "rule/rule.h",
+}
+FRONT_ENDS = {"console", "web"}
+
+# The folders each part may include from, its own included.
+BELOW = {
+    "random": {"random"},
+    "rule": {"rule", "random"},
+    "threads": {"threads"},
+    "lanes": {"lanes", "rule", "random", "threads"},
+    "batch": {"batch", "lanes", "rule", "random"},
+    "odds": {"odds", "rule"},
+}
+ANYTHING = {"bench", "fuzz", "tests"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+
+
+def sources():
+    """(folder, path, text) of every C++ file the program is built from."""
+    for folder in sorted(os.listdir(ROOT)):
+        top = os.path.join(ROOT, folder)
+        if not os.path.isdir(top) or folder.startswith((".", "build")):
+            continue
+        for name in sorted(os.listdir(top)):
+            if not name.endswith((".h", ".cpp", ".inc")):
+                continue
+            with open(os.path.join(top, name), encoding="utf-8") as f:
+                yield folder, f"{folder}/{name}", f.read()
+
+
+def is_test(path):
+    return path.endswith("_test.cpp")
+
+
+class LayoutTest(unittest.TestCase):
+    def test_every_folder_is_known(self):
+        folders = {folder for folder, _, _ in sources()}
+        self.assertLessEqual(folders, set(BELOW) | FRONT_ENDS | ANYTHING)
+        self.assertGreaterEqual(folders, set(BELOW) | {"console"})
+
+    def test_dependencies_run_one_way(self):
+        wrong = []
+        for folder, path, text in sources():
+            if folder in ANYTHING or is_test(path):
+                continue
+            for included in INCLUDE.findall(text):
+                top = included.split("/")[0]
+                if folder in FRONT_ENDS:
+                    allowed = top == folder or included in FRONT_DOORS
+                else:
+                    allowed = top in BELOW[folder]
+                if not allowed:
+                    wrong.append(f"{path} includes {included}")
+        self.assertEqual(wrong, [])
+
+    def test_vector_units_stay_in_their_own_files(self):
+        # A unit's operations and the kernel are built once per unit, each
+        # with its own instructions; only that unit's dealer may include
+        # them, or a copy built for wider instructions could run elsewhere.
+        wrong = []
+        for _, path, text in sources():
+            for included in INCLUDE.findall(text):
+                unit = re.fullmatch(r"lanes/unit_(\w+)\.h", included)
+                dealer = re.fullmatch(r"lanes/lane_dealer_(\w+)\.cpp", path)
+                if included == "lanes/lane_kernel.h" or included == "lanes/lane_hands.h":
+                    if not dealer and path != "lanes/lane_kernel.h":
+                        wrong.append(f"{path} includes {included}")
+                elif unit and not dealer:
+                    wrong.append(f"{path} includes {included}")
+        self.assertEqual(wrong, [])
+
+
+if __name__ == "__main__":
+    unittest.main()
