@@ -25,9 +25,13 @@ run:
 	@MAKEFLAGS=--no-print-directory cmake --build $(BUILD_DIR) -j $(JOBS) --target handodds
 	@bash tools/run.sh ./$(BUILD_DIR)/handodds
 
-test: build
+# The tests are switched on explicitly, and a run that finds none fails, so
+# that a build directory configured without them cannot pass for a test run.
+test:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DHANDODDS_TESTS=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	bash tools/install-test-deps.sh
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole suite again, built with AddressSanitizer and UBSan. The Windows
 # programs do not change with it, so their tests under Wine run in `make
@@ -36,7 +40,7 @@ test-sanitize:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHANDODDS_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 	bash tools/install-test-deps.sh
-	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # Feeds the dialogue generated input for FUZZ_SECONDS, then the trial
 # engine generated batches for BATCH_FUZZ_SECONDS; fails on any crash, hang,
