@@ -1,0 +1,43 @@
+// Assembles the page: index.html with its style, its scripts and the
+// engine's JavaScript (with the WebAssembly module inside) written into it,
+// so that the one file works opened from disk; and beside it the service
+// worker, carrying the page's fingerprint as its cache's name, the manifest
+// and the icon.
+//
+//   node assemble.mjs SOURCE_DIR ENGINE_JS OUT_DIR
+import {createHash} from 'node:crypto';
+import {copyFileSync, readFileSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
+
+const [source, engineFile, out] = process.argv.slice(2);
+const read = (name) => readFileSync(join(source, name), 'utf8');
+
+const engine = readFileSync(engineFile, 'utf8') + '\n' + read('worker.js');
+// The engine sits in a <script type="text/plain">, which ends at the first
+// "</script"; a comment opener would change how the HTML parser reads it.
+if (/<\/script|<!--/i.test(engine)) {
+  throw new Error('the engine\'s text cannot be placed in the page as it is');
+}
+const scripts = ['texts.js', 'clock.js', 'app.js'].map(read).join('\n');
+if (/<\/script|<!--/i.test(scripts)) {
+  throw new Error('a script cannot be placed in the page as it is');
+}
+const icon = 'data:image/svg+xml;base64,' +
+             Buffer.from(read('icon.svg')).toString('base64');
+const pieces = {
+  '@STYLE@': read('style.css'),
+  '@ENGINE@': engine,
+  '@SCRIPTS@': scripts,
+  '@ICON_DATA_URI@': icon,
+};
+const page = read('index.html').replace(
+    /@STYLE@|@ENGINE@|@SCRIPTS@|@ICON_DATA_URI@/g, (m) => pieces[m]);
+writeFileSync(join(out, 'index.html'), page);
+
+const version = createHash('sha256').update(page).digest('hex').slice(0, 16);
+writeFileSync(join(out, 'sw.js'),
+              read('sw.js').replace('@VERSION@', () => version));
+for (const name of ['manifest.webmanifest', 'icon.svg', 'icon-192.png',
+                    'icon-512.png']) {
+  copyFileSync(join(source, name), join(out, name));
+}
