@@ -2,7 +2,10 @@
 # Installs what the tests need that a fresh machine lacks: libfaketime, which
 # freezes the clock for the whole-program tests, a luit that shows Shift-JIS
 # on a UTF-8 terminal, for the tests of `make run`, and MinGW-w64 and Wine,
-# which build the Windows programs and run them against the Linux ones.
+# which build the Windows programs and run them against the Linux ones; and
+# for the web page Emscripten (with the acorn module its tools need), Node
+# with npm, Chromium and a font with Japanese characters, and the page's
+# test tools from web/package-lock.json.
 set -euo pipefail
 # shellcheck source=tools/luit.sh
 source "${BASH_SOURCE[0]%/*}/luit.sh"
@@ -17,18 +20,52 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 ||
   windows+=(g++-mingw-w64-x86-64-posix)
 { command -v wine && command -v wineserver && [ -x /usr/lib/wine/wine64 ]; } \
   >/dev/null 2>&1 || windows+=(wine wine64)
-[ ${#missing[@]} -eq 0 ] && [ ${#windows[@]} -eq 0 ] && exit 0
+web=()
+command -v emcc >/dev/null 2>&1 || web+=(emscripten)
+[ -f /usr/share/nodejs/acorn/package.json ] || web+=(node-acorn)
+command -v node >/dev/null 2>&1 || web+=(nodejs)
+command -v npm >/dev/null 2>&1 || web+=(npm)
+[ -x /usr/bin/chromium ] || web+=(chromium)
+[ -d /usr/share/fonts/opentype/noto ] &&
+  ls /usr/share/fonts/opentype/noto/NotoSansCJK-* >/dev/null 2>&1 ||
+  web+=(fonts-noto-cjk)
+# The page's test tools, exactly as locked; installed again only when the
+# version in web/node_modules is not the locked one.
+web_dir="$(cd "${BASH_SOURCE[0]%/*}/../web" && pwd)"
+npm_tools_current() {
+  command -v node >/dev/null 2>&1 &&
+    (cd "$web_dir" && node -e '
+      const lock = require("./package-lock.json").packages["node_modules/playwright-core"];
+      const have = require("./node_modules/playwright-core/package.json");
+      process.exit(lock.version === have.version ? 0 : 1);' 2>/dev/null)
+}
+npm_ci=0
+npm_tools_current || npm_ci=1
+
+[ ${#missing[@]} -eq 0 ] && [ ${#windows[@]} -eq 0 ] && [ ${#web[@]} -eq 0 ] &&
+  [ $npm_ci -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "missing test prerequisites: ${missing[*]} ${windows[*]}" \
+  [ $npm_ci -eq 1 ] && web+=("the npm packages of web/package-lock.json")
+  echo "missing test prerequisites: ${missing[*]} ${windows[*]} ${web[*]}" \
     "(install them as root)" >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
+if [ ${#missing[@]} -gt 0 ] || [ ${#windows[@]} -gt 0 ] || [ ${#web[@]} -gt 0 ]; then
+  apt-get update -qq
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq "${missing[@]}"
 fi
 if [ ${#windows[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${windows[@]}"
+fi
+if [ ${#web[@]} -gt 0 ]; then
+  # Chromium without its recommendations, which bring no more than a desktop
+  # needs.
+  apt-get install -y -qq --no-install-recommends "${web[@]}"
+fi
+if [ $npm_ci -eq 1 ]; then
+  (cd "$web_dir" && npm ci --no-audit --no-fund)
 fi

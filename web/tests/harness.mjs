@@ -1,0 +1,127 @@
+// What the browser tests share: the system's Chromium driven headless, the
+// page from disk, and the native programs run with a frozen clock.
+import {spawnSync} from 'node:child_process';
+import {existsSync} from 'node:fs';
+import {dirname, join, resolve} from 'node:path';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+
+import {chromium} from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const sourceDir = resolve(here, '..', '..');
+export const webDir = resolve(process.env.HANDODDS_WEB_DIR ||
+                              join(sourceDir, 'build-web'));
+export const pageUrl = pathToFileURL(join(webDir, 'index.html')).href;
+export const nativeBinary = resolve(process.env.HANDODDS_BINARY ||
+                                    join(sourceDir, 'build', 'handodds'));
+export const exactBinary = resolve(process.env.HANDODDS_EXACT_BINARY ||
+                                   join(sourceDir, 'build', 'handodds-exact'));
+export const artifactDir = resolve(process.env.HANDODDS_ARTIFACT_DIR ||
+                                   join(sourceDir, 'build', 'web-artifacts'));
+
+// Never a browser of its own: the system's Chromium, with nothing that
+// reaches out to the network on its own, on a fresh profile (launch makes
+// a new one in a temporary folder every time).
+export async function launchBrowser() {
+  return chromium.launch({
+    executablePath: process.env.HANDODDS_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--no-first-run',
+           '--disable-default-apps', '--disable-extensions'],
+  });
+}
+
+// A fresh page in zone `zone`, its clock frozen at the UTC instant `epoch`
+// (seconds), with every console message and page error kept in `problems`.
+export async function openPage(browser, {zone = 'UTC', epoch = 1152021678,
+                                        url = pageUrl, viewport} = {}) {
+  const context = await browser.newContext({
+    timezoneId: zone, viewport: viewport || {width: 1280, height: 800},
+  });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warning') {
+      problems.push(`${m.type()}: ${m.text()}`);
+    }
+  });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  await page.clock.setFixedTime(epoch * 1000);
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready="true"]');
+  return {context, page, problems};
+}
+
+export async function answer(page, deck, targets, trials) {
+  await page.fill('#deck', String(deck));
+  await page.fill('#targets', String(targets));
+  await page.fill('#trials', String(trials));
+}
+
+// Presses the run button and waits for that pass's report.
+export async function runPass(page) {
+  const before = Number(await page.evaluate(() => document.body.dataset.passes || 0));
+  await page.click('#run');
+  await page.waitForFunction((n) => Number(document.body.dataset.passes || 0) > n,
+                             before, {timeout: 120000});
+}
+
+// The report as shown: seven number texts (with their percent signs
+// dropped), dealt and exact, and the run's facts.
+export async function shownReport(page) {
+  return page.evaluate(() => {
+    const rows = [...document.querySelectorAll('#report tbody tr')];
+    const strip = (s) => s.replace(/%$/, '');
+    return {
+      dealt: rows.map((r) => strip(r.querySelector('td.dealt').textContent)),
+      exact: rows.map((r) => strip(r.querySelector('td.exact').textContent)),
+      seed: Number(document.getElementById('fact-seed').textContent),
+      zone: document.getElementById('fact-zone').textContent,
+    };
+  });
+}
+
+export function nativeAvailable() {
+  return existsSync(nativeBinary) && existsSync(exactBinary) &&
+         findLibfaketime() !== null;
+}
+
+export function findLibfaketime() {
+  for (const d of ['/usr/lib/x86_64-linux-gnu/faketime', '/usr/lib/faketime',
+                   '/usr/lib64/faketime', '/usr/local/lib/faketime']) {
+    const path = join(d, 'libfaketime.so.1');
+    if (existsSync(path)) return path;
+  }
+  return null;
+}
+
+// The console program answering `passes` ({deck, targets, trials} each,
+// "once more" between them) with its clock frozen at `epoch` in `zone`:
+// the seven number texts of every pass's report.
+export function nativeReports(passes, {epoch, zone}) {
+  const input = passes.map((p) => `${p.deck}\n${p.targets}\n${p.trials}\n`)
+                      .join('0\n') + '1\n';
+  const result = spawnSync(nativeBinary, [], {
+    input,
+    env: {...process.env, TZ: zone, LD_PRELOAD: findLibfaketime(),
+          FAKETIME_FMT: '%s', FAKETIME: String(epoch),
+          FAKETIME_DONT_FAKE_MONOTONIC: '1'},
+    timeout: 300000,
+  });
+  if (result.status !== 0) throw new Error(`handodds failed: ${result.stderr}`);
+  const text = new TextDecoder('shift_jis').decode(result.stdout);
+  const numbers = [...text.matchAll(/(-?[0-9]+\.[0-9]{6})%/g)].map((m) => m[1]);
+  const reports = [];
+  for (let i = 0; i < numbers.length; i += 7) reports.push(numbers.slice(i, i + 7));
+  if (reports.length !== passes.length) {
+    throw new Error(`handodds printed ${reports.length} reports for ${passes.length} passes`);
+  }
+  return reports;
+}
+
+// handodds-exact with `args`: its standard output as text.
+export function nativeExact(args) {
+  const result = spawnSync(exactBinary, args.map(String), {timeout: 60000});
+  return {status: result.status, out: result.stdout.toString('utf8')};
+}

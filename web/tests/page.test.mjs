@@ -1,0 +1,576 @@
+// The page in a real browser (the system's Chromium, headless), held to the
+// native programs digit for digit: the reports of many runs and passes, the
+// exact odds, the deck's chart and table, "at least P%"; and the page's own
+// behaviour: refused answers, Cancel, the shared address, the language
+// switch, the page from disk with the network blocked, the keyboard, and
+// the screenshots kept as artifacts.
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import {mkdirSync, readFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import {answer, artifactDir, launchBrowser, nativeAvailable, nativeExact,
+        nativeReports, openPage, pageUrl, runPass, shownReport,
+        sourceDir} from './harness.mjs';
+
+const OUT_OF_RANGE_SEED = 4294967295;
+
+let browser;
+before(async () => {
+  assert.ok(nativeAvailable(), 'the native programs and libfaketime are needed');
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
+// The exact odds' seven number texts as handodds-exact DECK TARGETS prints
+// them.
+function exactLines(deck, targets) {
+  const {status, out} = nativeExact([deck, targets]);
+  assert.equal(status, 0);
+  return [...out.matchAll(/(-?[0-9]+\.[0-9]{6})%/g)].map((m) => m[1]);
+}
+
+// Sessions of passes in one page, each pass pressed at its own second
+// ("once more" after the first) and compared with the console program run
+// at that second in that zone. `seed` is the seed the page must show when
+// it is not the second itself.
+const SESSIONS = [
+  {zone: 'Asia/Tokyo', passes: [
+    {epoch: 1152021678, deck: 40, targets: 3, trials: 1000000},
+    {epoch: 1152021685, deck: 40, targets: 3, trials: 1000000},
+    {epoch: 1152021742, deck: 60, targets: 12, trials: 250000},
+    // Answers typed the ways the console reads them.
+    {epoch: 1152021743, deck: 40, targets: 3, trials: 5000,
+     typed: ['+040', ' 03', '5000 ']},
+  ]},
+  {zone: 'UTC', passes: [
+    {epoch: 1700000000, deck: 200, targets: 1, trials: 1000000},
+    {epoch: 1700000001, deck: 200, targets: 0, trials: 300000},
+    {epoch: 1700000002, deck: 200, targets: 199, trials: 1000},
+    // Many pieces, each dealt from where the last one ended.
+    {epoch: 1700000100, deck: 40, targets: 3, trials: 30000000},
+  ]},
+  {zone: 'America/New_York', passes: [
+    {epoch: 1593000000, deck: 40, targets: 0, trials: 1000000},  // summer time
+    {epoch: 1579000000, deck: 9, targets: 0, trials: 777777},    // winter
+  ]},
+  {zone: 'Australia/Sydney', passes: [
+    {epoch: 1579000000, deck: 6, targets: 1, trials: 100000},  // summer time
+    {epoch: 1593000000, deck: 6, targets: 6, trials: 1000},    // every card
+    {epoch: 1593000001, deck: 7, targets: 2, trials: 54321},
+  ]},
+  {zone: 'Asia/Tehran', passes: [
+    {epoch: 1234567890, deck: 8, targets: 3, trials: 99999},
+    {epoch: 1234567891, deck: 40, targets: 45, trials: 10000},  // every card
+    {epoch: 1234567892, deck: 15, targets: 5, trials: 1},
+  ]},
+  {zone: 'Europe/London', passes: [
+    {epoch: 1656000000, deck: 12, targets: 0, trials: 2000000},
+    {epoch: 1656000003, deck: 150, targets: 1, trials: 1000000},
+  ]},
+  // Half an hour of daylight saving: the seed still takes off a whole hour,
+  // at the console as here.
+  {zone: 'Australia/Lord_Howe', passes: [
+    {epoch: 1579000000, deck: 40, targets: 3, trials: 100000, seed: 1579000000 - 1800},
+  ]},
+  // A clock past 2038 seeds with every bit set, at the console as here.
+  {zone: 'UTC', passes: [
+    {epoch: 2240000000, deck: 40, targets: 3, trials: 100000,
+     seed: OUT_OF_RANGE_SEED},
+  ]},
+];
+
+describe('runs equal the console program digit for digit', () => {
+  for (const session of SESSIONS) {
+    const name = session.passes.map((p) => `${p.deck}/${p.targets}/${p.trials}`)
+                                .join(', ');
+    test(`${session.zone}: ${name}`, async () => {
+      const {context, page, problems} = await openPage(browser, {zone: session.zone});
+      try {
+        for (const pass of session.passes) {
+          await page.clock.setFixedTime(pass.epoch * 1000);
+          const typed = pass.typed || [pass.deck, pass.targets, pass.trials];
+          await answer(page, ...typed);
+          await runPass(page);
+          const shown = await shownReport(page);
+          const [native] = nativeReports([pass], {epoch: pass.epoch, zone: session.zone});
+          assert.deepEqual(shown.dealt, native, `${pass.deck}/${pass.targets}/${pass.trials}`);
+          assert.deepEqual(shown.exact, exactLines(pass.deck, pass.targets));
+          assert.equal(shown.seed, pass.seed ?? pass.epoch);
+          assert.equal(shown.zone, session.zone);
+        }
+        assert.deepEqual(problems, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  test('"once more" within one second repeats the console\'s passes', async () => {
+    const zone = 'Pacific/Chatham';
+    const epoch = 1400000000;
+    const passes = [{deck: 15, targets: 5, trials: 200000},
+                    {deck: 15, targets: 5, trials: 200000},
+                    {deck: 60, targets: 12, trials: 100000}];
+    const native = nativeReports(passes, {epoch, zone});
+    const {context, page} = await openPage(browser, {zone, epoch});
+    try {
+      for (const [i, pass] of passes.entries()) {
+        await answer(page, pass.deck, pass.targets, pass.trials);
+        await runPass(page);
+        assert.deepEqual((await shownReport(page)).dealt, native[i]);
+        assert.equal(await page.textContent('#run'), 'もう一回');
+      }
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('answers the console refuses', () => {
+  // Each answer's notice (null for none), in Japanese and in English.
+  const CASES = [
+    {typed: ['abc', '3', '1000'], ja: ['数字で答えてください。', null, null],
+     en: ['Please answer with a number.', null, null]},
+    {typed: ['5', '3', '1000'], ja: ['デッキ枚数は6から200までです。', null, null],
+     en: ['The deck holds 6 to 200 cards.', null, null]},
+    {typed: ['201', '', '0'],
+     ja: ['デッキ枚数は6から200までです。', '数字で答えてください。',
+          '精度に0は使えません。1以上の数を入れてください。'],
+     en: ['The deck holds 6 to 200 cards.', 'Please answer with a number.',
+          'The precision cannot be 0. Enter 1 or more.']},
+    {typed: ['7', '1', '1000'], ja: [null, 'ルモテの枚数は2から199までです。', null],
+     en: [null, 'Target cards: from 2 to 199.', null]},
+    {typed: ['40', '200', '1e5'],
+     ja: [null, 'ルモテの枚数は0から199までです。', '数字で答えてください。'],
+     en: [null, 'Target cards: from 0 to 199.', 'Please answer with a number.']},
+    {typed: ['6', '-1', '-5'],
+     ja: [null, 'ルモテの枚数は1から199までです。',
+          '精度に0は使えません。1以上の数を入れてください。'],
+     en: [null, 'Target cards: from 1 to 199.',
+          'The precision cannot be 0. Enter 1 or more.']},
+    {typed: ['40', '3', '+'], ja: [null, null, '数字で答えてください。'],
+     en: [null, null, 'Please answer with a number.']},
+  ];
+
+  test('show the console\'s notice beside the answer and start nothing', async () => {
+    const {context, page, problems} = await openPage(browser);
+    try {
+      for (const c of CASES) {
+        for (const language of ['ja', 'en']) {
+          if (await page.evaluate(() => document.documentElement.lang) !== language) {
+            await page.click('#language');
+          }
+          await answer(page, ...c.typed);
+          await page.click('#run');
+          await page.waitForFunction(() => document.querySelector('[aria-invalid="true"]'));
+          const notices = await page.evaluate(() => ['deck', 'targets', 'trials'].map(
+              (n) => document.getElementById(n + '-notice').textContent || null));
+          assert.deepEqual(notices, c[language], `${c.typed} in ${language}`);
+          assert.equal(await page.isVisible('#progress-area'), false);
+          assert.equal(await page.isVisible('#result'), false);
+          assert.equal(await page.evaluate(() => document.body.dataset.passes), undefined);
+        }
+      }
+      // The first refused answer has the focus, and a good answer clears the
+      // notices.
+      await answer(page, '40', 'x', '0');
+      await page.click('#run');
+      await page.waitForFunction(() => document.activeElement.id === 'targets');
+      await answer(page, '40', '3', '100');
+      await runPass(page);
+      assert.equal(await page.locator('[aria-invalid="true"]').count(), 0);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+test('Cancel stops a long run and shows nothing of it', async () => {
+  const {context, page, problems} = await openPage(browser, {epoch: 1700000000});
+  try {
+    await answer(page, 40, 3, 2147483647);
+    await page.click('#run');
+    await page.waitForFunction(() => document.getElementById('progress').value > 0);
+    assert.equal(await page.textContent('#wait'), 'please wait');
+    await page.click('#cancel');
+    assert.equal(await page.isVisible('#progress-area'), false);
+    assert.equal(await page.isVisible('#result'), false);
+    assert.equal(await page.textContent('#status'), 'キャンセルしました。結果はありません。');
+    // The worker is free again at once, and the next pass is whole.
+    await page.clock.setFixedTime(1700000050 * 1000);
+    await answer(page, 40, 3, 100000);
+    await runPass(page);
+    const [native] = nativeReports([{deck: 40, targets: 3, trials: 100000}],
+                                   {epoch: 1700000050, zone: 'UTC'});
+    assert.deepEqual((await shownReport(page)).dealt, native);
+    assert.equal(await page.textContent('#status'), '');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+describe('the page\'s address', () => {
+  test('a shared address reproduces its report in another zone and second', async () => {
+    const first = await openPage(browser, {zone: 'Asia/Tokyo', epoch: 1152021678});
+    let shared;
+    let report;
+    try {
+      await answer(first.page, 40, 3, 2000000);
+      await runPass(first.page);
+      shared = await first.page.inputValue('#share');
+      report = await shownReport(first.page);
+      assert.equal(new URL(shared).hash,
+                   '#deck=40&targets=3&trials=2000000&seed=1152021678&zone=Asia%2FTokyo');
+      assert.equal(first.page.url(), shared);
+    } finally {
+      await first.context.close();
+    }
+    const second = await openPage(browser, {zone: 'America/New_York', epoch: 1800000000,
+                                            url: shared});
+    try {
+      await second.page.waitForFunction(() => document.body.dataset.passes === '1');
+      assert.deepEqual(await shownReport(second.page), report);
+      assert.equal(await second.page.isVisible('#from-link'), true);
+      assert.equal(await second.page.inputValue('#deck'), '40');
+      // The console at that second in that zone prints the same digits.
+      const [native] = nativeReports([{deck: 40, targets: 3, trials: 2000000}],
+                                     {epoch: 1152021678, zone: 'Asia/Tokyo'});
+      assert.deepEqual(report.dealt, native);
+      assert.deepEqual(second.problems, []);
+    } finally {
+      await second.context.close();
+    }
+  });
+
+  // Addresses that must run nothing, with the notice shown where there is
+  // one to show.
+  const BAD = [
+    ['deck=5&targets=3&trials=1000&seed=1&zone=UTC', '#deck-notice',
+     'デッキ枚数は6から200までです。'],
+    ['deck=40&targets=3&trials=0&seed=1&zone=UTC', '#trials-notice',
+     '精度に0は使えません。1以上の数を入れてください。'],
+    ['deck=40&targets=3&trials=1000&seed=0&zone=UTC', '#link-notice',
+     'リンクのシードが正しくありません。'],
+    ['deck=40&targets=3&trials=1000&seed=4294967294&zone=UTC', '#link-notice',
+     'リンクのシードが正しくありません。'],
+    ['deck=40&targets=3&trials=1000&seed=12a&zone=UTC', '#link-notice',
+     'リンクのシードが正しくありません。'],
+    ['deck=40&targets=3&trials=1000&seed=1&zone=Not%2FA_Zone', '#link-notice',
+     'リンクのタイムゾーンが正しくありません。'],
+    ['deck=40&targets=3&trials=1000&seed=1&zone=%3Cimg%20src%3Dx%3E', '#link-notice',
+     'リンクのタイムゾーンが正しくありません。'],
+    ['deck=40&targets=3&trials=1000&seed=1', '#link-notice',
+     'リンクのタイムゾーンが正しくありません。'],
+    ['deck=40&targets=3&trials=1000&seed=1&zone=UTC&go=1', null, null],
+    ['deck=40&deck=41&targets=3&trials=1000&seed=1&zone=UTC', null, null],
+    ['deck=%3Cb%3E40&targets=3&trials=1000&seed=1&zone=UTC', '#deck-notice',
+     '数字で答えてください。'],
+  ];
+  test('an address with a bad field runs nothing', async () => {
+    const {context, page, problems} = await openPage(browser);
+    try {
+      for (const [hash, where, notice] of BAD) {
+        // Each address loaded afresh, as a shared link is.
+        await page.goto('about:blank');
+        await page.goto(pageUrl + '#' + hash);
+        await page.waitForSelector('body[data-ready="true"]');
+        if (where !== null) assert.equal(await page.textContent(where), notice, hash);
+        assert.equal(await page.isVisible('#result'), false, hash);
+        assert.equal(await page.isVisible('#progress-area'), false, hash);
+        assert.equal(await page.evaluate(() => document.body.dataset.passes), undefined);
+        assert.equal(await page.locator('img').count(), 0);
+      }
+      // An address changed while the page is open is followed too.
+      await page.evaluate(() => {
+        location.hash = '#deck=40&targets=3&trials=1000&seed=1&zone=UTC';
+      });
+      await page.waitForFunction(() => document.body.dataset.passes === '1');
+      assert.deepEqual((await shownReport(page)).dealt,
+                       ['41.900000', '36.000000', '5.600000', '0.300000',
+                        '0.000000', '0.000000', '0.000000']);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('an address without a seed fills the form and waits', async () => {
+    const {context, page} = await openPage(browser, {
+      url: pageUrl + '#deck=60&targets=12&trials=5000'});
+    try {
+      assert.equal(await page.inputValue('#targets'), '12');
+      assert.equal(await page.isVisible('#result'), false);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('the deck\'s odds', () => {
+  test('the chart and the table are handodds-exact DECK\'s table', async () => {
+    const {context, page, problems} = await openPage(browser);
+    try {
+      for (const deck of [40, 200, 6, 7, 8, 9, 60]) {
+        await answer(page, deck, deck < 9 ? 15 - deck : 0, 1);
+        await runPass(page);
+        const {status, out} = nativeExact([deck]);
+        assert.equal(status, 0);
+        const native = out.trimEnd().split('\n').slice(1).map((line) => line.trim().split(/\s+/));
+        const table = await page.$$eval('#odds-table tbody tr', (rows) =>
+            rows.map((r) => [...r.children].map((c) => c.textContent)));
+        assert.deepEqual(table, native, `deck ${deck}`);
+        const bars = await page.$$eval('#chart rect.bar', (rects) =>
+            rects.map((r) => [r.dataset.targets, r.dataset.percent]));
+        assert.deepEqual(bars, native.map((row) => [row[0], row[1]]), `deck ${deck}`);
+      }
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a bar shows its figure on hover, tap and the arrow keys', async () => {
+    const {context, page} = await openPage(browser);
+    try {
+      await answer(page, 40, 3, 1);
+      await runPass(page);
+      assert.equal(await page.textContent('#chart-readout'), 'ルモテ3枚: 存在41.877120%');
+      await page.hover('#chart rect.hit[data-index="5"]');
+      assert.equal(await page.textContent('#chart-readout'), 'ルモテ5枚: 存在60.535043%');
+      await page.focus('#chart');
+      await page.keyboard.press('ArrowRight');
+      assert.match(await page.textContent('#chart-readout'), /^ルモテ6枚: 存在/);
+      await page.keyboard.press('Home');
+      assert.equal(await page.textContent('#chart-readout'), 'ルモテ0枚: 存在0.000000%');
+      await page.click('#chart rect.hit[data-index="1"]');
+      assert.match(await page.textContent('#chart-readout'), /^ルモテ1枚: 存在/);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('"at least P%" is handodds-exact DECK --at-least P', async () => {
+    const {context, page} = await openPage(browser);
+    try {
+      const cases = [[40, '50'], [40, '90.5%'], [40, '100'], [200, '0'],
+                     [60, '99.9999'], [6, '33.3'], [40, ' 41.87712 ']];
+      for (const [deck, p] of cases) {
+        await answer(page, deck, deck < 9 ? 15 - deck : 0, 1);
+        await runPass(page);
+        await page.fill('#percent', p);
+        await page.click('#find');
+        await page.waitForFunction(() => document.getElementById('percent-answer').textContent !== '');
+        const {status, out} = nativeExact([deck, '--at-least', p.trim()]);
+        const shown = await page.textContent('#percent-answer');
+        if (status === 0) {
+          const k = out.trim();
+          assert.equal(await page.getAttribute('#percent-answer', 'data-targets'), k);
+          assert.ok(shown.includes(`ルモテ${k}枚から`), shown);
+        } else {
+          assert.equal(status, 1);
+          assert.ok(shown.includes('届きません'), shown);
+        }
+        await page.evaluate(() => {
+          document.getElementById('percent-answer').textContent = '';
+        });
+      }
+      for (const bad of ['101', 'abc', '-1', '100.1']) {
+        await page.fill('#percent', bad);
+        await page.click('#find');
+        assert.equal(await page.textContent('#percent-answer'),
+                     '0から100までの数を入れてください。');
+      }
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('the page\'s texts', () => {
+  // The console's texts as Shift-JIS escapes in console/texts.h, decoded as
+  // code page 932 by Python's codec.
+  function consoleTexts() {
+    const header = readFileSync(join(sourceDir, 'console', 'texts.h'), 'latin1');
+    const texts = {};
+    for (const m of header.matchAll(/inline constexpr char (k\w+)\[\] =\s*((?:"[^"]*"\s*)+);/g)) {
+      const escaped = [...m[2].matchAll(/"([^"]*)"/g)].map((s) => s[1]).join('');
+      const bytes = escaped.replace(/\\x([0-9A-Fa-f]{2})/g, (_, h) => String.fromCharCode(parseInt(h, 16)));
+      texts[m[1]] = Buffer.from(bytes, 'latin1').toString('hex');
+    }
+    const decoded = spawnSync('python3', ['-c',
+      'import json,sys; d=json.load(sys.stdin); ' +
+      'print(json.dumps({k: bytes.fromhex(v).decode("cp932") for k, v in d.items()}))'],
+      {input: JSON.stringify(texts)});
+    assert.equal(decoded.status, 0, String(decoded.stderr));
+    return JSON.parse(decoded.stdout.toString('utf8'));
+  }
+
+  test('the Japanese texts are the console\'s, without their line feeds', async () => {
+    const console_ = consoleTexts();
+    const {context, page} = await openPage(browser);
+    try {
+      const ja = await page.evaluate(() => HANDODDS_TEXTS.ja);
+      const pairs = {
+        kDeckSizePrompt: ja.deckPrompt, kTargetCountPrompt: ja.targetPrompt,
+        kTrialCountPrompt: ja.trialPrompt, kWaitNotice: ja.waitNotice + '\n',
+        kRepeatQuestion: ja.repeatQuestion, kNotANumberNotice: ja.notANumber + '\n',
+        kDeckSizeNotice: ja.deckRange + '\n',
+        kTargetCountNoticeBefore: ja.targetRangeBefore,
+        kTargetCountNoticeAfter: ja.targetRangeAfter + '\n',
+        kTrialCountNotice: ja.trialZero + '\n',
+      };
+      assert.deepEqual(Object.keys(console_).sort(), Object.keys(pairs).sort());
+      for (const [name, text] of Object.entries(pairs)) {
+        assert.equal(text, console_[name], name);
+      }
+      // The labels the page shows are the report's own.
+      await answer(page, 40, 3, 10);
+      await runPass(page);
+      const labels = await page.$$eval('#report tbody th', (ths) => ths.map((th) => th.textContent));
+      const {out} = nativeExact([40, 3]);
+      assert.deepEqual(labels, out.trimEnd().split('\n').map((l) => l.slice(0, 2)));
+      assert.deepEqual(labels, ja.labels);
+      for (const key of ['deckPrompt', 'targetPrompt', 'trialPrompt']) {
+        assert.ok(await page.locator(`label:text-is("${ja[key]}")`).count() === 1, key);
+      }
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the English switch is remembered', async () => {
+    const {context, page} = await openPage(browser);
+    try {
+      await page.click('#language');
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+      assert.equal(await page.textContent('label[for="deck"]'), 'Cards in the deck (<=200):');
+      await page.reload();
+      await page.waitForSelector('body[data-ready="true"]');
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+      assert.equal(await page.textContent('#language'), '日本語');
+      await page.click('#language');
+      await page.reload();
+      await page.waitForSelector('body[data-ready="true"]');
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'ja');
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+test('from disk with the network blocked it works and logs no error', async () => {
+  const context = await browser.newContext({timezoneId: 'Asia/Tokyo'});
+  await context.setOffline(true);
+  const requests = [];
+  context.on('request', (r) => requests.push(r.url()));
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    return /^(file|blob|data):/.test(url) ? route.continue() : route.abort();
+  });
+  const page = await context.newPage();
+  const messages = [];
+  page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => messages.push(`page error: ${e.message}`));
+  try {
+    await page.clock.setFixedTime(1152021678 * 1000);
+    await page.goto(pageUrl);
+    await page.waitForSelector('body[data-ready="true"]');
+    await answer(page, 40, 3, 100000);
+    await runPass(page);
+    const [native] = nativeReports([{deck: 40, targets: 3, trials: 100000}],
+                                   {epoch: 1152021678, zone: 'Asia/Tokyo'});
+    assert.deepEqual((await shownReport(page)).dealt, native);
+    assert.deepEqual(messages, []);
+    assert.deepEqual(requests.filter((u) => !/^(file|blob|data):/.test(u)), []);
+    assert.equal(await page.evaluate(() => navigator.serviceWorker?.controller ?? null), null);
+  } finally {
+    await context.close();
+  }
+});
+
+test('usable by keyboard, every field labelled, text in contrast', async () => {
+  const {context, page, problems} = await openPage(browser, {epoch: 1700000000});
+  try {
+    // From the top of the page to the report by keyboard alone.
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'language');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('40');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('3');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('1000');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.body.dataset.passes === '1');
+    const [native] = nativeReports([{deck: 40, targets: 3, trials: 1000}],
+                                   {epoch: 1700000000, zone: 'UTC'});
+    assert.deepEqual((await shownReport(page)).dealt, native);
+    // Every field has a label; every button a name.
+    const unlabelled = await page.$$eval('input', (inputs) =>
+        inputs.filter((i) => i.labels.length === 0).map((i) => i.id));
+    assert.deepEqual(unlabelled, []);
+    const unnamed = await page.$$eval('button', (buttons) =>
+        buttons.filter((b) => b.textContent.trim() === '').map((b) => b.id));
+    assert.deepEqual(unnamed, []);
+    // Text against its background, 4.5:1 at least (WCAG AA).
+    const ratios = await page.evaluate(() => {
+      const rgb = (c) => c.match(/[0-9.]+/g).slice(0, 3).map(Number);
+      const lum = (c) => {
+        const [r, g, b] = rgb(c).map((v) => {
+          v /= 255;
+          return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      };
+      const background = (el) => {
+        for (let e = el; e; e = e.parentElement) {
+          const c = getComputedStyle(e).backgroundColor;
+          if (!/rgba\(.*, 0\)$/.test(c) && c !== 'transparent') return c;
+        }
+        return 'rgb(255, 255, 255)';
+      };
+      const out = {};
+      for (const sel of ['h1', 'label[for="deck"]', '#run', '#language', '#copy',
+                         '#report td.dealt', '#report td.exact', '#run-facts dt',
+                         '#chart-readout', 'summary']) {
+        const el = document.querySelector(sel);
+        const a = lum(getComputedStyle(el).color);
+        const b = lum(background(el));
+        out[sel] = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+      }
+      return out;
+    });
+    for (const [sel, ratio] of Object.entries(ratios)) {
+      assert.ok(ratio >= 4.5, `${sel}: ${ratio.toFixed(2)}:1`);
+    }
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('screenshots at 360x740 and 1280x800', async () => {
+  mkdirSync(artifactDir, {recursive: true});
+  for (const [width, height] of [[360, 740], [1280, 800]]) {
+    const {context, page, problems} = await openPage(browser, {
+      zone: 'Asia/Tokyo', epoch: 1152021678, viewport: {width, height}});
+    try {
+      await answer(page, 40, 3, 1000000);
+      await runPass(page);
+      // Nothing wider than the screen: no sideways scrolling on a phone.
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <=
+                                          document.documentElement.clientWidth));
+      await page.screenshot({path: join(artifactDir, `page-${width}x${height}.png`),
+                             fullPage: true});
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  }
+});
