@@ -3,14 +3,16 @@
 # builds and runs every test through CTest, `make bench` times the fast trial
 # engine against the plain one (BENCH_ARGS are passed to the benchmark, e.g.
 # BENCH_ARGS=--trials=10000000), `make windows` builds handodds.exe and
-# handodds-exact.exe for Windows in build-windows/ with MinGW-w64.
+# handodds-exact.exe for Windows in build-windows/ with MinGW-w64, `make web`
+# builds the web page into build-web/ with Emscripten, `make bench-web` times
+# the page's engine in Chromium against the straightforward engine.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 90
 BATCH_FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test test-sanitize fuzz bench windows clean
+.PHONY: all build run test test-sanitize fuzz bench bench-web windows web clean
 
 all: build
 
@@ -61,5 +63,17 @@ bench: build
 windows:
 	JOBS=$(JOBS) bash tools/build-windows.sh build-windows
 
+# The page's engine in headless Chromium against the native straightforward
+# engine (BENCH_WEB_ARGS are passed on, e.g. BENCH_WEB_ARGS=--trials=100000000).
+BENCH_WEB_ARGS ?=
+bench-web: build web
+	bash tools/install-test-deps.sh
+	cd web && node bench.mjs $(BENCH_WEB_ARGS)
+
+# One index.html that works opened from disk, with the service worker, the
+# manifest and the icon beside it for a static host.
+web:
+	JOBS=$(JOBS) bash tools/build-web.sh build-web
+
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz build-windows
+	rm -rf $(BUILD_DIR) build-asan build-fuzz build-windows build-web
