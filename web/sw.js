@@ -5,7 +5,10 @@
 'use strict';
 
 const VERSION = 'handodds-@VERSION@';
-const FILES = ['./', './index.html', './manifest.webmanifest', './icon.svg',
+// The folder's own address ("./") is left out: not every host answers it
+// with index.html, and a navigation the cache does not hold gets index.html
+// below.
+const FILES = ['./index.html', './manifest.webmanifest', './icon.svg',
                './icon-192.png', './icon-512.png'];
 
 self.addEventListener('install', (event) => {
