@@ -188,6 +188,8 @@
     $('run').textContent = t('onceMore');
     lastReport = {run, report, exact, fromLink};
     drawReport();
+    // Said once by a screen reader; the report itself is a table to read.
+    show('status', () => fill(t('done'), {p: report[0].number}));
     $('result').hidden = false;
     const address = handoddsAddress(run);
     try {
