@@ -130,6 +130,41 @@ describe('runs equal the console program digit for digit', () => {
   });
 });
 
+test('answers and percentages are read as the console and handodds-exact read them', async () => {
+  const {context, page} = await openPage(browser);
+  try {
+    const answers = await page.evaluate(() => [
+      '40', ' +40 ', '0040', '-0', '-7', '2147483647', '2147483648', '99999999999',
+      '-2147483648', '-99999999999', '', ' ', '+', '-', '4 0', '40x', '0x1F', '４０',
+      '1e5', '40.0',
+    ].map((text) => [text, handoddsReadAnswer(text)]));
+    assert.deepEqual(answers, [
+      ['40', 40], [' +40 ', 40], ['0040', 40], ['-0', 0], ['-7', -7],
+      ['2147483647', 2147483647], ['2147483648', 2147483647], ['99999999999', 2147483647],
+      ['-2147483648', -2147483648], ['-99999999999', -2147483648], ['', null], [' ', null],
+      ['+', null], ['-', null], ['4 0', null], ['40x', null], ['0x1F', null], ['４０', null],
+      ['1e5', null], ['40.0', null],
+    ]);
+    const percents = await page.evaluate(() => [
+      '50', '50%', '050.50', '.5', '5.', '100', '100.000', '0', '100.0001', '101', '-1',
+      '', '.', 'abc', '1,5', '1000',
+    ].map((text) => [text, handoddsReadPercent(text)]));
+    assert.deepEqual(percents, [
+      ['50', {whole: 50, decimals: ''}], ['50%', {whole: 50, decimals: ''}],
+      ['050.50', {whole: 50, decimals: '5'}], ['.5', {whole: 0, decimals: '5'}],
+      ['5.', {whole: 5, decimals: ''}], ['100', {whole: 100, decimals: ''}],
+      ['100.000', {whole: 100, decimals: ''}], ['0', {whole: 0, decimals: ''}],
+      ['100.0001', null], ['101', null], ['-1', null], ['', null], ['.', null],
+      ['abc', null], ['1,5', null], ['1000', null],
+    ]);
+    const seeds = await page.evaluate(() => ['1', '2147483647', '2147483648', '4294967295',
+      '0', '01', '4294967296', '12345678901', '1e3', ' 1'].map((t) => handoddsReadSeed(t)));
+    assert.deepEqual(seeds, [1, 2147483647, null, 4294967295, null, 1, null, null, null, null]);
+  } finally {
+    await context.close();
+  }
+});
+
 describe('answers the console refuses', () => {
   // Each answer's notice (null for none), in Japanese and in English.
   const CASES = [
