@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rule/hand_state.h"
+#include "rule/rule.h"
 
 namespace handodds {
 namespace {
@@ -69,6 +70,48 @@ TEST(LaneDealerTest, EveryLayoutDealsFromHandsMidTrial) {
           const TrialCounts got = store.counts(i);
           for (int t = 0; t < kTargetCounts; ++t) {
             EXPECT_EQ(got.ended[t], want.ended[t]);
+          }
+        }
+      }
+    }
+  }
+}
+
+// Every deck size in the cards-held layout, with the fewest target cards the
+// deck allows and with one: some units work out the remainder by the deck
+// size and the hand's info in narrower lanes for these decks, with their
+// own multiplier, table and end test for each deck.
+TEST(LaneDealerTest, CardsHeldDealEveryDeckSize) {
+  const uint32_t values = 600;
+  for (int32_t n = kMinDeckSize; n <= kMaxDeckSize; ++n) {
+    std::vector<int32_t> target_counts = {min_target_count(n)};
+    if (target_counts[0] < 1 && target_count_allowed(n, 1)) {
+      target_counts.push_back(1);
+    }
+    for (int32_t k : target_counts) {
+      const DeckRule rule(n, k);
+      for (VectorUnit vector : supported_vector_units()) {
+        const int count = lane_group_size(vector, kHeldCards);
+        LaneStore store(count, kHeldCards);
+        std::vector<uint32_t> states(count);
+        for (int i = 0; i < count; ++i) {
+          states[i] = 2654435761u * static_cast<uint32_t>(i + 1) +
+                      static_cast<uint32_t>(n);
+          store.columns().state[i] = states[i];
+        }
+        deal_lanes(vector, kHeldCards, rule, store.columns(), 0, count, values);
+        for (int i = 0; i < count; ++i) {
+          SCOPED_TRACE(testing::Message()
+                       << n << "/" << k << " " << vector_unit_name(vector)
+                       << " lane " << i);
+          HandState hand;
+          TrialCounts want;
+          deal_values(rule, hand, states[i], values, want);
+          ASSERT_TRUE(store.hand(i) == hand);
+          ASSERT_EQ(store.columns().state[i], states[i]);
+          const TrialCounts got = store.counts(i);
+          for (int t = 0; t < kTargetCounts; ++t) {
+            ASSERT_EQ(got.ended[t], want.ended[t]);
           }
         }
       }

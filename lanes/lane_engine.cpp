@@ -183,11 +183,17 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
 
 // The layout a deck deals fastest with: mask words while the deck fits in
 // a few words, beyond that the cards held, whose test costs the same for every
-// deck.
-int layout_for(int32_t deck_size, int asked) {
+// deck. On AVX2 the cards held of decks with at most one target card are
+// dealt in 16-bit lanes (unit_avx2.h), faster than any mask for every deck
+// size.
+int layout_for(int32_t deck_size, int32_t target_count, VectorUnit unit,
+               int asked) {
   if (asked == kHeldCards) return kHeldCards;
   const int words = mask_words_for(deck_size);
-  if (asked == 0) return words > kMostMaskWords ? kHeldCards : words;
+  if (asked == 0) {
+    const bool pairs = unit == VectorUnit::kAvx2 && target_count <= 1;
+    return words > kMostMaskWords || pairs ? kHeldCards : words;
+  }
   return std::clamp(asked, words, kMaxMaskWords);
 }
 
@@ -214,7 +220,8 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
   const VectorUnit unit = vector_unit_supported(options.vector)
                               ? options.vector
                               : best_vector_unit();
-  const int layout = layout_for(deck_size, options.hand_layout);
+  const int layout =
+      layout_for(deck_size, target_count, unit, options.hand_layout);
   const int group = lane_group_size(unit, layout);
 
   HandState hand;
