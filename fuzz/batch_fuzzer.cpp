@@ -1,7 +1,8 @@
 // Drives the lane engine with arbitrary batches: any deck the program
 // accepts, any target count, up to 100000 trials, any seed, stretch length,
 // warm-up, hand layout, vector unit and thread count, rounds aimed short or
-// past the batch's end. Aborts unless the tallies and the generator's end
+// past the batch's end, the plain unit on one thread in lanes or one trial
+// after another. Aborts unless the tallies and the generator's end
 // state are the plain engine's. An input is 18 bytes (seeds in
 // fuzz/batch_seeds/); a shorter one leaves the options at their
 // defaults, so the fuzzer is run with inputs allowed their full length.
@@ -61,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t unit_and_threads = in.take(1);
   o.vector = static_cast<VectorUnit>(unit_and_threads % 4);
   o.threads = 1 + static_cast<int>((unit_and_threads / 4) % 2);
+  o.lanes_always = (unit_and_threads / 8) % 2 == 0;
   o.first_trials = 1 + static_cast<int64_t>(in.take(2) % 4096);
   const uint32_t aim = in.take(1);
   // Mostly the program's aim; else far short of the batch's end (many

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "lanes/serial_dealer.h"
 #include "lanes/stretch_join.h"
 #include "random/generator_jump.h"
 #include "threads/work_queue.h"
@@ -225,10 +226,19 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
   const int group = lane_group_size(unit, layout);
 
   HandState hand;
+  // The plain unit's lanes deal a value in some 40 instructions, where one
+  // trial after another takes a handful for most: on one thread the lanes
+  // cannot win it back.
+  if (unit == VectorUnit::kNone && options.threads < 2 &&
+      !options.lanes_always) {
+    r.serial_trials = trials;
+    deal_trials_serially(rule, hand, state, trials, counts);
+    return counts;
+  }
   const int64_t first =
       std::min(trials, std::max<int64_t>(options.first_trials, 1));
-  double values_dealt =
-      static_cast<double>(deal_trials(rule, hand, state, first, counts));
+  double values_dealt = static_cast<double>(
+      deal_trials_serially(rule, hand, state, first, counts));
   r.serial_trials += first;
   // Measured when the first round is planned; it changes the stretches'
   // length only.
@@ -255,7 +265,7 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
     const Round round = plan_round(aim * mean, group, overlap, options);
     if (round.lanes == 0) {
       r.serial_trials += left;
-      deal_trials(rule, hand, state, left, counts);
+      deal_trials_serially(rule, hand, state, left, counts);
       break;
     }
     int64_t lanes_dealt = 0;
@@ -277,7 +287,7 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
       ++r.rounds_cut;
       const int64_t owed = trials - counts.trials();
       r.serial_trials += owed;
-      deal_trials(rule, hand, state, owed, counts);
+      deal_trials_serially(rule, hand, state, owed, counts);
       break;
     }
   }

@@ -100,6 +100,7 @@ TEST(LaneEngineTest, MatchesThePlainEngineOnEveryDeck) {
       for (int words : {0, kMaxMaskWords, kHeldCards}) {
         for (uint32_t stretch : stretches) {
           LaneEngineOptions o;
+          o.lanes_always = true;
           o.vector = vector;
           o.hand_layout = words;
           o.stretch_values = stretch;
@@ -139,6 +140,7 @@ TEST(LaneEngineTest, WarmUpsOfEveryLength) {
       for (uint32_t warm_up : {1u, 7u, 60u, 2000u}) {
         for (uint32_t stretch : {13u, 509u}) {
           LaneEngineOptions o;
+          o.lanes_always = true;
           o.vector = vector;
           o.stretch_values = stretch;
           o.warm_up_values = warm_up;
@@ -171,6 +173,7 @@ TEST(LaneEngineTest, RoundsStopWhereTheBatchEnds) {
       for (int threads : {1, 2}) {
         for (double aim_scale : {3.0, 0.3}) {
           LaneEngineOptions o;
+          o.lanes_always = true;
           o.vector = best_vector_unit();
           o.threads = threads;
           o.first_trials = 1000;
@@ -206,6 +209,7 @@ TEST(LaneEngineTest, EveryMaskLayoutOnEveryUnit) {
     for (VectorUnit vector : supported_vector_units()) {
       for (int words = mask_words_for(d.size); words <= kHeldCards; ++words) {
         LaneEngineOptions o;
+        o.lanes_always = true;
         o.vector = vector;
         o.hand_layout = words;
         o.stretch_values = 300;
@@ -217,6 +221,35 @@ TEST(LaneEngineTest, EveryMaskLayoutOnEveryUnit) {
       }
     }
   }
+}
+
+// Without a vector unit, one thread deals the batch one trial after
+// another, the lanes being slower there; two threads still deal it in lanes.
+TEST(LaneEngineTest, ThePlainUnitDealsOneTrialAfterAnotherOnOneThread) {
+  int64_t round_trials_on_two = 0;
+  for (const Deck& d : deck_grid()) {
+    for (int threads : {1, 2}) {
+      for (int32_t trials : {1, 97, 20011}) {
+        LaneEngineOptions o;
+        o.vector = VectorUnit::kNone;
+        o.threads = threads;
+        o.first_trials = 16;
+        SCOPED_TRACE(testing::Message()
+                     << d.size << "/" << d.targets << " threads " << threads
+                     << " trials " << trials);
+        LaneEngineReport report;
+        expect_same(reference(d, trials, 6007u + trials),
+                    lanes(d, trials, 6007u + trials, o, &report));
+        if (threads == 1) {
+          EXPECT_EQ(report.rounds, 0);
+          EXPECT_EQ(report.serial_trials, trials);
+        } else {
+          round_trials_on_two += report.round_trials;
+        }
+      }
+    }
+  }
+  EXPECT_GT(round_trials_on_two, 0);
 }
 
 TEST(LaneEngineTest, TwoThreadsGiveTheTalliesOfOne) {
