@@ -45,6 +45,14 @@ std::vector<VectorUnit> supported_vector_units() {
   return supported;
 }
 
+std::vector<VectorUnit> built_vector_units() {
+  std::vector<VectorUnit> built;
+  int count = 0;
+  const LaneUnit* units = lane_units(count);
+  for (int i = 0; i < count; ++i) built.push_back(units[i].unit);
+  return built;
+}
+
 const char* vector_unit_name(VectorUnit unit) {
   switch (unit) {
     case VectorUnit::kNone:

@@ -18,6 +18,9 @@ bool vector_unit_supported(VectorUnit unit);
 VectorUnit best_vector_unit();
 // Every unit this build has that the CPU runs, best first; kNone last.
 std::vector<VectorUnit> supported_vector_units();
+// Every unit this build has, whether the CPU runs it or not, best first;
+// kNone last.
+std::vector<VectorUnit> built_vector_units();
 // The unit's name as a user chooses it ("plain", "avx2", ...).
 const char* vector_unit_name(VectorUnit unit);
 
