@@ -1,6 +1,18 @@
 #include "batch/batch.h"
 
 namespace handodds {
+namespace {
+
+LaneEngineOptions& run_batch_options() {
+  static LaneEngineOptions options = default_lane_options();
+  return options;
+}
+
+}  // namespace
+
+void set_run_batch_options(const LaneEngineOptions& options) {
+  run_batch_options() = options;
+}
 
 BatchTallies run_batch_with(int32_t deck_size, int32_t target_count,
                             int32_t trial_count, RandomSource& rng,
@@ -19,8 +31,8 @@ BatchTallies run_batch_with(int32_t deck_size, int32_t target_count,
 
 BatchTallies run_batch(int32_t deck_size, int32_t target_count,
                        int32_t trial_count, RandomSource& rng) {
-  static const LaneEngineOptions options = default_lane_options();
-  return run_batch_with(deck_size, target_count, trial_count, rng, options);
+  return run_batch_with(deck_size, target_count, trial_count, rng,
+                        run_batch_options());
 }
 
 }  // namespace handodds

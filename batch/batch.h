@@ -19,6 +19,11 @@ namespace handodds {
 BatchTallies run_batch(int32_t deck_size, int32_t target_count,
                        int32_t trial_count, RandomSource& rng);
 
+// Sets the options every later run_batch() deals with; until then it deals
+// with default_lane_options(). The program sets them once, at start, before
+// its first batch (see engine_choice.h).
+void set_run_batch_options(const LaneEngineOptions& options);
+
 // run_batch with explicit options, for the tests and the benchmark.
 BatchTallies run_batch_with(int32_t deck_size, int32_t target_count,
                             int32_t trial_count, RandomSource& rng,

@@ -1,0 +1,130 @@
+#include "batch/engine_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace handodds {
+namespace {
+
+// A build with every x86 unit on a processor without AVX-512's BW and VBMI2.
+const std::vector<BuiltUnit> kUnits = {{VectorUnit::kAvx512Vbmi2, false},
+                                       {VectorUnit::kAvx512, true},
+                                       {VectorUnit::kAvx2, true},
+                                       {VectorUnit::kNone, true}};
+
+LaneEngineOptions defaults() {
+  LaneEngineOptions o;
+  o.vector = VectorUnit::kAvx512;
+  o.threads = 2;
+  return o;
+}
+
+TEST(EngineChoiceTest, ChoosesOrIgnoresWithOneLine) {
+  struct Case {
+    const char* vector;
+    const char* threads;
+    VectorUnit unit;
+    int threads_used;
+    std::vector<std::string> notices;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, VectorUnit::kAvx512, 2, {}},
+      {"", "", VectorUnit::kAvx512, 2, {}},
+      {"plain", nullptr, VectorUnit::kNone, 2, {}},
+      {"avx2", "1", VectorUnit::kAvx2, 1, {}},
+      {"AVX512F", "2", VectorUnit::kAvx512, 2, {}},
+      {"Plain", "1", VectorUnit::kNone, 1, {}},
+      {"avx512",
+       nullptr,
+       VectorUnit::kAvx512,
+       2,
+       {"HANDODDS_VECTOR=\"avx512\" ignored: this processor cannot run "
+        "avx512; using avx512f"}},
+      {"neon",
+       "1",
+       VectorUnit::kAvx512,
+       1,
+       {"HANDODDS_VECTOR=\"neon\" ignored: this build's vector units are "
+        "avx512, avx512f, avx2, plain; using avx512f"}},
+      {"avx2 ", nullptr, VectorUnit::kAvx512, 2, {"HANDODDS_VECTOR=\"avx2 \""}},
+      {"avx", nullptr, VectorUnit::kAvx512, 2, {"HANDODDS_VECTOR=\"avx\""}},
+      {"avx22", nullptr, VectorUnit::kAvx512, 2, {"HANDODDS_VECTOR=\"avx22\""}},
+      {nullptr,
+       "3",
+       VectorUnit::kAvx512,
+       2,
+       {"HANDODDS_THREADS=\"3\" ignored: the threads are 1 or 2; using 2"}},
+      {"avx2", "0", VectorUnit::kAvx2, 2, {"HANDODDS_THREADS=\"0\""}},
+      {nullptr, "01", VectorUnit::kAvx512, 2, {"HANDODDS_THREADS=\"01\""}},
+      {nullptr, " 1", VectorUnit::kAvx512, 2, {"HANDODDS_THREADS=\" 1\""}},
+      {nullptr, "two", VectorUnit::kAvx512, 2, {"HANDODDS_THREADS=\"two\""}},
+      // Both ignored: a line for each.
+      {"sse9",
+       "-1",
+       VectorUnit::kAvx512,
+       2,
+       {"HANDODDS_VECTOR=\"sse9\"", "HANDODDS_THREADS=\"-1\""}},
+      // No byte that could steer a terminal reaches the line as it is.
+      {"\x1b[2J\a\"\\",
+       nullptr,
+       VectorUnit::kAvx512,
+       2,
+       {"HANDODDS_VECTOR=\"\\x1B[2J\\x07\\x22\\x5C\" ignored"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.vector ? c.vector : "(unset)") << " / "
+                 << (c.threads ? c.threads : "(unset)"));
+    const EngineChoice got =
+        choose_engine(c.vector, c.threads, kUnits, defaults());
+    EXPECT_EQ(got.options.vector, c.unit);
+    EXPECT_EQ(got.options.threads, c.threads_used);
+    ASSERT_EQ(got.notices.size(), c.notices.size());
+    for (size_t i = 0; i < c.notices.size(); ++i) {
+      // A case gives the whole line, or how it starts.
+      EXPECT_EQ(got.notices[i].substr(0, c.notices[i].size()), c.notices[i]);
+      EXPECT_EQ(got.notices[i].find('\n'), std::string::npos);
+      EXPECT_NE(got.notices[i].find("; using "), std::string::npos);
+    }
+  }
+}
+
+// A long value is cut short on the line; the rest of the options are the
+// defaults' whatever is chosen.
+TEST(EngineChoiceTest, LongValuesCutAndOtherOptionsKept) {
+  LaneEngineOptions d = defaults();
+  d.first_trials = 77;
+  d.hand_layout = 3;
+  const std::string long_value(5000, 'x');
+  const EngineChoice got = choose_engine(long_value.c_str(), "1", kUnits, d);
+  ASSERT_EQ(got.notices.size(), 1u);
+  EXPECT_LT(got.notices[0].size(), 200u);
+  EXPECT_NE(got.notices[0].find("xxx...\" ignored"), std::string::npos);
+  EXPECT_EQ(got.options.first_trials, 77);
+  EXPECT_EQ(got.options.hand_layout, 3);
+  EXPECT_EQ(got.options.threads, 1);
+}
+
+// In this build, every unit the processor runs is chosen by its own name,
+// and a unit of the build the processor cannot run is refused.
+TEST(EngineChoiceTest, EveryUnitOfThisBuildByName) {
+  std::vector<BuiltUnit> units;
+  for (VectorUnit u : built_vector_units()) {
+    units.push_back({u, vector_unit_supported(u)});
+  }
+  ASSERT_FALSE(units.empty());
+  EXPECT_EQ(units.back().unit, VectorUnit::kNone);
+  for (const BuiltUnit& u : units) {
+    SCOPED_TRACE(vector_unit_name(u.unit));
+    const EngineChoice got = choose_engine(vector_unit_name(u.unit), nullptr,
+                                           units, default_lane_options());
+    EXPECT_EQ(got.notices.empty(), u.runs);
+    EXPECT_EQ(got.options.vector,
+              u.runs ? u.unit : default_lane_options().vector);
+  }
+}
+
+}  // namespace
+}  // namespace handodds
