@@ -68,12 +68,14 @@ EngineChoice choose_engine(const char* vector, const char* threads,
                                vector_unit_name(named->unit) + used);
     } else {
       choice.options.vector = named->unit;
+      choice.vector_chosen = true;
     }
   }
   if (threads != nullptr && threads[0] != '\0') {
     const std::string given = threads;
     if (given == "1" || given == "2") {
       choice.options.threads = given[0] - '0';
+      choice.threads_chosen = true;
     } else {
       choice.notices.push_back(std::string(kThreadsVariable) + "=" +
                                shown(given) +

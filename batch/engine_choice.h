@@ -28,6 +28,10 @@ struct BuiltUnit {
 
 struct EngineChoice {
   LaneEngineOptions options;
+  // Whether the unit and the threads are the variables' rather than the
+  // defaults'.
+  bool vector_chosen = false;
+  bool threads_chosen = false;
   // A line (without its line feed) for each value ignored, saying what was
   // ignored, why, and what is used instead.
   std::vector<std::string> notices;

@@ -81,6 +81,17 @@ TEST(EngineChoiceTest, ChoosesOrIgnoresWithOneLine) {
         choose_engine(c.vector, c.threads, kUnits, defaults());
     EXPECT_EQ(got.options.vector, c.unit);
     EXPECT_EQ(got.options.threads, c.threads_used);
+    // A value given and not refused is taken.
+    auto refused = [&](const std::string& variable) {
+      for (const std::string& n : c.notices) {
+        if (n.compare(0, variable.size(), variable) == 0) return true;
+      }
+      return false;
+    };
+    EXPECT_EQ(got.vector_chosen,
+              c.vector && c.vector[0] && !refused(kVectorVariable));
+    EXPECT_EQ(got.threads_chosen,
+              c.threads && c.threads[0] && !refused(kThreadsVariable));
     ASSERT_EQ(got.notices.size(), c.notices.size());
     for (size_t i = 0; i < c.notices.size(); ++i) {
       // A case gives the whole line, or how it starts.
