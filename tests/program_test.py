@@ -125,6 +125,80 @@ class ExactOutputTest(ProgramTestCase):
                         DECK + TARGET + TRIALS + WAIT + zeros + REPEAT)
 
 
+class EngineChoiceTest(ProgramTestCase):
+    """HANDODDS_VECTOR and HANDODDS_THREADS choose how the trials are dealt,
+    never what they deal: standard output stays the same byte for byte, and
+    a value that cannot be honoured gets one line on standard error."""
+
+    # Decks with many rejected draws, many extra draws and none, batches
+    # long enough to be dealt in lanes, and one too short for them.
+    PASSES = b"40 3 300000 0 9 0 200000 0 200 1 300000 0 6 1 100000 0 15 5 7 1"
+    # Units of some build; which of them this build has and this processor
+    # runs differs from machine to machine.
+    UNITS = ("avx2", "avx512f", "avx512", "sse4.1", "neon", "simd128")
+
+    def run_with(self, variables):
+        env = faketime_env(1)
+        for name in ("HANDODDS_VECTOR", "HANDODDS_THREADS"):
+            env.pop(name, None)
+        env.update(variables)
+        result = subprocess.run([BINARY], input=self.PASSES,
+                                capture_output=True, env=env, timeout=120)
+        self.assertEqual(result.returncode, 0)
+        return result
+
+    def assertIgnored(self, line, variable, value):
+        shown = f'{variable}="{value}" ignored: '.encode()
+        self.assertTrue(line.startswith(b"handodds: " + shown), line)
+        self.assertIn(b"; using ", line)
+        self.assertTrue(all(0x20 <= b < 0x7F for b in line[:-1]), line)
+
+    def test_output_never_changes(self):
+        plain = self.run_with({})
+        self.assertEqual(plain.stderr, b"")
+        self.assertEqual(plain.stdout.count(REPEAT), 5)
+        cases = [("plain", "1"), ("plain", "2"), ("PLAIN", ""), ("", "1"),
+                 ("", "")]
+        cases += [(unit, threads) for unit in self.UNITS
+                  for threads in ("1", "2")]
+        cases += [("avx3", "1"), ("avx2 ", "2"), ("plain", "3"),
+                  ("\x1b[2J", "two"), ("x" * 300, "0")]
+        for vector, threads in cases:
+            with self.subTest(vector=vector, threads=threads):
+                result = self.run_with({"HANDODDS_VECTOR": vector,
+                                        "HANDODDS_THREADS": threads})
+                self.assertEqual(result.stdout, plain.stdout)
+                lines = result.stderr.splitlines(keepends=True)
+                for line in lines:
+                    self.assertTrue(line.endswith(b"\n"))
+                vector_lines = [l for l in lines
+                                if l.startswith(b"handodds: HANDODDS_VECTOR")]
+                thread_lines = [l for l in lines
+                                if l.startswith(b"handodds: HANDODDS_THREADS")]
+                self.assertEqual(len(lines),
+                                 len(vector_lines) + len(thread_lines))
+                if vector.lower() == "plain" or vector == "":
+                    self.assertEqual(vector_lines, [])
+                elif vector in self.UNITS:
+                    # Honoured, or refused in one line.
+                    self.assertLessEqual(len(vector_lines), 1)
+                    for line in vector_lines:
+                        self.assertIgnored(line, "HANDODDS_VECTOR", vector)
+                else:
+                    self.assertEqual(len(vector_lines), 1)
+                    value = vector[:40].replace("\x1b", "\\x1B")
+                    if len(vector) > 40:
+                        value += "..."
+                    self.assertIgnored(vector_lines[0], "HANDODDS_VECTOR",
+                                       value)
+                if threads in ("1", "2", ""):
+                    self.assertEqual(thread_lines, [])
+                else:
+                    self.assertEqual(len(thread_lines), 1)
+                    self.assertIgnored(thread_lines[0], "HANDODDS_THREADS",
+                                       threads)
+
+
 class RefusedAnswersTest(ProgramTestCase):
     """Every refused answer ends in the report of the valid answers alone."""
 
