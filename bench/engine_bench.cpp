@@ -1,10 +1,12 @@
 // Times the lane engine against the straightforward one, side by side in one
 // run: the straightforward engine is the program's own run_trial called once
 // per trial (one generator step, one remainder and one branch-free scan of
-// the hand per draw). For each deck of the table it times the lanes on one
-// thread and on two, forced to AVX2 on one thread, and on two threads while
-// a third thread keeps a core busy; then it sweeps every deck size with the
-// lanes on one thread and on two, and forced to AVX2 on one thread. Every
+// the hand per draw). For each deck of the table it times every vector unit
+// this build has that the CPU runs, each forced on one thread (the plain
+// unit then deals one trial after another), then the program's own choice
+// (its unit and threads, HANDODDS_VECTOR and HANDODDS_THREADS honoured), and
+// that choice while a further thread keeps a core busy; then it sweeps every
+// deck size with each unit on one thread and the program's choice. Every
 // batch's tallies and end state are checked against the straightforward
 // engine's.
 //
@@ -12,13 +14,14 @@
 //                  [--sweep-step=S] [--sweep-from=F] [--no-sweep]
 //                  [--deck=D/K ...] [--layout=L]
 //
-// N (100 million unless given) is the trial count of the table's batches, M
+// N (30 million unless given) is the trial count of the table's batches, M
 // (10 million) of the sweep's; each time is the median of R (3) runs, in the
 // sweep too, as a single short run is at the mercy of whatever else the
 // machine does; the sweep makes R passes over its decks, a run of each deck a
-// pass. The sweep starts at deck size F (6); --deck replaces the table's decks;
-// --layout sets the lanes' hand layout (mask words 1..7, 8 for the cards
-// held) where the deck allows it, to compare layouts.
+// pass. The sweep starts at deck size F (6) and takes every S-th (1); --deck
+// replaces the table's decks; --layout sets the lanes' hand layout (mask
+// words 1..7, 8 for the cards held) where the deck allows it, to compare
+// layouts.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -26,10 +29,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "batch/batch.h"
+#include "batch/engine_choice.h"
 #include "batch/reference_engine.h"
 #include "lanes/lane_engine.h"
 #include "random/random_source.h"
@@ -86,7 +91,12 @@ class BusyCore {
   std::thread thread_;
 };
 
-enum Engine { kPlain, kOne, kTwo, kAvx2, kBusyTwo, kEngines };
+// One way of dealing a batch that the benchmark times.
+struct Engine {
+  std::string label;
+  LaneEngineOptions options;
+  bool busy = false;  // with a core kept busy
+};
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -95,38 +105,34 @@ double median(std::vector<double> v) {
 }
 
 bool g_mismatch = false;
-int g_layout = 0;
 
-// Times the engines in `which` on one deck, one run each (the run numbered
-// `rep`, which picks the seed); gives the seconds of each.
+// Times the straightforward engine and then each of `engines` on one deck,
+// one run each (the run numbered `rep`, which picks the seed); gives the
+// seconds of each, the straightforward engine's first.
 std::vector<double> time_deck_once(int32_t n, int32_t k, int32_t trials,
-                                   int rep, const std::vector<Engine>& which) {
-  std::vector<double> seconds(kEngines, 0);
+                                   int rep,
+                                   const std::vector<Engine>& engines) {
   const uint32_t seed = 20240601u + static_cast<uint32_t>(rep);
   const Outcome want = straightforward(n, k, trials, seed);
-  seconds[kPlain] = want.seconds;
-  for (Engine e : which) {
-    LaneEngineOptions o = default_lane_options();
-    o.hand_layout = g_layout;
-    o.threads = e == kTwo || e == kBusyTwo ? 2 : 1;
-    if (e == kAvx2) o.vector = VectorUnit::kAvx2;
+  std::vector<double> seconds = {want.seconds};
+  for (const Engine& e : engines) {
     std::unique_ptr<BusyCore> busy;
-    if (e == kBusyTwo) busy = std::make_unique<BusyCore>();
-    const Outcome got = lanes(n, k, trials, seed, o);
+    if (e.busy) busy = std::make_unique<BusyCore>();
+    const Outcome got = lanes(n, k, trials, seed, e.options);
     busy.reset();
     if (!(got.tallies == want.tallies) || got.state != want.state) {
-      std::printf("MISMATCH: deck %d/%d engine %d\n", n, k, e);
+      std::printf("MISMATCH: deck %d/%d, %s\n", n, k, e.label.c_str());
       g_mismatch = true;
     }
-    seconds[e] = got.seconds;
+    seconds.push_back(got.seconds);
   }
   return seconds;
 }
 
-// The median of each engine's seconds over runs.
+// The median of each column of seconds over runs.
 std::vector<double> medians_of(const std::vector<std::vector<double>>& runs) {
-  std::vector<double> medians(kEngines, 0);
-  for (int e = 0; e < kEngines; ++e) {
+  std::vector<double> medians(runs.front().size(), 0);
+  for (size_t e = 0; e < medians.size(); ++e) {
     std::vector<double> seconds;
     for (const std::vector<double>& run : runs) seconds.push_back(run[e]);
     medians[e] = median(seconds);
@@ -134,23 +140,27 @@ std::vector<double> medians_of(const std::vector<std::vector<double>>& runs) {
   return medians;
 }
 
-// Times the engines in `which` on one deck, taking turns, `repetitions`
-// times; gives the median seconds of each.
+// Times the straightforward engine and `engines` on one deck, taking turns,
+// `repetitions` times; gives the median seconds of each.
 std::vector<double> time_deck(int32_t n, int32_t k, int32_t trials,
                               int repetitions,
-                              const std::vector<Engine>& which) {
+                              const std::vector<Engine>& engines) {
   std::vector<std::vector<double>> runs;
   for (int rep = 0; rep < repetitions; ++rep) {
-    runs.push_back(time_deck_once(n, k, trials, rep, which));
+    runs.push_back(time_deck_once(n, k, trials, rep, engines));
   }
   return medians_of(runs);
 }
 
-const char* unit_name(VectorUnit u) {
-  return u == VectorUnit::kAvx512Vbmi2 ? "AVX-512 (with BW and VBMI2)"
-         : u == VectorUnit::kAvx512    ? "AVX-512F"
-         : u == VectorUnit::kAvx2      ? "AVX2"
-                                       : "plain code";
+std::string deck_name(int32_t n, int32_t k) {
+  return std::to_string(n) + "/" + std::to_string(k);
+}
+
+// What the program deals with, in words.
+std::string described(const LaneEngineOptions& o) {
+  return std::string(vector_unit_name(o.vector)) + " on " +
+         std::to_string(o.threads < 2 ? 1 : o.threads) +
+         (o.threads < 2 ? " thread" : " threads");
 }
 
 }  // namespace
@@ -158,9 +168,10 @@ const char* unit_name(VectorUnit u) {
 
 int main(int argc, char** argv) {
   using namespace handodds;
-  int32_t trials = 100000000, sweep_trials = 10000000, sweep_step = 1;
+  int32_t trials = 30000000, sweep_trials = 10000000, sweep_step = 1;
   int repetitions = 3;
   int32_t sweep_from = kMinDeckSize;
+  int layout = 0;
   bool sweep = true;
   struct Deck {
     int32_t n, k;
@@ -180,7 +191,7 @@ int main(int argc, char** argv) {
     } else if (std::strncmp(argv[i], "--sweep-from=", 13) == 0) {
       sweep_from = std::max(kMinDeckSize, std::atoi(argv[i] + 13));
     } else if (std::strncmp(argv[i], "--layout=", 9) == 0) {
-      g_layout = std::atoi(argv[i] + 9);
+      layout = std::atoi(argv[i] + 9);
     } else if (std::strncmp(argv[i], "--deck=", 7) == 0) {
       Deck d{};
       if (std::sscanf(argv[i] + 7, "%d/%d", &d.n, &d.k) != 2 ||
@@ -198,40 +209,78 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const bool avx2 = vector_unit_supported(VectorUnit::kAvx2);
-  std::printf("Lanes on %s, %u hardware threads; medians of %d runs.\n",
-              unit_name(best_vector_unit()),
+
+  // The program's choice, read as the program reads it.
+  EngineChoice choice = engine_choice_from_environment();
+  for (const std::string& notice : choice.notices) {
+    std::fprintf(stderr, "handodds_bench: %s\n", notice.c_str());
+  }
+  choice.options.hand_layout = layout;
+  // Every unit the CPU runs on one thread, plain first; then the program's
+  // choice, and that choice with a core kept busy.
+  std::vector<Engine> units;
+  const std::vector<VectorUnit> supported = supported_vector_units();
+  for (auto u = supported.rbegin(); u != supported.rend(); ++u) {
+    Engine e{vector_unit_name(*u), choice.options};
+    e.options.vector = *u;
+    e.options.threads = 1;
+    units.push_back(e);
+  }
+  const Engine program{"program", choice.options};
+  Engine busy{"busy", choice.options, true};
+  size_t program_unit = 0;  // the column of the program's unit
+  for (size_t i = 0; i < units.size(); ++i) {
+    if (units[i].options.vector == choice.options.vector) program_unit = i;
+  }
+
+  const char* chosen = choice.vector_chosen && choice.threads_chosen
+                           ? "both as chosen"
+                       : choice.vector_chosen  ? "the unit as chosen"
+                       : choice.threads_chosen ? "the threads as chosen"
+                                               : "its default";
+  std::printf(
+      "The program deals with %s on this processor (%s; %s and %s "
+      "are honoured).\n",
+      described(choice.options).c_str(), chosen, kVectorVariable,
+      kThreadsVariable);
+  std::printf("Units this build has that this processor runs:");
+  for (size_t i = 0; i < units.size(); ++i) {
+    std::printf("%s %s", i == 0 ? "" : ",", units[i].label.c_str());
+  }
+  std::printf("; %u hardware threads; medians of %d runs taken in turn.\n",
               std::thread::hardware_concurrency(), repetitions);
   std::printf(
-      "\n%d trials per batch; seconds, and how many times faster than the "
-      "straightforward engine (busy: two threads with a core kept busy, and "
-      "its time as a share of one thread's)\n",
+      "\n%d trials per batch: the seconds of run_trial once per trial, and "
+      "how many times faster each unit is on one thread (plain: one trial "
+      "after another), the program's choice, and that choice with a core "
+      "kept busy (busy/1: its time as a share of the program's unit on one "
+      "thread)\n",
       trials);
-  std::printf("%-8s %8s %8s %8s %8s %8s %7s %7s %7s %7s\n", "deck", "plain",
-              "1 thr", "2 thr", "avx2", "busy", "1 thr", "2 thr", "avx2",
-              "busy/1");
-  std::vector<Engine> all = {kOne, kTwo, kBusyTwo};
-  if (avx2) all.push_back(kAvx2);
+  std::printf("%-8s %10s", "deck", "run_trial");
+  for (const Engine& e : units) std::printf(" %8s", e.label.c_str());
+  std::printf(" %8s %8s %7s\n", "program", "busy", "busy/1");
+  std::vector<Engine> table = units;
+  table.push_back(program);
+  table.push_back(busy);
   for (const Deck& d : decks) {
-    const std::vector<double> s = time_deck(d.n, d.k, trials, repetitions, all);
-    char name[16];
-    std::snprintf(name, sizeof name, "%d/%d", d.n, d.k);
-    std::printf(
-        "%-8s %8.3f %8.3f %8.3f %8.3f %8.3f %6.1fx %6.1fx %6.1fx %7.2f\n", name,
-        s[kPlain], s[kOne], s[kTwo], s[kAvx2], s[kBusyTwo], s[kPlain] / s[kOne],
-        s[kPlain] / s[kTwo], avx2 ? s[kPlain] / s[kAvx2] : 0.0,
-        s[kBusyTwo] / s[kOne]);
+    const std::vector<double> s =
+        time_deck(d.n, d.k, trials, repetitions, table);
+    std::printf("%-8s %8.3f s", deck_name(d.n, d.k).c_str(), s[0]);
+    for (size_t e = 1; e < s.size(); ++e) std::printf(" %7.1fx", s[0] / s[e]);
+    std::printf(" %7.2f\n", s[table.size()] / s[1 + program_unit]);
     std::fflush(stdout);
   }
+
   if (sweep) {
     std::printf(
         "\nSweep: %d trials per batch, the fewest target cards each deck "
-        "allows; times faster than the straightforward engine\n",
+        "allows; seconds of run_trial once per trial, and times faster\n",
         sweep_trials);
-    std::printf("%-8s %8s %8s %8s %8s %7s %7s %7s\n", "deck", "plain", "1 thr",
-                "2 thr", "avx2", "1 thr", "2 thr", "avx2");
-    std::vector<Engine> swept = {kOne, kTwo};
-    if (avx2) swept.push_back(kAvx2);
+    std::vector<Engine> swept = units;
+    swept.push_back(program);
+    std::printf("%-8s %10s", "deck", "run_trial");
+    for (const Engine& e : swept) std::printf(" %8s", e.label.c_str());
+    std::printf("\n");
     // The runs of a deck are spread over the sweep, one pass over every
     // deck a run: the machine's slow spells, which last seconds here, then
     // fall on one run of a deck, not on all of them.
@@ -246,26 +295,23 @@ int main(int argc, char** argv) {
                                          sweep_trials, rep, swept));
       }
     }
-    double worst_one = 1e9, worst_two = 1e9, worst_avx2 = 1e9;
-    int worst_one_deck = 0, worst_two_deck = 0, worst_avx2_deck = 0;
+    std::vector<double> worst(swept.size(), 1e9);
+    std::vector<int32_t> worst_deck(swept.size(), 0);
     for (size_t i = 0; i < sizes.size(); ++i) {
       const int32_t n = sizes[i], k = min_target_count(n);
       const std::vector<double> s = medians_of(runs[i]);
-      const double one = s[kPlain] / s[kOne], two = s[kPlain] / s[kTwo];
-      const double by_avx2 = avx2 ? s[kPlain] / s[kAvx2] : 0.0;
-      std::printf("%3d/%-4d %8.3f %8.3f %8.3f %8.3f %6.1fx %6.1fx %6.1fx\n", n,
-                  k, s[kPlain], s[kOne], s[kTwo], s[kAvx2], one, two, by_avx2);
-      if (one < worst_one) worst_one = one, worst_one_deck = n;
-      if (two < worst_two) worst_two = two, worst_two_deck = n;
-      if (by_avx2 < worst_avx2) worst_avx2 = by_avx2, worst_avx2_deck = n;
+      std::printf("%-8s %8.3f s", deck_name(n, k).c_str(), s[0]);
+      for (size_t e = 0; e < swept.size(); ++e) {
+        const double ratio = s[0] / s[1 + e];
+        std::printf(" %7.1fx", ratio);
+        if (ratio < worst[e]) worst[e] = ratio, worst_deck[e] = n;
+      }
+      std::printf("\n");
     }
-    std::printf(
-        "Slowest in the sweep: %.1fx on one thread (deck %d), %.1fx "
-        "on two (deck %d)",
-        worst_one, worst_one_deck, worst_two, worst_two_deck);
-    if (avx2) {
-      std::printf(", %.1fx forced to AVX2 (deck %d)", worst_avx2,
-                  worst_avx2_deck);
+    std::printf("Slowest in the sweep:");
+    for (size_t e = 0; e < swept.size(); ++e) {
+      std::printf("%s %s %.2fx (deck %d)", e == 0 ? "" : ",",
+                  swept[e].label.c_str(), worst[e], worst_deck[e]);
     }
     std::printf("\n");
   }
