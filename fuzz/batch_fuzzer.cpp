@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t unit_and_threads = in.take(1);
   o.vector = static_cast<VectorUnit>(unit_and_threads % 4);
   o.threads = 1 + static_cast<int>((unit_and_threads / 4) % 2);
-  o.lanes_always = (unit_and_threads / 8) % 2 == 0;
+  o.plain_kernel = (unit_and_threads / 8) % 2 == 0;
   o.first_trials = 1 + static_cast<int64_t>(in.take(2) % 4096);
   const uint32_t aim = in.take(1);
   // Mostly the program's aim; else far short of the batch's end (many

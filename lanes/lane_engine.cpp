@@ -95,6 +95,28 @@ struct DealtGroup {
   StretchJoin next_join;  // joins the next group's first lane to the last
 };
 
+// Deals `values` values in each of the first `count` lanes of `store`: with
+// the unit's dealer, or (`serially`) a lane at a time with the serial
+// dealer, which is faster than the plain unit's lanes.
+void deal_stretches(VectorUnit unit, bool serially, int layout,
+                    const DeckRule& rule, LaneStore& store, int count,
+                    uint32_t values) {
+  const LaneColumns& lanes = store.columns();
+  if (!serially) {
+    deal_lanes(unit, layout, rule, lanes, 0, count, values);
+    return;
+  }
+  for (int j = 0; j < count; ++j) {
+    HandState hand = store.hand(j);
+    TrialCounts counts;
+    deal_serially(rule, hand, lanes.state[j], values, INT64_MAX, counts);
+    store.set_hand(j, hand);
+    for (int t = 0; t < kTargetCounts; ++t) {
+      lanes.ended[t][j] += static_cast<uint32_t>(counts.ended[t]);
+    }
+  }
+}
+
 // Deals one round from where the batch holds `hand`: lane i deals values
 // i * length on. Each lane first deals `warm_up` values before its stretch
 // from a fresh hand, which then most often holds what the true hand holds
@@ -103,8 +125,8 @@ struct DealtGroup {
 // ones before them are, which needs only the few groups in hand at a time
 // in memory; none is dealt once the batch's end is reached.
 JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
-                           int threads, const HandState& hand, uint32_t state,
-                           const Round& round, int64_t trials,
+                           bool serially, int threads, const HandState& hand,
+                           uint32_t state, const Round& round, int64_t trials,
                            int64_t* lanes_dealt) {
   const GeneratorJump jump = generator_jump(round.length);
   const int group = lane_group_size(unit, layout);
@@ -132,7 +154,8 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
       s = jump.apply(s);
     }
     if (round.warm_up != 0) {
-      deal_lanes(unit, layout, rule, lanes, 0, group, round.warm_up);
+      deal_stretches(unit, serially, layout, rule, g->lanes, group,
+                     round.warm_up);
       for (int j = 0; j < group; ++j) {
         g->starts[j] = g->lanes.hand(j);
         for (uint32_t* ended : lanes.ended) ended[j] = 0;
@@ -143,7 +166,7 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
     for (uint32_t done = 0; done < round.length;) {
       if (over.load(std::memory_order_relaxed)) return false;
       const uint32_t piece = std::min(round.length - done, kPieceValues);
-      deal_lanes(unit, layout, rule, lanes, 0, group, piece);
+      deal_stretches(unit, serially, layout, rule, g->lanes, group, piece);
       done += piece;
     }
     // Each stretch after these is joined from the end of the one before;
@@ -226,11 +249,10 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
   const int group = lane_group_size(unit, layout);
 
   HandState hand;
-  // The plain unit's lanes deal a value in some 40 instructions, where one
-  // trial after another takes a handful for most: on one thread the lanes
-  // cannot win it back.
-  if (unit == VectorUnit::kNone && options.threads < 2 &&
-      !options.lanes_always) {
+  // Plain code deals faster a trial at a time than in the plain unit's
+  // lanes: on one thread the whole batch, on more each stretch.
+  const bool serially = unit == VectorUnit::kNone && !options.plain_kernel;
+  if (serially && options.threads < 2) {
     r.serial_trials = trials;
     deal_trials_serially(rule, hand, state, trials, counts);
     return counts;
@@ -270,8 +292,8 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
     }
     int64_t lanes_dealt = 0;
     const JoinedStretches joined =
-        deal_round(rule, layout, unit, options.threads, hand, state, round,
-                   left, &lanes_dealt);
+        deal_round(rule, layout, unit, serially, options.threads, hand, state,
+                   round, left, &lanes_dealt);
     ++r.rounds;
     r.joins_at_start += joined.met_at_start;
     r.joins_later += joined.met_later;

@@ -8,8 +8,8 @@
 // stops dealing once they reach the batch's end, and joins them into the one
 // stream (stretch_join); the trials of the stretch where the batch ends are
 // dealt one after another (serial_dealer). A round that falls short is
-// followed by another. Where the lanes cannot win (the plain unit on one
-// thread) the whole batch is dealt one trial after another.
+// followed by another. Without a vector unit, each stretch is dealt a trial
+// at a time, and on one thread the whole batch.
 // The trials dealt, their tallies and the generator's state after them are
 // exactly those of dealing the batch one trial after another: no choice
 // made here (vector unit, threads, mask words, stretch length) changes them.
@@ -38,9 +38,11 @@ struct LaneEngineOptions {
   // Trials dealt one after another before the first round, to learn how
   // many values a trial takes.
   int64_t first_trials = 2048;
-  // Deals in lanes even where one trial after another is faster: set only
-  // to test the lanes there.
-  bool lanes_always = false;
+  // Deals the plain unit's lanes with the lane kernel, as the vector units
+  // do, though plain code dealing a trial at a time is faster (on one
+  // thread the whole batch, on more each stretch): set only to test the
+  // kernel there.
+  bool plain_kernel = false;
   // Scales each round's aim, which is a little past the batch's end: below 1
   // only to test batches dealt in many rounds, above 1 to test rounds that
   // stop dealing long before their last stretch.

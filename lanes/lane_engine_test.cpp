@@ -68,8 +68,32 @@ void expect_same(const Outcome& want, const Outcome& got) {
   EXPECT_EQ(got.state_after, want.state_after);
 }
 
-std::string unit_label(VectorUnit u) {
-  return std::string(" ") + vector_unit_name(u);
+// A way the lanes deal their stretches: each unit the CPU runs with its own
+// dealer (the plain unit's too, which it has only where forced), and the
+// plain unit's stretches dealt a trial at a time, which takes two threads.
+struct Way {
+  VectorUnit vector;
+  bool plain_kernel;
+  int threads;
+
+  void set(LaneEngineOptions& o) const {
+    o.vector = vector;
+    o.plain_kernel = plain_kernel;
+    o.threads = threads;
+  }
+  std::string label() const {
+    return std::string(" ") + vector_unit_name(vector) +
+           (vector == VectorUnit::kNone && !plain_kernel ? " serially" : "");
+  }
+};
+
+std::vector<Way> every_way() {
+  std::vector<Way> ways;
+  for (VectorUnit vector : supported_vector_units()) {
+    ways.push_back({vector, true, 1});
+  }
+  ways.push_back({VectorUnit::kNone, false, 2});
+  return ways;
 }
 
 // Adds up how the batches went, to show that every path was taken.
@@ -96,12 +120,11 @@ TEST(LaneEngineTest, MatchesThePlainEngineOnEveryDeck) {
   Paths paths;
   int seed_index = 0;
   for (const Deck& d : deck_grid()) {
-    for (VectorUnit vector : supported_vector_units()) {
+    for (const Way& way : every_way()) {
       for (int words : {0, kMaxMaskWords, kHeldCards}) {
         for (uint32_t stretch : stretches) {
           LaneEngineOptions o;
-          o.lanes_always = true;
-          o.vector = vector;
+          way.set(o);
           o.hand_layout = words;
           o.stretch_values = stretch;
           o.first_trials = 1;
@@ -110,8 +133,8 @@ TEST(LaneEngineTest, MatchesThePlainEngineOnEveryDeck) {
           for (int32_t trials : trial_counts) {
             SCOPED_TRACE(testing::Message()
                          << d.size << "/" << d.targets << " seed " << seed
-                         << " trials " << trials << unit_label(vector)
-                         << " words " << words << " stretch " << stretch);
+                         << " trials " << trials << way.label() << " words "
+                         << words << " stretch " << stretch);
             LaneEngineReport report;
             expect_same(reference(d, trials, seed),
                         lanes(d, trials, seed, o, &report));
@@ -136,18 +159,17 @@ TEST(LaneEngineTest, WarmUpsOfEveryLength) {
   const Deck decks[] = {{6, 1}, {9, 0}, {40, 3}, {70, 0}, {200, 1}, {57, 30}};
   Paths paths;
   for (const Deck& d : decks) {
-    for (VectorUnit vector : supported_vector_units()) {
+    for (const Way& way : every_way()) {
       for (uint32_t warm_up : {1u, 7u, 60u, 2000u}) {
         for (uint32_t stretch : {13u, 509u}) {
           LaneEngineOptions o;
-          o.lanes_always = true;
-          o.vector = vector;
+          way.set(o);
           o.stretch_values = stretch;
           o.warm_up_values = warm_up;
           o.first_trials = 3;
           for (int32_t trials : {97, 20011}) {
             SCOPED_TRACE(testing::Message()
-                         << d.size << "/" << d.targets << unit_label(vector)
+                         << d.size << "/" << d.targets << way.label()
                          << " warm-up " << warm_up << " stretch " << stretch
                          << " trials " << trials);
             LaneEngineReport report;
@@ -173,7 +195,7 @@ TEST(LaneEngineTest, RoundsStopWhereTheBatchEnds) {
       for (int threads : {1, 2}) {
         for (double aim_scale : {3.0, 0.3}) {
           LaneEngineOptions o;
-          o.lanes_always = true;
+          o.plain_kernel = true;
           o.vector = best_vector_unit();
           o.threads = threads;
           o.first_trials = 1000;
@@ -206,17 +228,15 @@ TEST(LaneEngineTest, EveryMaskLayoutOnEveryUnit) {
   // cards held.
   const Deck decks[] = {{9, 0}, {20, 2}, {40, 3}, {70, 1}, {130, 5}, {200, 1}};
   for (const Deck& d : decks) {
-    for (VectorUnit vector : supported_vector_units()) {
+    for (const Way& way : every_way()) {
       for (int words = mask_words_for(d.size); words <= kHeldCards; ++words) {
         LaneEngineOptions o;
-        o.lanes_always = true;
-        o.vector = vector;
+        way.set(o);
         o.hand_layout = words;
         o.stretch_values = 300;
         o.first_trials = 16;
-        SCOPED_TRACE(testing::Message()
-                     << d.size << "/" << d.targets << unit_label(vector)
-                     << " words " << words);
+        SCOPED_TRACE(testing::Message() << d.size << "/" << d.targets
+                                        << way.label() << " words " << words);
         expect_same(reference(d, 30011, 99u), lanes(d, 30011, 99u, o));
       }
     }
@@ -224,7 +244,8 @@ TEST(LaneEngineTest, EveryMaskLayoutOnEveryUnit) {
 }
 
 // Without a vector unit, one thread deals the batch one trial after
-// another, the lanes being slower there; two threads still deal it in lanes.
+// another, the lanes being slower there; two threads deal it in stretches,
+// each a trial at a time.
 TEST(LaneEngineTest, ThePlainUnitDealsOneTrialAfterAnotherOnOneThread) {
   int64_t round_trials_on_two = 0;
   for (const Deck& d : deck_grid()) {
