@@ -1,5 +1,7 @@
 #include "batch/batch.h"
 
+#include "batch/engine_choice.h"
+
 namespace handodds {
 namespace {
 
@@ -10,8 +12,10 @@ LaneEngineOptions& run_batch_options() {
 
 }  // namespace
 
-void set_run_batch_options(const LaneEngineOptions& options) {
-  run_batch_options() = options;
+std::vector<std::string> use_engine_chosen_in_environment() {
+  const EngineChoice choice = engine_choice_from_environment();
+  run_batch_options() = choice.options;
+  return choice.notices;
 }
 
 BatchTallies run_batch_with(int32_t deck_size, int32_t target_count,

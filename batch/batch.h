@@ -5,6 +5,8 @@
 // the lanes on the machine's threads.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "lanes/lane_engine.h"
 #include "random/random_source.h"
@@ -19,10 +21,12 @@ namespace handodds {
 BatchTallies run_batch(int32_t deck_size, int32_t target_count,
                        int32_t trial_count, RandomSource& rng);
 
-// Sets the options every later run_batch() deals with; until then it deals
-// with default_lane_options(). The program sets them once, at start, before
-// its first batch (see engine_choice.h).
-void set_run_batch_options(const LaneEngineOptions& options);
+// Reads the engine the user chose in the environment (HANDODDS_VECTOR and
+// HANDODDS_THREADS, see engine_choice.h), and has every later run_batch()
+// deal with it; until then run_batch() deals with default_lane_options().
+// The program calls it once, at start, before its first batch. Gives a line
+// (without its line feed) for each value ignored, for standard error.
+std::vector<std::string> use_engine_chosen_in_environment();
 
 // run_batch with explicit options, for the tests and the benchmark.
 BatchTallies run_batch_with(int32_t deck_size, int32_t target_count,

@@ -1,7 +1,6 @@
 #include <string>
 
 #include "batch/batch.h"
-#include "batch/engine_choice.h"
 #include "console/console_input.h"
 #include "console/console_output.h"
 #include "console/console_stream.h"
@@ -13,12 +12,10 @@ int main() {
   prepare_standard_streams();
   // The engine the user may have chosen; what it deals never changes, so
   // only standard error hears of a value ignored.
-  const EngineChoice choice = engine_choice_from_environment();
-  for (const std::string& notice : choice.notices) {
+  for (const std::string& notice : use_engine_chosen_in_environment()) {
     const std::string line = "handodds: " + notice + "\n";
     write_stream(standard_error(), line.data(), line.size());
   }
-  set_run_batch_options(choice.options);
   ConsoleOutput out(standard_output(), is_console(standard_output()));
   ConsoleInput in(standard_input(),
                   is_console(standard_input()) ? &out : nullptr);
