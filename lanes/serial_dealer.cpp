@@ -10,11 +10,48 @@ namespace {
 // calls for the extra draw exactly when the word reads kExtraDrawOnly.
 constexpr uint32_t kExtraDrawOnly = 1u << 8;
 
+// The cards of a trial held, as one 64-bit mask, for decks of up to 64
+// cards, where it stays in a register.
+class HeldMask {
+ public:
+  void start_trial() { mask_ = 0; }
+  // Holds the card; false when it is held already.
+  bool take(uint32_t card) {
+    const uint64_t bit = uint64_t{1} << card;
+    if (mask_ & bit) return false;
+    mask_ |= bit;
+    return true;
+  }
+
+ private:
+  uint64_t mask_ = 0;
+};
+
+// The cards of a trial held, for any deck: each card marked with the number
+// of the trial that holds it, so that a new trial clears nothing.
+class HeldMarks {
+ public:
+  void start_trial() {
+    if (++trial_ == 0) {
+      std::fill(seen_, seen_ + kDeckSlots, 0u);
+      trial_ = 1;
+    }
+  }
+  bool take(uint32_t card) {
+    if (seen_[card] == trial_) return false;
+    seen_[card] = trial_;
+    return true;
+  }
+
+ private:
+  uint32_t seen_[kDeckSlots] = {};
+  uint32_t trial_ = 0;
+};
+
 // Deals whole trials in plain code, a trial at a time as the rules read,
-// where the lanes' machine deals a value at a time: the cards held are
-// marked in a table with the trial's number, so that a new trial clears
-// nothing, and the only branches that follow the stream are a card drawn
-// again (for each value) and the extra draw (for each trial).
+// where the lanes' machine deals a value at a time: the only branches that
+// follow the stream are a card drawn again (for each value) and the extra
+// draw (for each trial).
 class SerialDealer {
  public:
   explicit SerialDealer(const DeckRule& rule) : rule_(rule) {
@@ -26,10 +63,11 @@ class SerialDealer {
 
   // Deals from a fresh hand as deal_serially() does. Without kBounded,
   // `values` is not looked at: the trials end first.
-  template <bool kBounded>
+  template <bool kBounded, class Held>
   uint64_t deal(HandState& hand, uint32_t& state, uint64_t values,
                 int64_t trials, TrialCounts& counts) {
     const CardDivider divider = rule_.divider;
+    Held held_cards;
     uint32_t s = state;
     uint64_t left = values;
     int64_t ended[kTargetCounts] = {};
@@ -44,24 +82,29 @@ class SerialDealer {
         --left;
         s = next_state(s);
         const uint32_t card = divider.card(value_of(s));
-        if (seen_[card] != trial_) {
-          seen_[card] = trial_;
+        if (held_cards.take(card)) {
           held[slot++] = card;
           tally += adds_[card];
           return true;
         }
       }
     };
+    // The hand's draws written out one by one, so that each has a branch
+    // of its own to predict: the first card is never drawn again, the sixth
+    // often.
     bool cut = false;  // the values ran out within a trial
-    for (int64_t t = 0; t < trials && !cut; ++t) {
-      start_trial();
+    for (int64_t t = 0; t < trials; ++t) {
+      held_cards.start_trial();
       slot = 0;
       tally = 0;
-      while (slot < kOpeningHandSize && !cut) cut = !draw();
+#pragma GCC unroll 6
+      for (int i = 0; i < kOpeningHandSize && !cut; ++i) cut = !draw();
       if (tally == kExtraDrawOnly) {
-        while (slot < kHandSlots && !cut) cut = !draw();
+#pragma GCC unroll 3
+        for (int i = 0; i < kExtraDrawSize && !cut; ++i) cut = !draw();
       }
-      if (!cut) ++ended[tally & 0xFF];
+      if (cut) break;
+      ++ended[tally & 0xFF];
     }
     hand = HandState();
     if (cut) {
@@ -75,18 +118,18 @@ class SerialDealer {
     return values - left;
   }
 
- private:
-  void start_trial() {
-    if (++trial_ == 0) {
-      std::fill(seen_, seen_ + kDeckSlots, 0u);
-      trial_ = 1;
+  template <bool kBounded>
+  uint64_t deal(HandState& hand, uint32_t& state, uint64_t values,
+                int64_t trials, TrialCounts& counts) {
+    if (rule_.divider.n <= 64) {
+      return deal<kBounded, HeldMask>(hand, state, values, trials, counts);
     }
+    return deal<kBounded, HeldMarks>(hand, state, values, trials, counts);
   }
 
+ private:
   const DeckRule& rule_;
   uint32_t adds_[kDeckSlots];
-  uint32_t seen_[kDeckSlots] = {};  // the number of the trial that holds it
-  uint32_t trial_ = 0;
 };
 
 }  // namespace
