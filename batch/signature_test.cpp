@@ -40,5 +40,36 @@ TEST(SignatureTest, TalliesNeverChange) {
   }
 }
 
+// Every way the engine can deal, not only the program's own: each unit the
+// CPU runs on one thread and on two (the plain unit a trial at a time, and
+// in its lanes' kernel).
+TEST(SignatureTest, EveryUnitAndThreadCountGivesTheSignature) {
+  for (VectorUnit unit : supported_vector_units()) {
+    for (int threads : {1, 2}) {
+      for (bool plain_kernel : {false, true}) {
+        if (plain_kernel && unit != VectorUnit::kNone) continue;
+        LaneEngineOptions o;
+        o.vector = unit;
+        o.threads = threads;
+        o.plain_kernel = plain_kernel;
+        for (const Signature& s : kSignature) {
+          SCOPED_TRACE(testing::Message()
+                       << vector_unit_name(unit)
+                       << (plain_kernel ? " kernel" : "") << " threads "
+                       << threads << ", seed " << s.seed << ", " << s.deck_size
+                       << "/" << s.target_count << "/" << s.trial_count);
+          RandomSource rng;
+          rng.seed(s.seed);
+          const BatchTallies t = run_batch_with(s.deck_size, s.target_count,
+                                                s.trial_count, rng, o);
+          EXPECT_EQ(t.at_least_one, s.at_least_one);
+          EXPECT_EQ(t.exactly, s.exactly);
+          EXPECT_EQ(rng.state, s.state_after);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace handodds
