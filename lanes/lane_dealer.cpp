@@ -55,6 +55,12 @@ const char* vector_unit_name(VectorUnit unit) {
       return "avx512f";
     case VectorUnit::kAvx512Vbmi2:
       return "avx512";
+    case VectorUnit::kSse41:
+      return "sse4.1";
+    case VectorUnit::kNeon:
+      return "neon";
+    case VectorUnit::kSimd128:
+      return "simd128";
   }
   return "plain";
 }

@@ -11,19 +11,20 @@
 //
 // A vector type B provides: V (lanes of 32 bits), M (a lane mask),
 // kLanes, load/store (unaligned), set1, add, sub, mul (low 32 bits), and_,
-// xor_, srl (by a count in each lane, 32 or more giving 0), sll (the same),
-// srli and slli (by a constant), eq, lt, none (a & b == 0), some_where (m &&
-// a & b != 0), mand, select (m ? a : b), add_where (m ? a + b : a),
-// add_bit_where (m ? a + (1 << n) : a), ones_where (m ? ~0 : a), or_unless
-// (m ? 0 : a | b), min (unsigned), spread_bytes (a * 0x01010101),
-// no_byte_equal (for each lane, whether no byte of a or b equals c's, which
-// holds one byte in all four), a table T of kTableWords words (repeating to
-// sixteen) with table() and lookup (t[i % kTableWords]), and kSlotWrite,
-// whether bytes are compared and blended cheaply. A unit with kSlotWrite
-// also gives bytes_equal and select_bytes (a mask and a select by bytes),
-// and its spread_bytes spreads a's lowest byte whatever the rest; one
-// without gives or_where (m ? b | c : a), funnel_where (m ? hi << 8 | lo >>
-// 24 : a) and kFunnelShift (whether funnel_where is one instruction).
+// xor_, srl_by (by a count below 32, the same in every lane, made once by
+// count()), srli and slli (by a constant), bit (1 << n in each lane, 0 where n
+// is 32 or more), eq, lt, none (a & b == 0), some_where (m && a & b != 0),
+// mand, select (m ? a : b), add_where (m ? a + b : a), add_bit_where (m ? a +
+// (1 << n) : a, n below 32), ones_where (m ? ~0 : a), or_unless (m ? 0 : a |
+// b), min (unsigned), spread_bytes (a * 0x01010101), no_byte_equal (for each
+// lane, whether no byte of a or b equals c's, which holds one byte in all
+// four), a table T of kTableWords words (repeating to sixteen) with table() and
+// lookup (t[i % kTableWords]), and kSlotWrite, whether bytes are compared and
+// blended cheaply. A unit with kSlotWrite also gives bytes_equal and
+// select_bytes (a mask and a select by bytes), and its spread_bytes spreads a's
+// lowest byte whatever the rest; one without gives or_where (m ? b | c : a),
+// funnel_where (m ? hi << 8 | lo >> 24 : a) and kFunnelShift (whether
+// funnel_where is one instruction).
 
 #include <cstdint>
 #include <type_traits>
@@ -66,7 +67,8 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
   // values is the jump from the state before them.
   const V multiplier = B::set1(RandomSource::kMultiplier);
   const V increment = B::set1(2 * RandomSource::kIncrement);
-  const V magic = B::set1(rule.divider.m), shift = B::set1(rule.divider.shift);
+  const V magic = B::set1(rule.divider.m);
+  const typename B::Count shift = B::count(rule.divider.shift);
   const V deck_size = B::set1(rule.divider.n);
   const V targets = B::set1(rule.target_count);
   const V target_info = B::set1(kInfoTarget);
@@ -93,7 +95,7 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
   auto draw = [&](int r) {
     state[r] = B::add(B::mul(state[r], multiplier), increment);
     const V value = B::template srli<17>(state[r]);
-    const V quotient = B::srl(B::mul(value, magic), shift);
+    const V quotient = B::srl_by(B::mul(value, magic), shift);
     return B::sub(value, B::mul(quotient, deck_size));
   };
   for (int r = 0; r < R; ++r) {
@@ -138,9 +140,9 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
       const int lane = first + r * L;
       for (int t = 0; t < kTargetCounts; ++t) {
         uint32_t* ended = lanes.ended[t] + lane;
-        const V count =
-            B::and_(B::srl(counters[r], B::set1(static_cast<uint32_t>(4 * t))),
-                    fifteen);
+        const V count = B::and_(
+            B::srl_by(counters[r], B::count(static_cast<uint32_t>(4 * t))),
+            fifteen);
         B::store(ended, B::add(B::load(ended), count));
       }
     }

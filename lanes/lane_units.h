@@ -2,7 +2,8 @@
 #define HANDODDS_LANES_LANE_UNITS_H_
 
 // The units a build has, one list per processor architecture
-// (lane_units_x86_64.cpp, lane_units_other.cpp, chosen by the build). Each
+// (lane_units_x86_64.cpp, lane_units_aarch64.cpp, lane_units_wasm.cpp,
+// lane_units_other.cpp, chosen by the build). Each
 // unit's dealer is its own file, lane_dealer_<unit>.cpp, built for its own
 // instructions and called only where the CPU has them; no other file names
 // it.

@@ -61,8 +61,10 @@ struct Avx2Lanes {
   static V and_(V a, V b) { return _mm256_and_si256(a, b); }
   static V xor_(V a, V b) { return _mm256_xor_si256(a, b); }
   static V min(V a, V b) { return _mm256_min_epu32(a, b); }
-  static V srl(V a, V n) { return _mm256_srlv_epi32(a, n); }
-  static V sll(V a, V n) { return _mm256_sllv_epi32(a, n); }
+  using Count = V;
+  static Count count(uint32_t n) { return set1(n); }
+  static V srl_by(V a, Count n) { return _mm256_srlv_epi32(a, n); }
+  static V bit(V n) { return _mm256_sllv_epi32(set1(1), n); }
   static M eq(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
   // Every value compared is below 2^31, so the signed compare serves.
   static M lt(V a, V b) { return _mm256_cmpgt_epi32(b, a); }

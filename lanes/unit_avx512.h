@@ -96,8 +96,10 @@ struct Avx512Lanes {
   static V and_(V a, V b) { return _mm512_and_si512(a, b); }
   static V xor_(V a, V b) { return _mm512_xor_si512(a, b); }
   static V min(V a, V b) { return _mm512_min_epu32(a, b); }
-  static V srl(V a, V n) { return _mm512_srlv_epi32(a, n); }
-  static V sll(V a, V n) { return _mm512_sllv_epi32(a, n); }
+  using Count = V;
+  static Count count(uint32_t n) { return set1(n); }
+  static V srl_by(V a, Count n) { return _mm512_srlv_epi32(a, n); }
+  static V bit(V n) { return _mm512_sllv_epi32(set1(1), n); }
   static M eq(V a, V b) { return _mm512_cmpeq_epu32_mask(a, b); }
   static M lt(V a, V b) { return _mm512_cmplt_epu32_mask(a, b); }
   template <int n>
