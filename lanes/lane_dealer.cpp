@@ -136,6 +136,11 @@ int lane_group_size(VectorUnit unit, int layout) {
   return (u != nullptr ? u->lanes : 1) * registers_interleaved(layout);
 }
 
+int most_mask_words(VectorUnit unit) {
+  const LaneUnit* u = find_unit(unit);
+  return u != nullptr ? u->most_mask_words : 2;
+}
+
 void deal_lanes(VectorUnit unit, int layout, const DeckRule& rule,
                 const LaneColumns& columns, int first, int count,
                 uint32_t values) {

@@ -24,6 +24,8 @@ using DealLanes = void (*)(int layout, const DeckRule& rule,
 struct LaneUnit {
   VectorUnit unit;
   int lanes;              // 32-bit lanes a register
+  int most_mask_words;    // mask words at most before the cards held deal
+                          // faster
   DealLanes deal;         // the unit's dealer
   bool (*cpu_runs_it)();  // whether this CPU has the instructions
 };

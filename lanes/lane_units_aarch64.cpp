@@ -16,8 +16,8 @@ namespace {
 bool always() { return true; }
 
 constexpr LaneUnit kUnits[] = {
-    {VectorUnit::kNeon, 4, deal_lanes_neon, always},
-    {VectorUnit::kNone, 1, deal_lanes_plain, always},
+    {VectorUnit::kNeon, 4, 1, deal_lanes_neon, always},
+    {VectorUnit::kNone, 1, 2, deal_lanes_plain, always},
 };
 
 }  // namespace

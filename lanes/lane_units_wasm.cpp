@@ -18,8 +18,8 @@ namespace {
 bool always() { return true; }
 
 constexpr LaneUnit kUnits[] = {
-    {VectorUnit::kSimd128, 4, deal_lanes_simd128, always},
-    {VectorUnit::kNone, 1, deal_lanes_plain, always},
+    {VectorUnit::kSimd128, 4, 1, deal_lanes_simd128, always},
+    {VectorUnit::kNone, 1, 2, deal_lanes_plain, always},
 };
 
 }  // namespace

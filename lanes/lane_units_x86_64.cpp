@@ -33,12 +33,12 @@ bool cpu_has_sse41() { return __builtin_cpu_supports("sse4.1"); }
 bool always() { return true; }
 
 constexpr LaneUnit kUnits[] = {
-    {VectorUnit::kAvx512Vbmi2, 16, deal_lanes_avx512_vbmi2,
+    {VectorUnit::kAvx512Vbmi2, 16, 2, deal_lanes_avx512_vbmi2,
      cpu_has_avx512_vbmi2},
-    {VectorUnit::kAvx512, 16, deal_lanes_avx512, cpu_has_avx512},
-    {VectorUnit::kAvx2, 8, deal_lanes_avx2, cpu_has_avx2},
-    {VectorUnit::kSse41, 4, deal_lanes_sse41, cpu_has_sse41},
-    {VectorUnit::kNone, 1, deal_lanes_plain, always},
+    {VectorUnit::kAvx512, 16, 2, deal_lanes_avx512, cpu_has_avx512},
+    {VectorUnit::kAvx2, 8, 2, deal_lanes_avx2, cpu_has_avx2},
+    {VectorUnit::kSse41, 4, 1, deal_lanes_sse41, cpu_has_sse41},
+    {VectorUnit::kNone, 1, 2, deal_lanes_plain, always},
 };
 
 }  // namespace

@@ -15,8 +15,8 @@
 // every lane by the same count only. The kernel's shifts by a count are the
 // same in every lane (srl_by); its bits 1 << n, of a card or of a tally
 // counter, are made from a float's exponent there, 2^n converted to an
-// integer, where NEON shifts each lane by its own count. Tables are looked up
-// by bytes: two registers of four words, eight words a table.
+// integer, where NEON shifts each lane by its own count. Tables are of
+// sixteen bytes, looked up by one byte shuffle (kByteTables).
 
 #include <cstdint>
 #include <cstring>
@@ -45,34 +45,40 @@ struct Lanes128 {
   using M = V;  // all ones in a lane that is set
   static constexpr int kLanes = 4;
 
-  // The instruction set's own operations: a blend of bytes by a mask whose
-  // bytes are all ones or all zeros, the unsigned minimum, an integer from
-  // a float (2^n for n below 32 at least), and a look-up of each lane's four
-  // bytes in a table of 32 (byte indices `bytes`, below 32, of word i % 8).
+  // The instruction set's own operations: a shift right by a count kept as
+  // the instruction takes it, a blend of bytes by a mask whose bytes are all
+  // ones or all zeros, the unsigned minimum, an integer from a float (2^n
+  // for n below 32 at least), and a look-up of bytes in a table of sixteen
+  // (each byte of i below 16).
 #if HANDODDS_128_SSE41
+  using Count = __m128i;
+  static Count count(uint32_t n) {
+    return _mm_cvtsi32_si128(static_cast<int>(n));
+  }
+  static V srl_by(V a, Count n) { return (V)_mm_srl_epi32((__m128i)a, n); }
   static V blend(M m, V a, V b) {
     return (V)_mm_blendv_epi8((__m128i)b, (__m128i)a, (__m128i)m);
   }
   static V min(V a, V b) { return (V)_mm_min_epu32((__m128i)a, (__m128i)b); }
   static V integer_of(Floats f) { return (V)_mm_cvttps_epi32((__m128)f); }
-  // A byte shuffle reads the low four bits of each index: both halves are
-  // read, and the lane takes the high one where bit 2 of i is set.
-  static V lookup_bytes(V lo, V hi, Bytes bytes, V i) {
-    const __m128 from_lo =
-        (__m128)_mm_shuffle_epi8((__m128i)lo, (__m128i)bytes);
-    const __m128 from_hi =
-        (__m128)_mm_shuffle_epi8((__m128i)hi, (__m128i)bytes);
-    return (V)_mm_blendv_ps(from_lo, from_hi, (__m128)(i << 29));
+  static V lookup_bytes(V t, V i) {
+    return (V)_mm_shuffle_epi8((__m128i)t, (__m128i)i);
   }
 #elif HANDODDS_128_NEON
+  // A shift left by a negative count.
+  using Count = int32x4_t;
+  static Count count(uint32_t n) { return vdupq_n_s32(-static_cast<int>(n)); }
+  static V srl_by(V a, Count n) { return vshlq_u32(a, n); }
   static V blend(M m, V a, V b) { return vbslq_u32(m, a, b); }
   static V min(V a, V b) { return vminq_u32(a, b); }
-  static V lookup_bytes(V lo, V hi, Bytes bytes, V /*i*/) {
-    const uint8x16x2_t table = {
-        {vreinterpretq_u8_u32(lo), vreinterpretq_u8_u32(hi)}};
-    return vreinterpretq_u32_u8(vqtbl2q_u8(table, bytes));
+  static V lookup_bytes(V t, V i) {
+    return vreinterpretq_u32_u8(
+        vqtbl1q_u8(vreinterpretq_u8_u32(t), vreinterpretq_u8_u32(i)));
   }
 #elif HANDODDS_128_WASM
+  using Count = uint32_t;
+  static Count count(uint32_t n) { return n; }
+  static V srl_by(V a, Count n) { return a >> n; }
   static V blend(M m, V a, V b) {
     return (V)wasm_v128_bitselect((v128_t)a, (v128_t)b, (v128_t)m);
   }
@@ -81,13 +87,8 @@ struct Lanes128 {
   static V integer_of(Floats f) {
     return (V)wasm_u32x4_trunc_sat_f32x4((v128_t)f);
   }
-  // A swizzle gives 0 for every index of 16 or more.
-  static V lookup_bytes(V lo, V hi, Bytes bytes, V /*i*/) {
-    const Bytes sixteen = {16, 16, 16, 16, 16, 16, 16, 16,
-                           16, 16, 16, 16, 16, 16, 16, 16};
-    return (V)wasm_v128_or(
-        wasm_i8x16_swizzle((v128_t)lo, (v128_t)bytes),
-        wasm_i8x16_swizzle((v128_t)hi, (v128_t)(bytes - sixteen)));
+  static V lookup_bytes(V t, V i) {
+    return (V)wasm_i8x16_swizzle((v128_t)t, (v128_t)i);
   }
 #endif
 
@@ -103,9 +104,6 @@ struct Lanes128 {
   static V mul(V a, V b) { return a * b; }
   static V and_(V a, V b) { return a & b; }
   static V xor_(V a, V b) { return a ^ b; }
-  using Count = uint32_t;
-  static Count count(uint32_t n) { return n; }
-  static V srl_by(V a, Count n) { return a >> n; }
   template <int n>
   static V srli(V a) {
     return a >> n;
@@ -115,17 +113,16 @@ struct Lanes128 {
     return a << n;
   }
 #if HANDODDS_128_NEON
-  // A count of 32 or more shifts every bit out.
-  static V power_of_two(V n) {
-    return vshlq_u32(set1(1), vreinterpretq_s32_u32(vminq_u32(n, set1(32))));
-  }
-  static V bit(V n) { return power_of_two(n); }
+  // NEON shifts each lane by its own count; one of 32 or more shifts every
+  // bit out.
+  static V bit(V n) { return vshlq_u32(set1(1), vreinterpretq_s32_u32(n)); }
+  static V bit_or_zero(V n) { return bit(vminq_u32(n, set1(32))); }
 #else
-  // 2^n as a float, for n below 32, converted: the float's exponent is
-  // n + 127. 2^31 converts to 1 << 31 as well, the "integer indefinite"
-  // of SSE and the largest unsigned value in WebAssembly.
-  static V power_of_two(V n) { return integer_of((Floats)((n + 127) << 23)); }
-  static V bit(V n) { return power_of_two(n) & (V)((n & ~31u) == 0); }
+  // 2^n as a float, converted: the float's exponent is n + 127. 2^31
+  // converts to 1 << 31 as well, the "integer indefinite" of SSE and the
+  // largest unsigned value in WebAssembly.
+  static V bit(V n) { return integer_of((Floats)((n + 127) << 23)); }
+  static V bit_or_zero(V n) { return bit(n) & (V)((n & ~31u) == 0); }
 #endif
   static M eq(V a, V b) { return (M)(a == b); }
   // Every value compared is below 2^31, so the signed compare serves.
@@ -135,7 +132,7 @@ struct Lanes128 {
   static M mand(M a, M b) { return a & b; }
   static V select(M m, V a, V b) { return blend(m, a, b); }
   static V add_where(M m, V a, V b) { return a + (b & m); }
-  static V add_bit_where(M m, V a, V n) { return a + (power_of_two(n) & m); }
+  static V add_bit_where(M m, V a, V n) { return a + (bit(n) & m); }
   static V ones_where(M m, V a) { return a | m; }
   static V or_unless(M m, V a, V b) { return (a | b) & ~m; }
 
@@ -154,16 +151,12 @@ struct Lanes128 {
     return (M)((V)(((Bytes)a == x) | ((Bytes)b == x)) == 0);
   }
 
-  // A look-up reads the index's low three bits: eight words a table, in two
-  // registers, read by the four bytes of the word.
-  static constexpr uint32_t kTableWords = 8;
-  struct T {
-    V lo, hi;
-  };
-  static T table(const uint32_t* t) { return {load(t), load(t + 4)}; }
-  static V lookup(T t, V i) {
-    return lookup_bytes(t.lo, t.hi,
-                        (Bytes)((i & 7) * 0x04040404u + 0x03020100u), i);
+  static constexpr bool kByteTables = true;
+  using ByteTable = V;
+  static ByteTable byte_table(const uint8_t* t) {
+    ByteTable a;
+    std::memcpy(&a, t, sizeof a);
+    return a;
   }
 };
 
