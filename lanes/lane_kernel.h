@@ -90,7 +90,8 @@ struct TrialTables<B, false> {
 // middle bytes of an info are empty, so theirs never matter. Of the entries
 // that two counts share, byte 9 of the table holds the count 9's entry 8,
 // which the count 3 reads for the top byte: bit 27 of an info, never set
-// (the tally counter's place, bits 27 to 31, has it clear).
+// (bits 27 to 31 of an info are four times its target cards, read as the
+// place of the trial's tally counter).
 constexpr uint8_t ends_byte(int i) {
   uint32_t b = 0;
   for (int c = 0; c < 16; ++c) {
