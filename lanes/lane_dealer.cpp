@@ -63,6 +63,12 @@ const char* vector_unit_name(VectorUnit unit) {
       return "avx512f";
     case VectorUnit::kAvx512Vbmi2:
       return "avx512";
+    case VectorUnit::kSse41:
+      return "sse4.1";
+    case VectorUnit::kNeon:
+      return "neon";
+    case VectorUnit::kSimd128:
+      return "simd128";
   }
   return "plain";
 }
@@ -136,6 +142,11 @@ TrialCounts LaneStore::counts(int lane) const {
 int lane_group_size(VectorUnit unit, int layout) {
   const LaneUnit* u = find_unit(unit);
   return (u != nullptr ? u->lanes : 1) * registers_interleaved(layout);
+}
+
+int most_mask_words(VectorUnit unit) {
+  const LaneUnit* u = find_unit(unit);
+  return u != nullptr ? u->most_mask_words : 2;
 }
 
 void deal_lanes(VectorUnit unit, int layout, const DeckRule& rule,

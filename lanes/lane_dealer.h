@@ -56,6 +56,11 @@ constexpr int registers_interleaved(int /*layout*/) { return 4; }
 // times the registers interleaved.
 int lane_group_size(VectorUnit unit, int layout);
 
+// Mask words at most before the cards held deal faster on the unit: a unit
+// that shifts each lane by its own count makes a card's bit in one step, one
+// without in several, for every word.
+int most_mask_words(VectorUnit unit);
+
 // Deals `values` values in each of lanes [first, first + count) of
 // `columns`, from the hands and generator states they hold. count is a
 // multiple of lane_group_size(unit, layout); layout is kHeldCards or mask

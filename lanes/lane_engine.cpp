@@ -33,8 +33,6 @@ constexpr uint32_t kPieceValues = 8192;
 // Lanes in a round at most; with the longest stretches, one round still
 // covers the largest batch.
 constexpr int kMaxLanes = 1 << 14;
-// Mask words at most before the cards held deal faster.
-constexpr int kMostMaskWords = 2;
 
 // How many values a fresh hand and the true one run side by side before
 // they meet, on average, from a few points of the stream after `state`.
@@ -207,16 +205,16 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
 
 // The layout a deck deals fastest with: mask words while the deck fits in
 // a few words, beyond that the cards held, whose test costs the same for every
-// deck. On AVX2 the cards held of decks with at most one target card are
-// dealt in 16-bit lanes (unit_avx2.h), faster than any mask for every deck
-// size.
+// deck; on a unit without shifts by a count in each lane, beyond one word.
+// On AVX2 the cards held of decks with at most one target card are dealt in
+// 16-bit lanes (unit_avx2.h), faster than any mask for every deck size.
 int layout_for(int32_t deck_size, int32_t target_count, VectorUnit unit,
                int asked) {
   if (asked == kHeldCards) return kHeldCards;
   const int words = mask_words_for(deck_size);
   if (asked == 0) {
     const bool pairs = unit == VectorUnit::kAvx2 && target_count <= 1;
-    return words > kMostMaskWords || pairs ? kHeldCards : words;
+    return words > most_mask_words(unit) || pairs ? kHeldCards : words;
   }
   return std::clamp(asked, words, kMaxMaskWords);
 }

@@ -37,13 +37,13 @@ struct MaskHand {
     for (int w = 0; w < W; ++w) B::store(lanes.mask[w] + lane, word[w]);
   }
   M absent(V card) {
-    // The card's bit in each word: a shift by 32 or more, or by a
-    // "negative" count, gives 0, so only the card's own word has it.
-    const V one = B::set1(1);
-    bit[0] = B::sll(one, card);
+    // The card's bit in each word: the bit of 32 or more, or of a
+    // "negative" number, is 0, so only the card's own word has it.
+    // A deck of one word has cards below 32 alone.
+    bit[0] = W == 1 ? B::bit(card) : B::bit_or_zero(card);
     M accepted = B::none(word[0], bit[0]);
     for (int w = 1; w < W; ++w) {
-      bit[w] = B::sll(one, B::sub(card, B::set1(32u * w)));
+      bit[w] = B::bit_or_zero(B::sub(card, B::set1(32u * w)));
       accepted = B::mand(accepted, B::none(word[w], bit[w]));
     }
     return accepted;

@@ -2,7 +2,8 @@
 #define HANDODDS_LANES_LANE_UNITS_H_
 
 // The units a build has, one list per processor architecture
-// (lane_units_x86_64.cpp, lane_units_other.cpp, chosen by the build). Each
+// (lane_units_x86_64.cpp, lane_units_aarch64.cpp, lane_units_wasm.cpp,
+// lane_units_other.cpp, chosen by the build). Each
 // unit's dealer is its own file, lane_dealer_<unit>.cpp, built for its own
 // instructions and called only where the CPU has them; no other file names
 // it.
@@ -23,6 +24,8 @@ using DealLanes = void (*)(int layout, const DeckRule& rule,
 struct LaneUnit {
   VectorUnit unit;
   int lanes;              // 32-bit lanes a register
+  int most_mask_words;    // mask words at most before the cards held deal
+                          // faster
   DealLanes deal;         // the unit's dealer
   bool (*cpu_runs_it)();  // whether this CPU has the instructions
 };

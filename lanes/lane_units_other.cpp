@@ -13,7 +13,7 @@ namespace {
 bool always() { return true; }
 
 constexpr LaneUnit kUnits[] = {
-    {VectorUnit::kNone, 1, deal_lanes_plain, always},
+    {VectorUnit::kNone, 1, 2, deal_lanes_plain, always},
 };
 
 }  // namespace

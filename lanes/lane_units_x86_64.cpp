@@ -1,5 +1,5 @@
-// The units of an x86-64 build: AVX-512, AVX2 and the plain unit, each
-// dealer built for its own instructions (see CMakeLists.txt).
+// The units of an x86-64 build: AVX-512, AVX2, SSE4.1 and the plain unit,
+// each dealer built for its own instructions (see CMakeLists.txt).
 #include "lanes/lane_units.h"
 
 namespace handodds {
@@ -13,6 +13,9 @@ void deal_lanes_avx512(int layout, const DeckRule& rule,
 void deal_lanes_avx2(int layout, const DeckRule& rule,
                      const LaneColumns& columns, int first, int count,
                      uint32_t values);
+void deal_lanes_sse41(int layout, const DeckRule& rule,
+                      const LaneColumns& columns, int first, int count,
+                      uint32_t values);
 void deal_lanes_plain(int layout, const DeckRule& rule,
                       const LaneColumns& columns, int first, int count,
                       uint32_t values);
@@ -26,14 +29,16 @@ bool cpu_has_avx512_vbmi2() {
 }
 bool cpu_has_avx512() { return __builtin_cpu_supports("avx512f"); }
 bool cpu_has_avx2() { return __builtin_cpu_supports("avx2"); }
+bool cpu_has_sse41() { return __builtin_cpu_supports("sse4.1"); }
 bool always() { return true; }
 
 constexpr LaneUnit kUnits[] = {
-    {VectorUnit::kAvx512Vbmi2, 16, deal_lanes_avx512_vbmi2,
+    {VectorUnit::kAvx512Vbmi2, 16, 2, deal_lanes_avx512_vbmi2,
      cpu_has_avx512_vbmi2},
-    {VectorUnit::kAvx512, 16, deal_lanes_avx512, cpu_has_avx512},
-    {VectorUnit::kAvx2, 8, deal_lanes_avx2, cpu_has_avx2},
-    {VectorUnit::kNone, 1, deal_lanes_plain, always},
+    {VectorUnit::kAvx512, 16, 2, deal_lanes_avx512, cpu_has_avx512},
+    {VectorUnit::kAvx2, 8, 2, deal_lanes_avx2, cpu_has_avx2},
+    {VectorUnit::kSse41, 4, 1, deal_lanes_sse41, cpu_has_sse41},
+    {VectorUnit::kNone, 1, 2, deal_lanes_plain, always},
 };
 
 }  // namespace

@@ -61,8 +61,11 @@ struct Avx2Lanes {
   static V and_(V a, V b) { return _mm256_and_si256(a, b); }
   static V xor_(V a, V b) { return _mm256_xor_si256(a, b); }
   static V min(V a, V b) { return _mm256_min_epu32(a, b); }
-  static V srl(V a, V n) { return _mm256_srlv_epi32(a, n); }
-  static V sll(V a, V n) { return _mm256_sllv_epi32(a, n); }
+  using Count = V;
+  static Count count(uint32_t n) { return set1(n); }
+  static V srl_by(V a, Count n) { return _mm256_srlv_epi32(a, n); }
+  static V bit(V n) { return _mm256_sllv_epi32(set1(1), n); }
+  static V bit_or_zero(V n) { return bit(n); }
   static M eq(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
   // Every value compared is below 2^31, so the signed compare serves.
   static M lt(V a, V b) { return _mm256_cmpgt_epi32(b, a); }
@@ -94,6 +97,7 @@ struct Avx2Lanes {
     return _mm256_andnot_si256(m, _mm256_or_si256(a, b));
   }
   // A lookup reads the index's low three bits: eight words a table.
+  static constexpr bool kByteTables = false;
   static constexpr uint32_t kTableWords = 8;
   using T = V;
   static T table(const uint32_t* t) { return load(t); }

@@ -96,8 +96,11 @@ struct Avx512Lanes {
   static V and_(V a, V b) { return _mm512_and_si512(a, b); }
   static V xor_(V a, V b) { return _mm512_xor_si512(a, b); }
   static V min(V a, V b) { return _mm512_min_epu32(a, b); }
-  static V srl(V a, V n) { return _mm512_srlv_epi32(a, n); }
-  static V sll(V a, V n) { return _mm512_sllv_epi32(a, n); }
+  using Count = V;
+  static Count count(uint32_t n) { return set1(n); }
+  static V srl_by(V a, Count n) { return _mm512_srlv_epi32(a, n); }
+  static V bit(V n) { return _mm512_sllv_epi32(set1(1), n); }
+  static V bit_or_zero(V n) { return bit(n); }
   static M eq(V a, V b) { return _mm512_cmpeq_epu32_mask(a, b); }
   static M lt(V a, V b) { return _mm512_cmplt_epu32_mask(a, b); }
   template <int n>
@@ -130,6 +133,7 @@ struct Avx512Lanes {
   static V or_unless(M m, V a, V b) {
     return _mm512_maskz_or_epi32(_knot_mask16(m), a, b);
   }
+  static constexpr bool kByteTables = false;
   static constexpr uint32_t kTableWords = 16;
   using T = V;
   static T table(const uint32_t* t) { return load(t); }

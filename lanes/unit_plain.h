@@ -38,8 +38,11 @@ struct PlainLanes {
   static V and_(V a, V b) { return a & b; }
   static V xor_(V a, V b) { return a ^ b; }
   static V min(V a, V b) { return a < b ? a : b; }
-  static V srl(V a, V n) { return n < 32 ? a >> n : 0; }
-  static V sll(V a, V n) { return n < 32 ? a << n : 0; }
+  using Count = uint32_t;
+  static Count count(uint32_t n) { return n; }
+  static V srl_by(V a, Count n) { return a >> n; }
+  static V bit(V n) { return 1u << n; }
+  static V bit_or_zero(V n) { return n < 32 ? 1u << n : 0; }
   static M eq(V a, V b) { return a == b; }
   static M lt(V a, V b) { return a < b; }
   template <int n>
@@ -55,10 +58,11 @@ struct PlainLanes {
   static M mand(M a, M b) { return a && b; }
   static V select(M m, V a, V b) { return m ? a : b; }
   static V add_where(M m, V a, V b) { return m ? a + b : a; }
-  static V add_bit_where(M m, V a, V n) { return m ? a + sll(1, n) : a; }
+  static V add_bit_where(M m, V a, V n) { return m ? a + bit_or_zero(n) : a; }
   static V or_where(M m, V a, V b, V c) { return m ? b | c : a; }
   static V ones_where(M m, V a) { return m ? ~0u : a; }
   static V or_unless(M m, V a, V b) { return m ? 0 : a | b; }
+  static constexpr bool kByteTables = false;
   static constexpr uint32_t kTableWords = 16;
   using T = const uint32_t*;
   static T table(const uint32_t* t) { return t; }

@@ -9,8 +9,18 @@
 
 namespace handodds {
 
-// kAvx512Vbmi2 is AVX-512F with AVX512BW and AVX512-VBMI2.
-enum class VectorUnit { kNone, kAvx2, kAvx512, kAvx512Vbmi2 };
+// kAvx512Vbmi2 is AVX-512F with AVX512BW and AVX512-VBMI2. kSse41, kNeon
+// and kSimd128 (WebAssembly SIMD) are the units of 128 bits, four lanes a
+// register; a build has one of them at most, for its architecture.
+enum class VectorUnit {
+  kNone,
+  kAvx2,
+  kAvx512,
+  kAvx512Vbmi2,
+  kSse41,
+  kNeon,
+  kSimd128
+};
 
 // Whether this build has the unit and the CPU runs it.
 bool vector_unit_supported(VectorUnit unit);

@@ -5,7 +5,9 @@
 # which build the Windows programs and run them against the Linux ones; and
 # for the web page Emscripten (with the acorn module its tools need), Node
 # with npm, Chromium and a font with Japanese characters, and the page's
-# test tools from web/package-lock.json.
+# test tools from web/package-lock.json; and for the ARM64 build the cross
+# compiler, GoogleTest's sources, qemu-user and the ARM64 C library and
+# libfaketime (a foreign architecture of dpkg), which run it here.
 set -euo pipefail
 # shellcheck source=tools/luit.sh
 source "${BASH_SOURCE[0]%/*}/luit.sh"
@@ -29,6 +31,14 @@ command -v npm >/dev/null 2>&1 || web+=(npm)
 [ -d /usr/share/fonts/opentype/noto ] &&
   ls /usr/share/fonts/opentype/noto/NotoSansCJK-* >/dev/null 2>&1 ||
   web+=(fonts-noto-cjk)
+arm64=()
+command -v aarch64-linux-gnu-g++ >/dev/null 2>&1 ||
+  arm64+=(g++-aarch64-linux-gnu)
+[ -f /usr/src/googletest/CMakeLists.txt ] || arm64+=(googletest)
+command -v qemu-aarch64 >/dev/null 2>&1 || arm64+=(qemu-user)
+[ -e /lib/ld-linux-aarch64.so.1 ] || arm64+=(libc6:arm64)
+[ -f /usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1 ] ||
+  arm64+=(libfaketime:arm64)
 # The page's test tools, exactly as locked; installed again only when the
 # version in web/node_modules is not the locked one.
 web_dir="$(cd "${BASH_SOURCE[0]%/*}/../web" && pwd)"
@@ -43,16 +53,21 @@ npm_ci=0
 npm_tools_current || npm_ci=1
 
 [ ${#missing[@]} -eq 0 ] && [ ${#windows[@]} -eq 0 ] && [ ${#web[@]} -eq 0 ] &&
-  [ $npm_ci -eq 0 ] && exit 0
+  [ ${#arm64[@]} -eq 0 ] && [ $npm_ci -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
   [ $npm_ci -eq 1 ] && web+=("the npm packages of web/package-lock.json")
   echo "missing test prerequisites: ${missing[*]} ${windows[*]} ${web[*]}" \
+    "${arm64[*]}" \
     "(install them as root)" >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-if [ ${#missing[@]} -gt 0 ] || [ ${#windows[@]} -gt 0 ] || [ ${#web[@]} -gt 0 ]; then
+if [ ${#arm64[@]} -gt 0 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  dpkg --add-architecture arm64
+fi
+if [ ${#missing[@]} -gt 0 ] || [ ${#windows[@]} -gt 0 ] || [ ${#web[@]} -gt 0 ] ||
+  [ ${#arm64[@]} -gt 0 ]; then
   apt-get update -qq
 fi
 if [ ${#missing[@]} -gt 0 ]; then
@@ -65,6 +80,9 @@ if [ ${#web[@]} -gt 0 ]; then
   # Chromium without its recommendations, which bring no more than a desktop
   # needs.
   apt-get install -y -qq --no-install-recommends "${web[@]}"
+fi
+if [ ${#arm64[@]} -gt 0 ]; then
+  apt-get install -y -qq --no-install-recommends "${arm64[@]}"
 fi
 if [ $npm_ci -eq 1 ]; then
   (cd "$web_dir" && npm ci --no-audit --no-fund)

@@ -1,0 +1,14 @@
+// The lane dealer on NEON: four lanes a register. Every ARM64 processor has
+// it (lane_units_aarch64.cpp).
+#include "lanes/lane_kernel.h"
+#include "lanes/unit_128.h"
+
+namespace handodds {
+
+void deal_lanes_neon(int layout, const DeckRule& rule,
+                     const LaneColumns& columns, int first, int count,
+                     uint32_t values) {
+  deal_lanes_with<Lanes128>(layout, rule, columns, first, count, values);
+}
+
+}  // namespace handodds

@@ -1,0 +1,16 @@
+// The lane dealer on WebAssembly SIMD: four lanes a register. Built with
+// -msimd128, which a WebAssembly engine either runs or refuses to load, so
+// a build with it has this unit alone besides the plain one
+// (lane_units_wasm.cpp).
+#include "lanes/lane_kernel.h"
+#include "lanes/unit_128.h"
+
+namespace handodds {
+
+void deal_lanes_simd128(int layout, const DeckRule& rule,
+                        const LaneColumns& columns, int first, int count,
+                        uint32_t values) {
+  deal_lanes_with<Lanes128>(layout, rule, columns, first, count, values);
+}
+
+}  // namespace handodds

@@ -1,0 +1,14 @@
+// The lane dealer on SSE4.1: four lanes a register. Built with SSE4.1 and
+// called only where the CPU has it (lane_units_x86_64.cpp).
+#include "lanes/lane_kernel.h"
+#include "lanes/unit_128.h"
+
+namespace handodds {
+
+void deal_lanes_sse41(int layout, const DeckRule& rule,
+                      const LaneColumns& columns, int first, int count,
+                      uint32_t values) {
+  deal_lanes_with<Lanes128>(layout, rule, columns, first, count, values);
+}
+
+}  // namespace handodds

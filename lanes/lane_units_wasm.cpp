@@ -1,0 +1,32 @@
+// The units of a WebAssembly build with SIMD (-msimd128): the SIMD unit and
+// the plain unit. A WebAssembly engine without SIMD refuses the whole
+// module, so there is nothing to check at run time; a build for such
+// engines has the plain unit alone (lane_units_other.cpp).
+#include "lanes/lane_units.h"
+
+namespace handodds {
+
+void deal_lanes_simd128(int layout, const DeckRule& rule,
+                        const LaneColumns& columns, int first, int count,
+                        uint32_t values);
+void deal_lanes_plain(int layout, const DeckRule& rule,
+                      const LaneColumns& columns, int first, int count,
+                      uint32_t values);
+
+namespace {
+
+bool always() { return true; }
+
+constexpr LaneUnit kUnits[] = {
+    {VectorUnit::kSimd128, 4, 1, deal_lanes_simd128, always},
+    {VectorUnit::kNone, 1, 2, deal_lanes_plain, always},
+};
+
+}  // namespace
+
+const LaneUnit* lane_units(int& count) {
+  count = static_cast<int>(sizeof kUnits / sizeof kUnits[0]);
+  return kUnits;
+}
+
+}  // namespace handodds

@@ -1,0 +1,166 @@
+#ifndef HANDODDS_LANES_UNIT_128_H_
+#define HANDODDS_LANES_UNIT_128_H_
+
+// The 128-bit vector operations for lane_kernel.h: four lanes a register,
+// for the instruction sets of 128 bits: SSE4.1 (x86-64 processors without
+// AVX2), NEON (ARM64) and WebAssembly SIMD. They are written once in the
+// compiler's own vector types (GCC and Clang), whose arithmetic, compares
+// and byte shuffles each instruction set has; the few operations those
+// types cannot say well come from one small table per instruction set
+// below. Each file that includes it is built for one of them
+// (lane_dealer_sse41.cpp, lane_dealer_neon.cpp, lane_dealer_simd128.cpp);
+// like the kernel, everything here has internal linkage.
+//
+// What a 128-bit unit lacks beside AVX2: SSE4.1 and WebAssembly SIMD shift
+// every lane by the same count only. The kernel's shifts by a count are the
+// same in every lane (srl_by); its bits 1 << n, of a card or of a tally
+// counter, are made from a float's exponent there, 2^n converted to an
+// integer, where NEON shifts each lane by its own count. Tables are of
+// sixteen bytes, looked up by one byte shuffle (kByteTables).
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#define HANDODDS_128_SSE41 1
+#elif defined(__aarch64__) && defined(__ARM_NEON)
+#include <arm_neon.h>
+#define HANDODDS_128_NEON 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define HANDODDS_128_WASM 1
+#else
+#error "unit_128.h needs a file built with SSE4.1, NEON or WebAssembly SIMD"
+#endif
+
+namespace handodds {
+namespace {
+
+struct Lanes128 {
+  typedef uint32_t V __attribute__((vector_size(16)));
+  typedef int32_t Signed __attribute__((vector_size(16)));
+  typedef uint8_t Bytes __attribute__((vector_size(16)));
+  typedef float Floats __attribute__((vector_size(16)));
+  using M = V;  // all ones in a lane that is set
+  static constexpr int kLanes = 4;
+
+  // The instruction set's own operations: a shift right by a count kept as
+  // the instruction takes it, a blend of bytes by a mask whose bytes are all
+  // ones or all zeros, the unsigned minimum, an integer from a float (2^n
+  // for n below 32 at least), and a look-up of bytes in a table of sixteen
+  // (each byte of i below 16).
+#if HANDODDS_128_SSE41
+  using Count = __m128i;
+  static Count count(uint32_t n) {
+    return _mm_cvtsi32_si128(static_cast<int>(n));
+  }
+  static V srl_by(V a, Count n) { return (V)_mm_srl_epi32((__m128i)a, n); }
+  static V blend(M m, V a, V b) {
+    return (V)_mm_blendv_epi8((__m128i)b, (__m128i)a, (__m128i)m);
+  }
+  static V min(V a, V b) { return (V)_mm_min_epu32((__m128i)a, (__m128i)b); }
+  static V integer_of(Floats f) { return (V)_mm_cvttps_epi32((__m128)f); }
+  static V lookup_bytes(V t, V i) {
+    return (V)_mm_shuffle_epi8((__m128i)t, (__m128i)i);
+  }
+#elif HANDODDS_128_NEON
+  // A shift left by a negative count.
+  using Count = int32x4_t;
+  static Count count(uint32_t n) { return vdupq_n_s32(-static_cast<int>(n)); }
+  static V srl_by(V a, Count n) { return vshlq_u32(a, n); }
+  static V blend(M m, V a, V b) { return vbslq_u32(m, a, b); }
+  static V min(V a, V b) { return vminq_u32(a, b); }
+  static V lookup_bytes(V t, V i) {
+    return vreinterpretq_u32_u8(
+        vqtbl1q_u8(vreinterpretq_u8_u32(t), vreinterpretq_u8_u32(i)));
+  }
+#elif HANDODDS_128_WASM
+  using Count = uint32_t;
+  static Count count(uint32_t n) { return n; }
+  static V srl_by(V a, Count n) { return a >> n; }
+  static V blend(M m, V a, V b) {
+    return (V)wasm_v128_bitselect((v128_t)a, (v128_t)b, (v128_t)m);
+  }
+  static V min(V a, V b) { return (V)wasm_u32x4_min((v128_t)a, (v128_t)b); }
+  // The unsigned conversion, whose 2^31 is 1 << 31.
+  static V integer_of(Floats f) {
+    return (V)wasm_u32x4_trunc_sat_f32x4((v128_t)f);
+  }
+  static V lookup_bytes(V t, V i) {
+    return (V)wasm_i8x16_swizzle((v128_t)t, (v128_t)i);
+  }
+#endif
+
+  static V load(const uint32_t* p) {
+    V a;
+    std::memcpy(&a, p, sizeof a);
+    return a;
+  }
+  static void store(uint32_t* p, V a) { std::memcpy(p, &a, sizeof a); }
+  static V set1(uint32_t a) { return V{a, a, a, a}; }
+  static V add(V a, V b) { return a + b; }
+  static V sub(V a, V b) { return a - b; }
+  static V mul(V a, V b) { return a * b; }
+  static V and_(V a, V b) { return a & b; }
+  static V xor_(V a, V b) { return a ^ b; }
+  template <int n>
+  static V srli(V a) {
+    return a >> n;
+  }
+  template <int n>
+  static V slli(V a) {
+    return a << n;
+  }
+#if HANDODDS_128_NEON
+  // NEON shifts each lane by its own count; one of 32 or more shifts every
+  // bit out.
+  static V bit(V n) { return vshlq_u32(set1(1), vreinterpretq_s32_u32(n)); }
+  static V bit_or_zero(V n) { return bit(vminq_u32(n, set1(32))); }
+#else
+  // 2^n as a float, converted: the float's exponent is n + 127. 2^31
+  // converts to 1 << 31 as well, the "integer indefinite" of SSE and the
+  // largest unsigned value in WebAssembly.
+  static V bit(V n) { return integer_of((Floats)((n + 127) << 23)); }
+  static V bit_or_zero(V n) { return bit(n) & (V)((n & ~31u) == 0); }
+#endif
+  static M eq(V a, V b) { return (M)(a == b); }
+  // Every value compared is below 2^31, so the signed compare serves.
+  static M lt(V a, V b) { return (M)((Signed)a < (Signed)b); }
+  static M none(V a, V b) { return (M)((a & b) == 0); }
+  static M some_where(M m, V a, V b) { return m & ~none(a, b); }
+  static M mand(M a, M b) { return a & b; }
+  static V select(M m, V a, V b) { return blend(m, a, b); }
+  static V add_where(M m, V a, V b) { return a + (b & m); }
+  static V add_bit_where(M m, V a, V n) { return a + (bit(n) & m); }
+  static V ones_where(M m, V a) { return a | m; }
+  static V or_unless(M m, V a, V b) { return (a | b) & ~m; }
+
+  // The held cards take a card by a byte blend, which needs no shift.
+  static constexpr bool kSlotWrite = true;
+  static M bytes_equal(V a, V b) { return (M)((Bytes)a == (Bytes)b); }
+  static V select_bytes(M m, V a, V b) { return blend(m, a, b); }
+  // The lowest byte of a in each byte of its lane: one byte shuffle.
+  static V spread_bytes(V a) {
+    const Bytes b = (Bytes)a;
+    return (V)__builtin_shufflevector(b, b, 0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8,
+                                      12, 12, 12, 12);
+  }
+  static M no_byte_equal(V a, V b, V c) {
+    const Bytes x = (Bytes)c;
+    return (M)((V)(((Bytes)a == x) | ((Bytes)b == x)) == 0);
+  }
+
+  static constexpr bool kByteTables = true;
+  using ByteTable = V;
+  static ByteTable byte_table(const uint8_t* t) {
+    ByteTable a;
+    std::memcpy(&a, t, sizeof a);
+    return a;
+  }
+};
+
+}  // namespace
+}  // namespace handodds
+
+#endif  // HANDODDS_LANES_UNIT_128_H_
