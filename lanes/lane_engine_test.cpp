@@ -301,9 +301,15 @@ TEST(LaneEngineTest, LargeBatchesWithTheProgramsOptions) {
   for (const Deck& d : {Deck{40, 3}, Deck{9, 0}, Deck{200, 1}, Deck{15, 5}}) {
     SCOPED_TRACE(testing::Message() << d.size << "/" << d.targets);
     LaneEngineReport report;
+    const LaneEngineOptions o = default_lane_options();
     expect_same(reference(d, trials, 1234u),
-                lanes(d, trials, 1234u, default_lane_options(), &report));
-    EXPECT_GT(report.round_trials, trials / 2) << "most trials in lanes";
+                lanes(d, trials, 1234u, o, &report));
+    if (o.vector == VectorUnit::kNone && o.threads < 2) {
+      // Without a vector unit one thread deals a trial at a time.
+      EXPECT_EQ(report.serial_trials, trials) << "every trial dealt serially";
+    } else {
+      EXPECT_GT(report.round_trials, trials / 2) << "most trials in lanes";
+    }
   }
 }
 
