@@ -34,6 +34,21 @@ struct LaneUnit {
 // every CPU runs. Sets `count` to their number.
 const LaneUnit* lane_units(int& count);
 
+// The plain unit, the last of every build's list.
+void deal_lanes_plain(int layout, const DeckRule& rule,
+                      const LaneColumns& columns, int first, int count,
+                      uint32_t values);
+inline bool every_cpu() { return true; }
+inline constexpr LaneUnit kPlainUnit = {VectorUnit::kNone, 1, 2,
+                                        deal_lanes_plain, every_cpu};
+
+// A list's first element and, in `count`, its length.
+template <int N>
+const LaneUnit* unit_list(const LaneUnit (&units)[N], int& count) {
+  count = N;
+  return units;
+}
+
 }  // namespace handodds
 
 #endif  // HANDODDS_LANES_LANE_UNITS_H_

@@ -16,9 +16,6 @@ void deal_lanes_avx2(int layout, const DeckRule& rule,
 void deal_lanes_sse41(int layout, const DeckRule& rule,
                       const LaneColumns& columns, int first, int count,
                       uint32_t values);
-void deal_lanes_plain(int layout, const DeckRule& rule,
-                      const LaneColumns& columns, int first, int count,
-                      uint32_t values);
 
 namespace {
 
@@ -30,22 +27,17 @@ bool cpu_has_avx512_vbmi2() {
 bool cpu_has_avx512() { return __builtin_cpu_supports("avx512f"); }
 bool cpu_has_avx2() { return __builtin_cpu_supports("avx2"); }
 bool cpu_has_sse41() { return __builtin_cpu_supports("sse4.1"); }
-bool always() { return true; }
-
 constexpr LaneUnit kUnits[] = {
     {VectorUnit::kAvx512Vbmi2, 16, 2, deal_lanes_avx512_vbmi2,
      cpu_has_avx512_vbmi2},
     {VectorUnit::kAvx512, 16, 2, deal_lanes_avx512, cpu_has_avx512},
     {VectorUnit::kAvx2, 8, 2, deal_lanes_avx2, cpu_has_avx2},
     {VectorUnit::kSse41, 4, 1, deal_lanes_sse41, cpu_has_sse41},
-    {VectorUnit::kNone, 1, 2, deal_lanes_plain, always},
+    kPlainUnit,
 };
 
 }  // namespace
 
-const LaneUnit* lane_units(int& count) {
-  count = static_cast<int>(sizeof kUnits / sizeof kUnits[0]);
-  return kUnits;
-}
+const LaneUnit* lane_units(int& count) { return unit_list(kUnits, count); }
 
 }  // namespace handodds
