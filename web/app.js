@@ -110,6 +110,9 @@
       $(name).setAttribute('aria-invalid', bad ? 'true' : 'false');
       if (bad && firstBad === null) firstBad = name;
     }
+    // The check waits on the worker, so a count of finished checks lets a
+    // reader (and the tests) tell this check's notices from the last one's.
+    document.body.dataset.checks = String(Number(document.body.dataset.checks || 0) + 1);
     if (firstBad !== null) {
       $(firstBad).focus();
       return null;

@@ -200,8 +200,11 @@ describe('answers the console refuses', () => {
             await page.click('#language');
           }
           await answer(page, ...c.typed);
+          const checks = await page.evaluate(() => Number(document.body.dataset.checks || 0));
           await page.click('#run');
-          await page.waitForFunction(() => document.querySelector('[aria-invalid="true"]'));
+          // The last case's notices stand until this check is done.
+          await page.waitForFunction(
+              (n) => Number(document.body.dataset.checks || 0) > n, checks);
           const notices = await page.evaluate(() => ['deck', 'targets', 'trials'].map(
               (n) => document.getElementById(n + '-notice').textContent || null));
           assert.deepEqual(notices, c[language], `${c.typed} in ${language}`);
