@@ -149,6 +149,11 @@ int most_mask_words(VectorUnit unit) {
   return u != nullptr ? u->most_mask_words : 2;
 }
 
+bool deals_held_pairs(VectorUnit unit, int32_t target_count) {
+  const LaneUnit* u = find_unit(unit);
+  return u != nullptr && target_count <= u->held_pairs_most_targets;
+}
+
 void deal_lanes(VectorUnit unit, int layout, const DeckRule& rule,
                 const LaneColumns& columns, int first, int count,
                 uint32_t values) {

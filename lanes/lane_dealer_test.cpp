@@ -84,9 +84,14 @@ TEST(LaneDealerTest, EveryLayoutDealsFromHandsMidTrial) {
 TEST(LaneDealerTest, CardsHeldDealEveryDeckSize) {
   const uint32_t values = 600;
   for (int32_t n = kMinDeckSize; n <= kMaxDeckSize; ++n) {
+    // The fewest target cards, then the tallies of one target card, of a
+    // counter each, and the most that 16-bit lanes take and one more.
     std::vector<int32_t> target_counts = {min_target_count(n)};
-    if (target_counts[0] < 1 && target_count_allowed(n, 1)) {
-      target_counts.push_back(1);
+    for (int32_t k :
+         {1, 2, 5, kHeldPairsMostTargets, kHeldPairsMostTargets + 1}) {
+      if (k > target_counts[0] && target_count_allowed(n, k)) {
+        target_counts.push_back(k);
+      }
     }
     for (int32_t k : target_counts) {
       const DeckRule rule(n, k);

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "lanes/held_pairs.h"
 #include "lanes/lane_dealer.h"
 #include "lanes/lane_hands.h"
 #include "random/generator_jump.h"
@@ -281,6 +282,10 @@ void deal_lanes_with(int layout, const DeckRule& rule, const LaneColumns& lanes,
       if constexpr (DealsHeldPairs<B>::value) {
         if (B::deals_held_pairs(rule)) {
           return B::deal_held_pairs(rule, lanes, first, count, values);
+        }
+      } else if constexpr (HasHeldPairs<B>::value) {
+        if (held_pairs_take(rule)) {
+          return deal_held_pairs<B>(rule, lanes, first, count, values);
         }
       }
       return deal_groups<B, HeldCards<B>>(rule, lanes, first, count, values);

@@ -151,6 +151,66 @@ struct Lanes128 {
     return (M)((V)(((Bytes)a == x) | ((Bytes)b == x)) == 0);
   }
 
+  // The cards held in lanes of 16 bits (held_pairs.h).
+  typedef uint16_t Half __attribute__((vector_size(16)));
+  typedef int16_t SignedHalf __attribute__((vector_size(16)));
+  static V widen_low(Half a) {
+    return (V)__builtin_shufflevector(a, Half{}, 0, 8, 1, 8, 2, 8, 3, 8);
+  }
+  static V widen_high(Half a) {
+    return (V)__builtin_shufflevector(a, Half{}, 4, 8, 5, 8, 6, 8, 7, 8);
+  }
+  static Bytes blend_bytes(Bytes m, Bytes a, Bytes b) {
+    return (Bytes)blend((M)m, (V)a, (V)b);
+  }
+#if HANDODDS_128_SSE41
+  // Every lane narrowed is below 2^16, so the saturating pack serves.
+  static Half narrow(V a, V b) {
+    return (Half)_mm_packus_epi32((__m128i)a, (__m128i)b);
+  }
+  static Half mulhi(Half a, Half b) {
+    return (Half)_mm_mulhi_epu16((__m128i)a, (__m128i)b);
+  }
+  static Bytes subs_bytes(Bytes a, Bytes b) {
+    return (Bytes)_mm_subs_epu8((__m128i)a, (__m128i)b);
+  }
+  // The byte shuffle reads an index's low four bits.
+  static Bytes lookup_low_nibble(Bytes t, Bytes i) {
+    return (Bytes)_mm_shuffle_epi8((__m128i)t, (__m128i)i);
+  }
+#elif HANDODDS_128_NEON
+  static Half narrow(V a, V b) {
+    return vuzp1q_u16(vreinterpretq_u16_u32(a), vreinterpretq_u16_u32(b));
+  }
+  static Half mulhi(Half a, Half b) {
+    const uint32x4_t lo = vmull_u16(vget_low_u16(a), vget_low_u16(b));
+    const uint32x4_t hi = vmull_high_u16(a, b);
+    return vuzp2q_u16(vreinterpretq_u16_u32(lo), vreinterpretq_u16_u32(hi));
+  }
+  static Bytes subs_bytes(Bytes a, Bytes b) { return vqsubq_u8(a, b); }
+  // The table look-up gives 0 for an index of 16 or more.
+  static Bytes lookup_low_nibble(Bytes t, Bytes i) {
+    return vqtbl1q_u8(t, i & 15);
+  }
+#elif HANDODDS_128_WASM
+  static Half narrow(V a, V b) {
+    return __builtin_shufflevector((Half)a, (Half)b, 0, 2, 4, 6, 8, 10, 12, 14);
+  }
+  static Half mulhi(Half a, Half b) {
+    const V lo = (V)wasm_u32x4_extmul_low_u16x8((v128_t)a, (v128_t)b);
+    const V hi = (V)wasm_u32x4_extmul_high_u16x8((v128_t)a, (v128_t)b);
+    return __builtin_shufflevector((Half)lo, (Half)hi, 1, 3, 5, 7, 9, 11, 13,
+                                   15);
+  }
+  static Bytes subs_bytes(Bytes a, Bytes b) {
+    return (Bytes)wasm_u8x16_sub_sat((v128_t)a, (v128_t)b);
+  }
+  // The swizzle gives 0 for an index of 16 or more.
+  static Bytes lookup_low_nibble(Bytes t, Bytes i) {
+    return (Bytes)wasm_i8x16_swizzle((v128_t)t, (v128_t)(i & 15));
+  }
+#endif
+
   static constexpr bool kByteTables = true;
   using ByteTable = V;
   static ByteTable byte_table(const uint8_t* t) {

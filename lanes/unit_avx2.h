@@ -106,7 +106,7 @@ struct Avx2Lanes {
   // Decks with at most one target card, in the cards-held layout, are dealt
   // by the paired dealer below instead of the kernel.
   static bool deals_held_pairs(const DeckRule& rule) {
-    return rule.target_count <= 1;
+    return rule.target_count <= kAvx2PairsMostTargets;
   }
   static void deal_held_pairs(const DeckRule& rule, const LaneColumns& lanes,
                               int first, int count, uint32_t values);
