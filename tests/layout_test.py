@@ -75,6 +75,8 @@ class LayoutTest(unittest.TestCase):
                     wrong.append(f"{path} includes {included}")
         self.assertEqual(wrong, [])
 
+    KERNEL_PARTS = ("lanes/lane_kernel.h", "lanes/lane_hands.h", "lanes/held_pairs.h")
+
     def test_vector_units_stay_in_their_own_files(self):
         # A unit's operations and the kernel are built once per unit, each
         # with its own instructions; only that unit's dealer may include
@@ -84,7 +86,7 @@ class LayoutTest(unittest.TestCase):
             for included in INCLUDE.findall(text):
                 unit = re.fullmatch(r"lanes/unit_(\w+)\.h", included)
                 dealer = re.fullmatch(r"lanes/lane_dealer_(\w+)\.cpp", path)
-                if included == "lanes/lane_kernel.h" or included == "lanes/lane_hands.h":
+                if included in self.KERNEL_PARTS:
                     if not dealer and path != "lanes/lane_kernel.h":
                         wrong.append(f"{path} includes {included}")
                 elif unit and not dealer:
