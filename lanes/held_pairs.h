@@ -29,7 +29,8 @@
 // and SignedHalf (vector types of the same size in 16-bit, 8-bit and signed
 // 16-bit lanes); narrow(a, b) (the low halves of a's lanes and b's in one
 // register) with widen_low and widen_high undoing it (to a's lanes and b's,
-// zero-extended); mulhi (the high half of an unsigned 16-bit product);
+// zero-extended); mulhi (the high half of an unsigned 16-bit product), or
+// kQuotientIn32 where two 32-bit multiplies and a narrowing cost less;
 // subs_bytes (unsigned, saturating); lookup_low_nibble (t[i & 15] for each
 // byte i, or 0 where i's bit 7 is set, as the unit's lookup has it); and
 // blend_bytes (m ? a : b by bytes whose mask is all ones or none).
@@ -98,6 +99,8 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
   // 16 for every deck: a 16-bit high multiply, then a shift.
   const Half magic = zero + static_cast<uint16_t>(rule.divider.m);
   const int shift = static_cast<int>(rule.divider.shift) - 16;
+  const V magic32 = B::set1(rule.divider.m);
+  const int shift32 = static_cast<int>(rule.divider.shift);
   const Half deck_size = zero + static_cast<uint16_t>(rule.divider.n);
   // A card's info by a byte lookup: the low byte's index is (k + 1) - card,
   // saturated, so the extra-draw card reads entry 1, the target cards the
@@ -142,6 +145,10 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
   auto high_bytes = [](Half a) {
     return (Half)((Half)(a >> 8) | (a & 0xFF00));
   };
+  // A lookup by indices below 16, which every unit's lookup reads whole.
+  auto lookup = [](Bytes t, Bytes i) {
+    return (Bytes)B::lookup_bytes((V)t, (V)i);
+  };
   static_assert(kHalves == 2 * L, "a pair's lanes fill a register of halves");
 
   for (int group = first; group < first + count; group += 2 * P * L) {
@@ -155,8 +162,16 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
       V& b = state[2 * p + 1];
       a = a * multiplier + increment;
       b = b * multiplier + increment;
-      const Half value = B::narrow(a >> 17, b >> 17);
-      const Half quotient = B::mulhi(value, magic) >> shift;
+      const V a_value = a >> 17, b_value = b >> 17;
+      const Half value = B::narrow(a_value, b_value);
+      Half quotient;
+      if constexpr (B::kQuotientIn32) {
+        // value * m is below 2^31.
+        quotient = B::narrow(a_value * magic32 >> shift32,
+                             b_value * magic32 >> shift32);
+      } else {
+        quotient = B::mulhi(value, magic) >> shift;
+      }
       return (Half)(value - quotient * deck_size);
     };
     for (int p = 0; p < P; ++p) {
@@ -194,9 +209,8 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
           const Half accepted = (Half)(seen == 0);
           const Half added =
               (Half)((Bytes)(info[p]) +
-                     B::lookup_low_nibble(
-                         info_table,
-                         B::subs_bytes((Bytes)(card_index), (Bytes)(card))));
+                     lookup(info_table,
+                            B::subs_bytes((Bytes)(card_index), (Bytes)(card))));
           const Half ends =
               (Half)(accepted & (Half)((SignedHalf)(added) >
                                        (SignedHalf)(B::lookup_low_nibble(
@@ -204,9 +218,8 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
           if (kTally == PairTally::kCounters) {
             const Half t = (added >> 5) & 7;
             const Bytes index = (Bytes)(low_bytes(t) | counter_index);
-            tally[p] += ends & (Half)B::lookup_low_nibble(low_counters, index);
-            high_tally[p] +=
-                ends & (Half)B::lookup_low_nibble(high_counters, index);
+            tally[p] += ends & (Half)lookup(low_counters, index);
+            high_tally[p] += ends & (Half)lookup(high_counters, index);
           } else if (kTally == PairTally::kOneTarget) {
             tally[p] += ends & added & tally_bits;
           } else {

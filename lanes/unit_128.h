@@ -164,6 +164,7 @@ struct Lanes128 {
     return (Bytes)blend((M)m, (V)a, (V)b);
   }
 #if HANDODDS_128_SSE41
+  static constexpr bool kQuotientIn32 = false;
   // Every lane narrowed is below 2^16, so the saturating pack serves.
   static Half narrow(V a, V b) {
     return (Half)_mm_packus_epi32((__m128i)a, (__m128i)b);
@@ -179,6 +180,7 @@ struct Lanes128 {
     return (Bytes)_mm_shuffle_epi8((__m128i)t, (__m128i)i);
   }
 #elif HANDODDS_128_NEON
+  static constexpr bool kQuotientIn32 = false;
   static Half narrow(V a, V b) {
     return vuzp1q_u16(vreinterpretq_u16_u32(a), vreinterpretq_u16_u32(b));
   }
@@ -193,8 +195,12 @@ struct Lanes128 {
     return vqtbl1q_u8(t, i & 15);
   }
 #elif HANDODDS_128_WASM
+  // No high multiply of 16-bit lanes: a widening multiply and a shuffle
+  // cost more than two 32-bit multiplies and a narrowing.
+  static constexpr bool kQuotientIn32 = true;
+  // Every lane narrowed is below 2^16, so the saturating narrow serves.
   static Half narrow(V a, V b) {
-    return __builtin_shufflevector((Half)a, (Half)b, 0, 2, 4, 6, 8, 10, 12, 14);
+    return (Half)wasm_u16x8_narrow_i32x4((v128_t)a, (v128_t)b);
   }
   static Half mulhi(Half a, Half b) {
     const V lo = (V)wasm_u32x4_extmul_low_u16x8((v128_t)a, (v128_t)b);
