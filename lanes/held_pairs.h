@@ -139,16 +139,20 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
   for (int w = 0; w < 4; ++w) {
     slots[w] = zero + static_cast<uint16_t>((2 * w + 1) << 8 | 2 * w);
   }
-  // The low byte of each 16-bit lane in both its bytes: the card; and the
-  // high byte: the count.
-  auto low_bytes = [](Half a) { return (Half)((Half)(a << 8) | (a & 0xFF)); };
-  auto high_bytes = [](Half a) {
-    return (Half)((Half)(a >> 8) | (a & 0xFF00));
-  };
   // A lookup by indices below 16, which every unit's lookup reads whole.
   auto lookup = [](Bytes t, Bytes i) {
     return (Bytes)B::lookup_bytes((V)t, (V)i);
   };
+  // The low byte of each 16-bit lane in both its bytes (the card), and the
+  // high byte (the count): one byte shuffle each.
+  const uint8_t low_indices[16] = {0, 0, 2,  2,  4,  4,  6,  6,
+                                   8, 8, 10, 10, 12, 12, 14, 14};
+  const uint8_t high_indices[16] = {1, 1, 3,  3,  5,  5,  7,  7,
+                                    9, 9, 11, 11, 13, 13, 15, 15};
+  const Bytes low_spread = (Bytes)B::byte_table(low_indices);
+  const Bytes high_spread = (Bytes)B::byte_table(high_indices);
+  auto low_bytes = [&](Half a) { return (Half)lookup((Bytes)a, low_spread); };
+  auto high_bytes = [&](Half a) { return (Half)lookup((Bytes)a, high_spread); };
   static_assert(kHalves == 2 * L, "a pair's lanes fill a register of halves");
 
   for (int group = first; group < first + count; group += 2 * P * L) {
@@ -285,11 +289,12 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
   }
 }
 
-// Whether a unit deals so: it gives vector types of 16-bit lanes.
+// Whether a unit deals so: it names the type that gives the operations
+// (Pairs), itself or another.
 template <class B, class = void>
 struct HasHeldPairs : std::false_type {};
 template <class B>
-struct HasHeldPairs<B, std::void_t<typename B::Half>> : std::true_type {};
+struct HasHeldPairs<B, std::void_t<typename B::Pairs>> : std::true_type {};
 
 // Whether the deck is dealt so, where the cards held are the layout.
 inline bool held_pairs_take(const DeckRule& rule) {

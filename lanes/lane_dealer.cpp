@@ -149,9 +149,13 @@ int most_mask_words(VectorUnit unit) {
   return u != nullptr ? u->most_mask_words : 2;
 }
 
-bool deals_held_pairs(VectorUnit unit, int32_t target_count) {
+bool deals_held_pairs(VectorUnit unit, int32_t deck_size,
+                      int32_t target_count) {
   const LaneUnit* u = find_unit(unit);
-  return u != nullptr && target_count <= u->held_pairs_most_targets;
+  if (u == nullptr) return false;
+  return target_count <= (mask_words_for(deck_size) == 1
+                              ? u->pairs_most_targets_in_a_word
+                              : u->pairs_most_targets);
 }
 
 void deal_lanes(VectorUnit unit, int layout, const DeckRule& rule,

@@ -64,13 +64,12 @@ int most_mask_words(VectorUnit unit);
 // The most target cards a deck may have for the 16-bit lanes of cards held
 // (held_pairs.h) to deal it: a card's info is read from a table of sixteen
 // bytes, of which one adds the card, one the extra-draw card and the rest
-// the target cards. AVX2's own paired dealer takes a target card at most.
+// the target cards.
 constexpr int32_t kHeldPairsMostTargets = 13;
-constexpr int32_t kAvx2PairsMostTargets = 1;
 
 // Whether the unit deals the deck in 16-bit lanes of cards held, when the
 // layout is the cards held: faster there than any mask on that unit.
-bool deals_held_pairs(VectorUnit unit, int32_t target_count);
+bool deals_held_pairs(VectorUnit unit, int32_t deck_size, int32_t target_count);
 
 // Deals `values` values in each of lanes [first, first + count) of
 // `columns`, from the hands and generator states they hold. count is a

@@ -213,7 +213,7 @@ int layout_for(int32_t deck_size, int32_t target_count, VectorUnit unit,
   if (asked == kHeldCards) return kHeldCards;
   const int words = mask_words_for(deck_size);
   if (asked == 0) {
-    const bool pairs = deals_held_pairs(unit, target_count);
+    const bool pairs = deals_held_pairs(unit, deck_size, target_count);
     return words > most_mask_words(unit) || pairs ? kHeldCards : words;
   }
   return std::clamp(asked, words, kMaxMaskWords);

@@ -251,15 +251,6 @@ void deal_groups(const DeckRule& rule, const LaneColumns& lanes, int first,
   }
 }
 
-// Whether a unit deals the cards held its own way for some decks: it then
-// gives deals_held_pairs(rule), whether it does for this deck, and
-// deal_held_pairs, which deals as deal_groups would.
-template <class B, class = void>
-struct DealsHeldPairs : std::false_type {};
-template <class B>
-struct DealsHeldPairs<B, std::void_t<decltype(&B::deal_held_pairs)>>
-    : std::true_type {};
-
 template <class B>
 void deal_lanes_with(int layout, const DeckRule& rule, const LaneColumns& lanes,
                      int first, int count, uint32_t values) {
@@ -279,13 +270,10 @@ void deal_lanes_with(int layout, const DeckRule& rule, const LaneColumns& lanes,
     case 7:
       return deal_groups<B, MaskHand<B, 7>>(rule, lanes, first, count, values);
     default:
-      if constexpr (DealsHeldPairs<B>::value) {
-        if (B::deals_held_pairs(rule)) {
-          return B::deal_held_pairs(rule, lanes, first, count, values);
-        }
-      } else if constexpr (HasHeldPairs<B>::value) {
+      if constexpr (HasHeldPairs<B>::value) {
         if (held_pairs_take(rule)) {
-          return deal_held_pairs<B>(rule, lanes, first, count, values);
+          return deal_held_pairs<typename B::Pairs>(rule, lanes, first, count,
+                                                    values);
         }
       }
       return deal_groups<B, HeldCards<B>>(rule, lanes, first, count, values);

@@ -23,13 +23,15 @@ using DealLanes = void (*)(int layout, const DeckRule& rule,
 
 struct LaneUnit {
   VectorUnit unit;
-  int lanes;                    // 32-bit lanes a register
-  int most_mask_words;          // mask words at most before the cards held deal
-                                // faster
-  int held_pairs_most_targets;  // the most target cards of the decks it
-                                // deals in 16-bit lanes of cards held, or -1
-  DealLanes deal;               // the unit's dealer
-  bool (*cpu_runs_it)();        // whether this CPU has the instructions
+  int lanes;            // 32-bit lanes a register
+  int most_mask_words;  // mask words at most before the cards held deal
+                        // faster
+  // The most target cards of the decks it deals in 16-bit lanes of cards
+  // held (-1: none), of those a mask word holds and of the larger ones.
+  int pairs_most_targets_in_a_word;
+  int pairs_most_targets;
+  DealLanes deal;         // the unit's dealer
+  bool (*cpu_runs_it)();  // whether this CPU has the instructions
 };
 
 // The units of this build, best first; the last is the plain unit, which
@@ -41,7 +43,7 @@ void deal_lanes_plain(int layout, const DeckRule& rule,
                       const LaneColumns& columns, int first, int count,
                       uint32_t values);
 inline bool every_cpu() { return true; }
-inline constexpr LaneUnit kPlainUnit = {VectorUnit::kNone, 1,        2, -1,
+inline constexpr LaneUnit kPlainUnit = {VectorUnit::kNone, 1,        2, -1, -1,
                                         deal_lanes_plain,  every_cpu};
 
 // A list's first element and, in `count`, its length.

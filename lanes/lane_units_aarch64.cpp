@@ -11,8 +11,8 @@ void deal_lanes_neon(int layout, const DeckRule& rule,
 namespace {
 
 constexpr LaneUnit kUnits[] = {
-    {VectorUnit::kNeon, 4, 1, kHeldPairsMostTargets, deal_lanes_neon,
-     every_cpu},
+    {VectorUnit::kNeon, 4, 1, kHeldPairsMostTargets, kHeldPairsMostTargets,
+     deal_lanes_neon, every_cpu},
     kPlainUnit,
 };
 

@@ -13,8 +13,8 @@ void deal_lanes_simd128(int layout, const DeckRule& rule,
 namespace {
 
 constexpr LaneUnit kUnits[] = {
-    {VectorUnit::kSimd128, 4, 1, kHeldPairsMostTargets, deal_lanes_simd128,
-     every_cpu},
+    {VectorUnit::kSimd128, 4, 1, kHeldPairsMostTargets, kHeldPairsMostTargets,
+     deal_lanes_simd128, every_cpu},
     kPlainUnit,
 };
 

@@ -151,7 +151,9 @@ struct Lanes128 {
     return (M)((V)(((Bytes)a == x) | ((Bytes)b == x)) == 0);
   }
 
-  // The cards held in lanes of 16 bits (held_pairs.h).
+  // The cards held in lanes of 16 bits (held_pairs.h), with the operations
+  // here.
+  using Pairs = Lanes128;
   typedef uint16_t Half __attribute__((vector_size(16)));
   typedef int16_t SignedHalf __attribute__((vector_size(16)));
   static V widen_low(Half a) {

@@ -103,254 +103,56 @@ struct Avx2Lanes {
   static T table(const uint32_t* t) { return load(t); }
   static V lookup(T t, V i) { return _mm256_permutevar8x32_epi32(t, i); }
 
-  // Decks with at most one target card, in the cards-held layout, are dealt
-  // by the paired dealer below instead of the kernel.
-  static bool deals_held_pairs(const DeckRule& rule) {
-    return rule.target_count <= kAvx2PairsMostTargets;
-  }
-  static void deal_held_pairs(const DeckRule& rule, const LaneColumns& lanes,
-                              int first, int count, uint32_t values);
-  template <bool kTargets>
-  static void deal_pairs(const DeckRule& rule, const LaneColumns& lanes,
-                         int first, int count, uint32_t values);
+  // The cards held in 16-bit lanes (held_pairs.h).
+  struct Pairs;
 };
 
-// The cards held dealt two registers at a time. Four registers' generator
-// states, cards, info, tallies and cards held are more values than AVX2's
-// sixteen registers hold, and a card, an info and a tally need far fewer
-// than 32 bits. So two registers' lanes (A and B) share registers of 16-bit
-// lanes for all but the generator, in the order a 32-to-16-bit pack gives:
-// A's lanes 0-3, B's 0-3, A's 4-7, B's 4-7. A lane's eight cards held lie
-// two to a 16-bit lane in four registers, each compared with the card at
-// once; the columns keep them as HeldCards does, and the info as the kernel
-// does, converted as a call starts and ends.
-//
-// A 16-bit info keeps the card count in its high byte (the slot the card
-// goes to), and in its low byte a marker 0x0B, the extra-draw bit flipped at
-// bit 4 (set while the card is not held) and the target count at bits 5-6.
-// With the count in the high byte, a byte lookup by the count gives the
-// info below which the trial goes on (the sixth card ends it when the low
-// byte is more than the marker alone, the ninth always), and one signed
-// compare tells the end. The tally of a trial is 1 + 32 * target count,
-// the low byte masked by 0x21, so a deck may have one target card at most.
-struct Avx2HeldPairs {
-  using V = __m256i;
-  static constexpr uint32_t kMarker = 0x0B;
-  static constexpr uint32_t kNotExtra = 0x10;  // the extra-draw card not held
-  static constexpr uint32_t kTarget = 0x20;
-  static constexpr uint32_t kFresh = kMarker | kNotExtra;
-  // Steps between adding the tallies to the columns: a lane ends at most
-  // one trial per six values, 15 here, so a tally stays below 32 * 16.
-  static constexpr uint32_t kTallySteps = 90;
+// The operations of held_pairs.h on AVX2, over vector types of 32 bytes.
+// A byte lookup and the pack work within each half of 16 bytes, so a table
+// is held in both halves and a pair's lanes lie as the pack leaves them: A's
+// lanes 0-3, B's 0-3, A's 4-7, B's 4-7, which the unpacks undo.
+struct Avx2Lanes::Pairs {
+  typedef uint32_t V __attribute__((vector_size(32)));
+  typedef uint16_t Half __attribute__((vector_size(32)));
+  typedef int16_t SignedHalf __attribute__((vector_size(32)));
+  typedef uint8_t Bytes __attribute__((vector_size(32)));
+  static constexpr int kLanes = 8;
+  static constexpr bool kQuotientIn32 = false;
 
-  // The 32-bit info of one register, in 32-bit lanes, to the 16-bit one.
-  static V narrow_info(V info) {
-    const V cards = _mm256_and_si256(info, _mm256_set1_epi32(kInfoCardsMask));
-    const V not_extra =
-        _mm256_andnot_si256(_mm256_srli_epi32(info, kInfoExtraDrawShift - 4),
-                            _mm256_set1_epi32(kNotExtra));
-    const V targets =
-        _mm256_slli_epi32(_mm256_srli_epi32(info, kInfoTargetShift), 5);
-    return _mm256_or_si256(
-        _mm256_or_si256(_mm256_slli_epi32(cards, 8), not_extra),
-        _mm256_or_si256(targets, _mm256_set1_epi32(kMarker)));
+  static V load(const uint32_t* p) { return (V)Avx2Lanes::load(p); }
+  static void store(uint32_t* p, V a) { Avx2Lanes::store(p, (__m256i)a); }
+  static V set1(uint32_t a) { return (V)Avx2Lanes::set1(a); }
+  static V byte_table(const uint8_t* t) {
+    const __m128i half = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    return (V)_mm256_broadcastsi128_si256(half);
   }
-  // And back, from a 16-bit info widened to 32-bit lanes.
-  static V widen_info(V narrow) {
-    const V cards = _mm256_srli_epi32(narrow, 8);
-    const V extra = _mm256_slli_epi32(
-        _mm256_andnot_si256(narrow, _mm256_set1_epi32(kNotExtra)),
-        kInfoExtraDrawShift - 4);
-    const V targets = _mm256_slli_epi32(
-        _mm256_and_si256(_mm256_srli_epi32(narrow, 5), _mm256_set1_epi32(3)),
-        kInfoTargetShift);
-    return _mm256_or_si256(_mm256_or_si256(cards, extra), targets);
+  static V lookup_bytes(V t, V i) {
+    return (V)_mm256_shuffle_epi8((__m256i)t, (__m256i)i);
   }
-  static V blend(V a, V b, V m) { return Avx2Lanes::blend(a, b, m); }
-  static V bytes(const uint8_t (&b)[16]) {
-    const V half = _mm256_castsi128_si256(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
-    return _mm256_permute2x128_si256(half, half, 0);
+  // The byte shuffle reads an index's low four bits.
+  static Bytes lookup_low_nibble(Bytes t, Bytes i) {
+    return (Bytes)_mm256_shuffle_epi8((__m256i)t, (__m256i)i);
+  }
+  // Every lane narrowed is below 2^16, so the saturating pack serves.
+  static Half narrow(V a, V b) {
+    return (Half)_mm256_packus_epi32((__m256i)a, (__m256i)b);
+  }
+  static V widen_low(Half a) {
+    return (V)_mm256_unpacklo_epi16((__m256i)a, _mm256_setzero_si256());
+  }
+  static V widen_high(Half a) {
+    return (V)_mm256_unpackhi_epi16((__m256i)a, _mm256_setzero_si256());
+  }
+  static Half mulhi(Half a, Half b) {
+    return (Half)_mm256_mulhi_epu16((__m256i)a, (__m256i)b);
+  }
+  static Bytes subs_bytes(Bytes a, Bytes b) {
+    return (Bytes)_mm256_subs_epu8((__m256i)a, (__m256i)b);
+  }
+  static Bytes blend_bytes(Bytes m, Bytes a, Bytes b) {
+    return (Bytes)Avx2Lanes::blend((__m256i)b, (__m256i)a, (__m256i)m);
   }
 };
-
-inline void Avx2Lanes::deal_held_pairs(const DeckRule& rule,
-                                       const LaneColumns& lanes, int first,
-                                       int count, uint32_t values) {
-  if (rule.target_count == 0) {
-    deal_pairs<false>(rule, lanes, first, count, values);
-  } else {
-    deal_pairs<true>(rule, lanes, first, count, values);
-  }
-}
-
-// kTargets: whether the deck has a target card, whose trials need a tally
-// of their own.
-template <bool kTargets>
-void Avx2Lanes::deal_pairs(const DeckRule& rule, const LaneColumns& lanes,
-                           int first, int count, uint32_t values) {
-  using H = Avx2HeldPairs;
-  constexpr int P = 2;  // pairs of registers dealt in turn
-  const V zero = _mm256_setzero_si256();
-  const V multiplier = set1(RandomSource::kMultiplier);
-  const V increment = set1(2 * RandomSource::kIncrement);
-  // floor(v / n) = (v * m) >> shift, with m below 2^16 and shift at least
-  // 16 for every deck: a 16-bit high multiply, then a shift.
-  const V magic = _mm256_set1_epi16(static_cast<int16_t>(rule.divider.m));
-  const __m128i shift =
-      _mm_cvtsi32_si128(static_cast<int>(rule.divider.shift - 16));
-  const V deck_size = _mm256_set1_epi16(static_cast<int16_t>(rule.divider.n));
-  // A card's info by a byte lookup: the low byte's index is card + 0x80 -
-  // (k + 1), saturated, so the target cards and the extra-draw card read
-  // entries 16 - (k + 1) to 15, any other card nothing; the high byte's
-  // index is 0, whose entry adds the card to the count.
-  const uint32_t k = rule.target_count;
-  const V card_index = _mm256_set1_epi16(static_cast<int16_t>(0x80 - (k + 1)));
-  uint8_t card_infos[16] = {1};
-  for (uint32_t c = 0; c <= k; ++c) {
-    card_infos[16 - (k + 1) + c] =
-        static_cast<uint8_t>(c < k ? H::kTarget : 0x100 - H::kNotExtra);
-  }
-  const V info_table = H::bytes(card_infos);
-  // By the count in the high byte, the info a trial may reach without
-  // ending; by the marker in the low byte, the marker.
-  uint8_t goes_on[16];
-  for (uint8_t& g : goes_on) g = 0x7F;
-  goes_on[6] = 6;
-  goes_on[9] = 8;
-  goes_on[H::kMarker] = H::kMarker;
-  const V ends_table = H::bytes(goes_on);
-  const V tally_bits = _mm256_set1_epi16(1 | H::kTarget);
-  const V fresh = _mm256_set1_epi16(H::kFresh);
-  // The low byte of each 16-bit lane in both its bytes: the card; and the
-  // high byte: the count.
-  const uint8_t low_bytes[16] = {0, 0, 2,  2,  4,  4,  6,  6,
-                                 8, 8, 10, 10, 12, 12, 14, 14};
-  const uint8_t high_bytes[16] = {1, 1, 3,  3,  5,  5,  7,  7,
-                                  9, 9, 11, 11, 13, 13, 15, 15};
-  const V spread_card = H::bytes(low_bytes);
-  const V spread_count = H::bytes(high_bytes);
-  V slots[4];
-  for (int w = 0; w < 4; ++w) {
-    slots[w] =
-        _mm256_set1_epi16(static_cast<int16_t>((2 * w + 1) << 8 | 2 * w));
-  }
-  const V low_half = set1(0xFFFF);
-
-  for (int group = first; group < first + count; group += 2 * P * kLanes) {
-    // held[p][w]: cards 2w and 2w + 1 of each of the pair's lanes.
-    V state[2 * P], held[P][4];
-    V info[P], tally[P], next_card[P];
-    // As in the kernel, the lanes step twice the generator's state, and each
-    // pair's card is drawn a step ahead.
-    auto draw = [&](int p) {
-      V& a = state[2 * p];
-      V& b = state[2 * p + 1];
-      a = add(mul(a, multiplier), increment);
-      b = add(mul(b, multiplier), increment);
-      const V value = _mm256_packus_epi32(_mm256_srli_epi32(a, 17),
-                                          _mm256_srli_epi32(b, 17));
-      const V quotient =
-          _mm256_srl_epi16(_mm256_mulhi_epu16(value, magic), shift);
-      return _mm256_sub_epi16(value, _mm256_mullo_epi16(quotient, deck_size));
-    };
-    for (int p = 0; p < P; ++p) {
-      const int a = group + 2 * p * kLanes, b = a + kLanes;
-      for (int h = 0; h < 2; ++h) {
-        const V before = load(lanes.state + a + h * kLanes);
-        state[2 * p + h] = add(before, before);
-      }
-      info[p] = _mm256_packus_epi32(H::narrow_info(load(lanes.info + a)),
-                                    H::narrow_info(load(lanes.info + b)));
-      for (int w = 0; w < 2; ++w) {
-        const V a_word = load(lanes.mask[w] + a);
-        const V b_word = load(lanes.mask[w] + b);
-        held[p][2 * w] =
-            _mm256_packus_epi32(_mm256_and_si256(a_word, low_half),
-                                _mm256_and_si256(b_word, low_half));
-        held[p][2 * w + 1] = _mm256_packus_epi32(_mm256_srli_epi32(a_word, 16),
-                                                 _mm256_srli_epi32(b_word, 16));
-      }
-      next_card[p] = draw(p);
-    }
-
-    uint32_t done = 0;
-    while (done < values) {
-      const uint32_t steps =
-          values - done < H::kTallySteps ? values - done : H::kTallySteps;
-      for (int p = 0; p < P; ++p) tally[p] = zero;
-      for (uint32_t step = 0; step < steps; ++step) {
-        for (int p = 0; p < P; ++p) {
-          const V card = next_card[p];
-          next_card[p] = draw(p);
-          V(&hand)[4] = held[p];
-          const V spread = _mm256_shuffle_epi8(card, spread_card);
-          const V seen = _mm256_or_si256(
-              _mm256_or_si256(_mm256_cmpeq_epi8(hand[0], spread),
-                              _mm256_cmpeq_epi8(hand[1], spread)),
-              _mm256_or_si256(_mm256_cmpeq_epi8(hand[2], spread),
-                              _mm256_cmpeq_epi8(hand[3], spread)));
-          const V accepted = _mm256_cmpeq_epi16(seen, zero);
-          const V added = _mm256_add_epi8(
-              info[p], _mm256_shuffle_epi8(info_table,
-                                           _mm256_adds_epu8(card, card_index)));
-          const V ends = _mm256_and_si256(
-              accepted, _mm256_cmpgt_epi16(
-                            added, _mm256_shuffle_epi8(ends_table, added)));
-          if (kTargets) {
-            tally[p] = _mm256_add_epi16(
-                tally[p],
-                _mm256_and_si256(_mm256_and_si256(ends, added), tally_bits));
-          } else {
-            tally[p] = _mm256_sub_epi16(tally[p], ends);
-          }
-          // The card goes into the byte after the cards held, accepted or
-          // not (see HeldCards::take).
-          const V cards_held = _mm256_shuffle_epi8(info[p], spread_count);
-          for (int w = 0; w < 4; ++w) {
-            hand[w] = _mm256_or_si256(
-                blend(hand[w], spread, _mm256_cmpeq_epi8(cards_held, slots[w])),
-                ends);
-          }
-          info[p] = blend(blend(info[p], added, accepted), fresh, ends);
-        }
-      }
-      for (int p = 0; p < P; ++p) {
-        for (int h = 0; h < 2; ++h) {
-          const int lane = group + (2 * p + h) * kLanes;
-          const V t = h == 0 ? _mm256_unpacklo_epi16(tally[p], zero)
-                             : _mm256_unpackhi_epi16(tally[p], zero);
-          const V with_target = _mm256_srli_epi32(t, 5);
-          const V without =
-              _mm256_sub_epi32(_mm256_and_si256(t, set1(31)), with_target);
-          store(lanes.ended[0] + lane,
-                add(load(lanes.ended[0] + lane), without));
-          store(lanes.ended[1] + lane,
-                add(load(lanes.ended[1] + lane), with_target));
-        }
-      }
-      done += steps;
-    }
-
-    const GeneratorJump jump = generator_jump(values);
-    for (int p = 0; p < P; ++p) {
-      for (int h = 0; h < 2; ++h) {
-        const int lane = group + (2 * p + h) * kLanes;
-        const V before = load(lanes.state + lane);
-        store(lanes.state + lane,
-              add(mul(before, set1(jump.mul)), set1(jump.add)));
-        const V narrow = h == 0 ? _mm256_unpacklo_epi16(info[p], zero)
-                                : _mm256_unpackhi_epi16(info[p], zero);
-        store(lanes.info + lane, H::widen_info(narrow));
-        for (int w = 0; w < 2; ++w) {
-          const V lo = held[p][2 * w], hi = held[p][2 * w + 1];
-          store(lanes.mask[w] + lane, h == 0 ? _mm256_unpacklo_epi16(lo, hi)
-                                             : _mm256_unpackhi_epi16(lo, hi));
-        }
-      }
-    }
-  }
-}
 
 }  // namespace
 }  // namespace handodds
