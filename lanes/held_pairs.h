@@ -93,21 +93,23 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
   constexpr int P = 2;  // pairs of registers dealt in turn
   constexpr int kHalves = static_cast<int>(sizeof(Half) / 2);
   const Half zero = {};
+  // x in every 16-bit lane (x below 2^16).
+  auto halves = [](uint32_t x) { return (Half)B::set1(x << 16 | x); };
   const V multiplier = B::set1(RandomSource::kMultiplier);
   const V increment = B::set1(2 * RandomSource::kIncrement);
   // floor(v / n) = (v * m) >> shift, with m below 2^16 and shift at least
   // 16 for every deck: a 16-bit high multiply, then a shift.
-  const Half magic = zero + static_cast<uint16_t>(rule.divider.m);
+  const Half magic = halves(rule.divider.m);
   const int shift = static_cast<int>(rule.divider.shift) - 16;
   const V magic32 = B::set1(rule.divider.m);
   const int shift32 = static_cast<int>(rule.divider.shift);
-  const Half deck_size = zero + static_cast<uint16_t>(rule.divider.n);
+  const Half deck_size = halves(rule.divider.n);
   // A card's info by a byte lookup: the low byte's index is (k + 1) - card,
   // saturated, so the extra-draw card reads entry 1, the target cards the
   // entries above it, any other card entry 0, nothing; the high byte's index
   // is 15, whose entry adds the card to the count.
   const uint32_t k = rule.target_count;
-  const Half card_index = zero + static_cast<uint16_t>(0x0F00 | (k + 1));
+  const Half card_index = halves(0x0F00 | (k + 1));
   uint8_t card_infos[16] = {};
   card_infos[15] = 1;
   card_infos[1] = static_cast<uint8_t>(0x100 - I::kNotExtra);
@@ -122,7 +124,7 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
   goes_on[9] = 8;
   goes_on[I::kMarker] = I::kMarker;
   const Bytes ends_table = (Bytes)B::byte_table(goes_on);
-  const Half tally_bits = zero + static_cast<uint16_t>(1 | I::kTarget);
+  const Half tally_bits = halves(1 | I::kTarget);
   // By t in the low byte and t + 8 in the high one, the bytes of 1 << 4t:
   // for t below 4 in the first table, the rest in the second.
   uint8_t counters[2][16] = {};
@@ -133,11 +135,11 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
   }
   const Bytes low_counters = (Bytes)B::byte_table(counters[0]);
   const Bytes high_counters = (Bytes)B::byte_table(counters[1]);
-  const Half counter_index = zero + static_cast<uint16_t>(0x0800);
-  const Half fresh = zero + static_cast<uint16_t>(I::kFresh);
+  const Half counter_index = halves(0x0800);
+  const Half fresh = halves(I::kFresh);
   Half slots[4];
   for (int w = 0; w < 4; ++w) {
-    slots[w] = zero + static_cast<uint16_t>((2 * w + 1) << 8 | 2 * w);
+    slots[w] = halves((2 * w + 1) << 8 | 2 * w);
   }
   // A lookup by indices below 16, which every unit's lookup reads whole.
   auto lookup = [](Bytes t, Bytes i) {
