@@ -45,15 +45,17 @@
 namespace handodds {
 namespace {
 
+// Steps a dealer takes between adding its tallies to the columns: a lane
+// ends at most one trial per six values, so 4-bit counters, one per target
+// count, cannot overflow within this many steps (15 trials at most), nor a
+// paired tally of 1 + 32 * target count reach 32 * 16.
+constexpr uint32_t kCounterSteps = 90;
+
 struct HeldPairsInfo {
   static constexpr uint32_t kMarker = 0x0B;
   static constexpr uint32_t kNotExtra = 0x10;  // the extra-draw card not held
   static constexpr uint32_t kTarget = 0x20;
   static constexpr uint32_t kFresh = kMarker | kNotExtra;
-  // Steps between adding the tallies to the columns: a lane ends at most
-  // one trial per six values, 15 here, so a tally stays below 32 * 16 and
-  // a 4-bit counter does not overflow.
-  static constexpr uint32_t kTallySteps = 90;
 };
 
 // The kernel's 32-bit info of four lanes (see hand_state.h) to the 16-bit
@@ -200,7 +202,7 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
     uint32_t done = 0;
     while (done < values) {
       const uint32_t steps =
-          values - done < I::kTallySteps ? values - done : I::kTallySteps;
+          values - done < kCounterSteps ? values - done : kCounterSteps;
       for (int p = 0; p < P; ++p) tally[p] = high_tally[p] = zero;
       for (uint32_t step = 0; step < steps; ++step) {
         for (int p = 0; p < P; ++p) {

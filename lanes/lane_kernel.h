@@ -43,10 +43,6 @@
 namespace handodds {
 namespace {
 
-// A lane ends at most one trial per six values, so 4-bit counters, one per
-// target count, cannot overflow within this many steps (15 trials at most).
-constexpr uint32_t kCounterSteps = 90;
-
 // Whether an info word just added to ends the trial (see trial_ends), read
 // from a table by the card count's low three bits: the sixth card ends it
 // unless the extra-draw card is held with no target card, and of the counts
