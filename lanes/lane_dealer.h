@@ -67,8 +67,9 @@ int most_mask_words(VectorUnit unit);
 // the target cards.
 constexpr int32_t kHeldPairsMostTargets = 13;
 
-// Whether the unit deals the deck in 16-bit lanes of cards held, when the
-// layout is the cards held: faster there than any mask on that unit.
+// Whether the unit deals the deck in 16-bit lanes of cards held (8-bit ones
+// with at most one target card), when the layout is the cards held: faster
+// there than any mask on that unit.
 bool deals_held_pairs(VectorUnit unit, int32_t deck_size, int32_t target_count);
 
 // Deals `values` values in each of lanes [first, first + count) of

@@ -104,7 +104,12 @@ TEST(LaneDealerTest, CardsHeldDealEveryDeckSize) {
                       static_cast<uint32_t>(n);
           store.columns().state[i] = states[i];
         }
-        deal_lanes(vector, kHeldCards, rule, store.columns(), 0, count, values);
+        // In two calls, the second going on from the hands the first left
+        // in the columns, whatever bytes they keep besides the cards held.
+        const uint32_t first = 257;
+        deal_lanes(vector, kHeldCards, rule, store.columns(), 0, count, first);
+        deal_lanes(vector, kHeldCards, rule, store.columns(), 0, count,
+                   values - first);
         for (int i = 0; i < count; ++i) {
           SCOPED_TRACE(testing::Message()
                        << n << "/" << k << " " << vector_unit_name(vector)

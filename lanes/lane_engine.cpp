@@ -206,8 +206,9 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
 // The layout a deck deals fastest with: mask words while the deck fits in
 // a few words, beyond that the cards held, whose test costs the same for every
 // deck; on a unit without shifts by a count in each lane, beyond one word.
-// On AVX2 the cards held of decks with at most one target card are dealt in
-// 16-bit lanes (unit_avx2.h), faster than any mask for every deck size.
+// On AVX2 and the 128-bit units the cards held of most decks are dealt in
+// lanes of 16 bits, or 8 with at most one target card (held_pairs.h,
+// held_quads.h), faster than any mask for those decks.
 int layout_for(int32_t deck_size, int32_t target_count, VectorUnit unit,
                int asked) {
   if (asked == kHeldCards) return kHeldCards;

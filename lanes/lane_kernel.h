@@ -35,6 +35,7 @@
 #include <type_traits>
 
 #include "lanes/held_pairs.h"
+#include "lanes/held_quads.h"
 #include "lanes/lane_dealer.h"
 #include "lanes/lane_hands.h"
 #include "random/generator_jump.h"
@@ -267,9 +268,14 @@ void deal_lanes_with(int layout, const DeckRule& rule, const LaneColumns& lanes,
       return deal_groups<B, MaskHand<B, 7>>(rule, lanes, first, count, values);
     default:
       if constexpr (HasHeldPairs<B>::value) {
+        using Pairs = typename B::Pairs;
+        if constexpr (HasHeldQuads<Pairs>::value) {
+          if (held_quads_take(rule)) {
+            return deal_held_quads<Pairs>(rule, lanes, first, count, values);
+          }
+        }
         if (held_pairs_take(rule)) {
-          return deal_held_pairs<typename B::Pairs>(rule, lanes, first, count,
-                                                    values);
+          return deal_held_pairs<Pairs>(rule, lanes, first, count, values);
         }
       }
       return deal_groups<B, HeldCards<B>>(rule, lanes, first, count, values);

@@ -27,7 +27,8 @@ struct LaneUnit {
   int most_mask_words;  // mask words at most before the cards held deal
                         // faster
   // The most target cards of the decks it deals in 16-bit lanes of cards
-  // held (-1: none), of those a mask word holds and of the larger ones.
+  // held (-1: none; with at most one, in 8-bit lanes), of those a mask word
+  // holds and of the larger ones.
   int pairs_most_targets_in_a_word;
   int pairs_most_targets;
   DealLanes deal;         // the unit's dealer

@@ -165,11 +165,25 @@ struct Lanes128 {
   static Bytes blend_bytes(Bytes m, Bytes a, Bytes b) {
     return (Bytes)blend((M)m, (V)a, (V)b);
   }
+  // The cards held in lanes of 8 bits (held_quads.h): the low bytes of a's
+  // 16-bit lanes and b's (narrow_bytes, below) and back.
+  static Half widen_bytes_low(Bytes a) {
+    return (Half)__builtin_shufflevector(a, Bytes{}, 0, 16, 1, 16, 2, 16, 3, 16,
+                                         4, 16, 5, 16, 6, 16, 7, 16);
+  }
+  static Half widen_bytes_high(Bytes a) {
+    return (Half)__builtin_shufflevector(a, Bytes{}, 8, 16, 9, 16, 10, 16, 11,
+                                         16, 12, 16, 13, 16, 14, 16, 15, 16);
+  }
 #if HANDODDS_128_SSE41
   static constexpr bool kQuotientIn32 = false;
-  // Every lane narrowed is below 2^16, so the saturating pack serves.
+  // Every lane narrowed is below 2^16 (to bytes, below 256), so the
+  // saturating packs serve.
   static Half narrow(V a, V b) {
     return (Half)_mm_packus_epi32((__m128i)a, (__m128i)b);
+  }
+  static Bytes narrow_bytes(Half a, Half b) {
+    return (Bytes)_mm_packus_epi16((__m128i)a, (__m128i)b);
   }
   static Half mulhi(Half a, Half b) {
     return (Half)_mm_mulhi_epu16((__m128i)a, (__m128i)b);
@@ -186,6 +200,9 @@ struct Lanes128 {
   static Half narrow(V a, V b) {
     return vuzp1q_u16(vreinterpretq_u16_u32(a), vreinterpretq_u16_u32(b));
   }
+  static Bytes narrow_bytes(Half a, Half b) {
+    return vuzp1q_u8(vreinterpretq_u8_u16(a), vreinterpretq_u8_u16(b));
+  }
   static Half mulhi(Half a, Half b) {
     const uint32x4_t lo = vmull_u16(vget_low_u16(a), vget_low_u16(b));
     const uint32x4_t hi = vmull_high_u16(a, b);
@@ -200,9 +217,13 @@ struct Lanes128 {
   // No high multiply of 16-bit lanes: a widening multiply and a shuffle
   // cost more than two 32-bit multiplies and a narrowing.
   static constexpr bool kQuotientIn32 = true;
-  // Every lane narrowed is below 2^16, so the saturating narrow serves.
+  // Every lane narrowed is below 2^16 (to bytes, below 256), so the
+  // saturating narrows serve.
   static Half narrow(V a, V b) {
     return (Half)wasm_u16x8_narrow_i32x4((v128_t)a, (v128_t)b);
+  }
+  static Bytes narrow_bytes(Half a, Half b) {
+    return (Bytes)wasm_u8x16_narrow_i16x8((v128_t)a, (v128_t)b);
   }
   static Half mulhi(Half a, Half b) {
     const V lo = (V)wasm_u32x4_extmul_low_u16x8((v128_t)a, (v128_t)b);

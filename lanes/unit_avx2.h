@@ -137,6 +137,16 @@ struct Avx2Lanes::Pairs {
   static Half narrow(V a, V b) {
     return (Half)_mm256_packus_epi32((__m256i)a, (__m256i)b);
   }
+  // Every lane narrowed is below 256, so the saturating pack serves.
+  static Bytes narrow_bytes(Half a, Half b) {
+    return (Bytes)_mm256_packus_epi16((__m256i)a, (__m256i)b);
+  }
+  static Half widen_bytes_low(Bytes a) {
+    return (Half)_mm256_unpacklo_epi8((__m256i)a, _mm256_setzero_si256());
+  }
+  static Half widen_bytes_high(Bytes a) {
+    return (Half)_mm256_unpackhi_epi8((__m256i)a, _mm256_setzero_si256());
+  }
   static V widen_low(Half a) {
     return (V)_mm256_unpacklo_epi16((__m256i)a, _mm256_setzero_si256());
   }

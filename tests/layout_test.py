@@ -75,7 +75,12 @@ class LayoutTest(unittest.TestCase):
                     wrong.append(f"{path} includes {included}")
         self.assertEqual(wrong, [])
 
-    KERNEL_PARTS = ("lanes/lane_kernel.h", "lanes/lane_hands.h", "lanes/held_pairs.h")
+    KERNEL_PARTS = (
+        "lanes/lane_kernel.h",
+        "lanes/lane_hands.h",
+        "lanes/held_pairs.h",
+        "lanes/held_quads.h",
+    )
 
     def test_vector_units_stay_in_their_own_files(self):
         # A unit's operations and the kernel are built once per unit, each
