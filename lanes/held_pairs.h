@@ -52,27 +52,30 @@ namespace {
 constexpr uint32_t kCounterSteps = 90;
 
 struct HeldPairsInfo {
+  static constexpr uint32_t kCount = 0;  // added to the count of cards
+  static constexpr int kCountShift = 8;  // where the count lies
   static constexpr uint32_t kMarker = 0x0B;
   static constexpr uint32_t kNotExtra = 0x10;  // the extra-draw card not held
   static constexpr uint32_t kTarget = 0x20;
   static constexpr uint32_t kFresh = kMarker | kNotExtra;
 };
 
-// The kernel's 32-bit info of four lanes (see hand_state.h) to the 16-bit
-// one, in 32-bit lanes, and back.
-template <class B>
+// The kernel's 32-bit info of four lanes (see hand_state.h) to a narrow one
+// laid out as I says (HeldPairsInfo, HeldQuadsInfo), in 32-bit lanes, and
+// back.
+template <class B, class I>
 typename B::V narrow_info(typename B::V info) {
-  using I = HeldPairsInfo;
-  const typename B::V cards = info & kInfoCardsMask;
+  const typename B::V cards = ((info & kInfoCardsMask) + I::kCount)
+                              << I::kCountShift;
   const typename B::V not_extra =
       ~(info >> (kInfoExtraDrawShift - 4)) & I::kNotExtra;
   const typename B::V targets = (info >> kInfoTargetShift) << 5;
-  return cards << 8 | not_extra | targets | I::kMarker;
+  return cards | not_extra | targets | I::kMarker;
 }
-template <class B>
+template <class B, class I>
 typename B::V widen_info(typename B::V narrow) {
-  using I = HeldPairsInfo;
-  const typename B::V cards = narrow >> 8;
+  const typename B::V cards =
+      (narrow >> I::kCountShift & kInfoCardsMask) - I::kCount;
   const typename B::V extra = (~narrow & I::kNotExtra)
                               << (kInfoExtraDrawShift - 4);
   const typename B::V targets = (narrow >> 5 & 7) << kInfoTargetShift;
@@ -82,6 +85,48 @@ typename B::V widen_info(typename B::V narrow) {
 // How a deck's trials are tallied: kTrials counts the trials alone (no
 // target card), kOneTarget one count beside them, kCounters a counter each.
 enum class PairTally { kTrials, kOneTarget, kCounters };
+
+// The next card of two registers' lanes, in 16-bit lanes in the order of
+// B::narrow, from their generator states, which it steps. As in the kernel,
+// the lanes step twice the generator's state.
+template <class B>
+struct PairCards {
+  using V = typename B::V;
+  using Half = typename B::Half;
+
+  explicit PairCards(const DeckRule& rule)
+      : magic((Half)B::set1(rule.divider.m * 0x10001u)),
+        shift(static_cast<int>(rule.divider.shift) - 16),
+        magic32(B::set1(rule.divider.m)),
+        shift32(static_cast<int>(rule.divider.shift)),
+        deck_size((Half)B::set1(rule.divider.n * 0x10001u)) {}
+
+  Half draw(V& a, V& b) const {
+    a = a * multiplier + increment;
+    b = b * multiplier + increment;
+    const V a_value = a >> 17, b_value = b >> 17;
+    const Half value = B::narrow(a_value, b_value);
+    Half quotient;
+    if constexpr (B::kQuotientIn32) {
+      // value * m is below 2^31.
+      quotient =
+          B::narrow(a_value * magic32 >> shift32, b_value * magic32 >> shift32);
+    } else {
+      quotient = B::mulhi(value, magic) >> shift;
+    }
+    return (Half)(value - quotient * deck_size);
+  }
+
+  const V multiplier = B::set1(RandomSource::kMultiplier);
+  const V increment = B::set1(2 * RandomSource::kIncrement);
+  // floor(v / n) = (v * m) >> shift, with m below 2^16 and shift at least
+  // 16 for every deck: a 16-bit high multiply, then a shift.
+  const Half magic;
+  const int shift;
+  const V magic32;
+  const int shift32;
+  const Half deck_size;
+};
 
 template <class B, PairTally kTally>
 void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
@@ -97,15 +142,7 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
   const Half zero = {};
   // x in every 16-bit lane (x below 2^16).
   auto halves = [](uint32_t x) { return (Half)B::set1(x << 16 | x); };
-  const V multiplier = B::set1(RandomSource::kMultiplier);
-  const V increment = B::set1(2 * RandomSource::kIncrement);
-  // floor(v / n) = (v * m) >> shift, with m below 2^16 and shift at least
-  // 16 for every deck: a 16-bit high multiply, then a shift.
-  const Half magic = halves(rule.divider.m);
-  const int shift = static_cast<int>(rule.divider.shift) - 16;
-  const V magic32 = B::set1(rule.divider.m);
-  const int shift32 = static_cast<int>(rule.divider.shift);
-  const Half deck_size = halves(rule.divider.n);
+  const PairCards<B> cards(rule);
   // A card's info by a byte lookup: the low byte's index is (k + 1) - card,
   // saturated, so the extra-draw card reads entry 1, the target cards the
   // entries above it, any other card entry 0, nothing; the high byte's index
@@ -166,21 +203,7 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
     // As in the kernel, the lanes step twice the generator's state, and each
     // pair's card is drawn a step ahead.
     auto draw = [&](int p) {
-      V& a = state[2 * p];
-      V& b = state[2 * p + 1];
-      a = a * multiplier + increment;
-      b = b * multiplier + increment;
-      const V a_value = a >> 17, b_value = b >> 17;
-      const Half value = B::narrow(a_value, b_value);
-      Half quotient;
-      if constexpr (B::kQuotientIn32) {
-        // value * m is below 2^31.
-        quotient = B::narrow(a_value * magic32 >> shift32,
-                             b_value * magic32 >> shift32);
-      } else {
-        quotient = B::mulhi(value, magic) >> shift;
-      }
-      return (Half)(value - quotient * deck_size);
+      return cards.draw(state[2 * p], state[2 * p + 1]);
     };
     for (int p = 0; p < P; ++p) {
       const int a = group + 2 * p * L, b = a + L;
@@ -188,8 +211,8 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
         const V before = B::load(lanes.state + a + h * L);
         state[2 * p + h] = before + before;
       }
-      info[p] = B::narrow(narrow_info<B>(B::load(lanes.info + a)),
-                          narrow_info<B>(B::load(lanes.info + b)));
+      info[p] = B::narrow(narrow_info<B, I>(B::load(lanes.info + a)),
+                          narrow_info<B, I>(B::load(lanes.info + b)));
       for (int w = 0; w < 2; ++w) {
         const V a_word = B::load(lanes.mask[w] + a);
         const V b_word = B::load(lanes.mask[w] + b);
@@ -280,7 +303,7 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
         B::store(lanes.state + lane, before * jump.mul + jump.add);
         const V narrow =
             h == 0 ? B::widen_low(info[p]) : B::widen_high(info[p]);
-        B::store(lanes.info + lane, widen_info<B>(narrow));
+        B::store(lanes.info + lane, widen_info<B, I>(narrow));
         for (int w = 0; w < 2; ++w) {
           const V lo = h == 0 ? B::widen_low(held[p][2 * w])
                               : B::widen_high(held[p][2 * w]);

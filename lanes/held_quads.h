@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "lanes/held_pairs.h"
 #include "lanes/lane_dealer.h"
 #include "random/generator_jump.h"
 #include "rule/hand_state.h"
@@ -52,34 +53,15 @@ namespace {
 constexpr uint32_t kByteCounterSteps = 42;
 
 struct HeldQuadsInfo {
-  static constexpr uint32_t kCount = 0x01;
+  static constexpr uint32_t kCount = 0x01;  // added to the count of cards
+  static constexpr int kCountShift = 0;     // where the count lies
   static constexpr uint32_t kCountMask = 0x0F;
+  static constexpr uint32_t kMarker = 0;
   static constexpr uint32_t kNotExtra = 0x10;  // the extra-draw card not held
   static constexpr uint32_t kTarget = 0x20;
   static constexpr uint32_t kFresh = kCount | kNotExtra;
   static constexpr uint32_t kTally = 0x22;
 };
-
-// The kernel's 32-bit info of four lanes (see hand_state.h), at most one
-// target card held, to the byte one, in 32-bit lanes, and back.
-template <class B>
-typename B::V info_to_byte(typename B::V info) {
-  using I = HeldQuadsInfo;
-  const typename B::V cards = (info & kInfoCardsMask) + I::kCount;
-  const typename B::V not_extra =
-      ~(info >> (kInfoExtraDrawShift - 4)) & I::kNotExtra;
-  const typename B::V target = (info >> kInfoTargetShift) << 5;
-  return cards | not_extra | target;
-}
-template <class B>
-typename B::V info_from_byte(typename B::V byte) {
-  using I = HeldQuadsInfo;
-  const typename B::V cards = (byte & I::kCountMask) - I::kCount;
-  const typename B::V extra = (~byte & I::kNotExtra)
-                              << (kInfoExtraDrawShift - 4);
-  const typename B::V target = (byte >> 5 & 1) << kInfoTargetShift;
-  return cards | extra | target;
-}
 
 template <class B, bool kOneTarget>
 void deal_held_quads_with(const DeckRule& rule, const LaneColumns& lanes,
@@ -92,15 +74,7 @@ void deal_held_quads_with(const DeckRule& rule, const LaneColumns& lanes,
   constexpr int L = B::kLanes;
   static_assert(sizeof(Bytes) == 4 * L, "four registers' lanes fill one");
   auto bytes = [](uint32_t x) { return (Bytes)B::set1(x * 0x01010101u); };
-  const V multiplier = B::set1(RandomSource::kMultiplier);
-  const V increment = B::set1(2 * RandomSource::kIncrement);
-  // floor(v / n) = (v * m) >> shift, with m below 2^16 and shift at least
-  // 16 for every deck (see held_pairs.h).
-  const Half magic = (Half)B::set1(rule.divider.m * 0x10001u);
-  const int shift = static_cast<int>(rule.divider.shift) - 16;
-  const V magic32 = B::set1(rule.divider.m);
-  const int shift32 = static_cast<int>(rule.divider.shift);
-  const Half deck_size = (Half)B::set1(rule.divider.n * 0x10001u);
+  const PairCards<B> cards(rule);
   // What a card adds to the info, by (k + 1) - card, saturated: the
   // extra-draw card (k) reads entry 1, the target card (0 when k is 1)
   // entry 2, any other card entry 0.
@@ -140,7 +114,7 @@ void deal_held_quads_with(const DeckRule& rule, const LaneColumns& lanes,
     {
       V in[4];
       for (int r = 0; r < 4; ++r) {
-        in[r] = info_to_byte<B>(B::load(lanes.info + group + r * L));
+        in[r] = narrow_info<B, I>(B::load(lanes.info + group + r * L));
       }
       info = narrow4(in);
     }
@@ -152,28 +126,10 @@ void deal_held_quads_with(const DeckRule& rule, const LaneColumns& lanes,
       }
       held[w] = narrow4(in);
     }
-    // As in the kernel, the lanes step twice the generator's state, and the
-    // card is drawn a step ahead.
+    // The card is drawn a step ahead.
     auto draw = [&] {
-      V value[4];
-      for (int r = 0; r < 4; ++r) {
-        state[r] = state[r] * multiplier + increment;
-        value[r] = state[r] >> 17;
-      }
-      Half card[2];
-      for (int h = 0; h < 2; ++h) {
-        const Half v = B::narrow(value[2 * h], value[2 * h + 1]);
-        Half quotient;
-        if constexpr (B::kQuotientIn32) {
-          // value * m is below 2^31.
-          quotient = B::narrow(value[2 * h] * magic32 >> shift32,
-                               value[2 * h + 1] * magic32 >> shift32);
-        } else {
-          quotient = B::mulhi(v, magic) >> shift;
-        }
-        card[h] = v - quotient * deck_size;
-      }
-      return B::narrow_bytes(card[0], card[1]);
+      return B::narrow_bytes(cards.draw(state[0], state[1]),
+                             cards.draw(state[2], state[3]));
     };
 
     Bytes next_card = draw();
@@ -255,7 +211,7 @@ void deal_held_quads_with(const DeckRule& rule, const LaneColumns& lanes,
       const int lane = group + r * L;
       const V before = B::load(lanes.state + lane);
       B::store(lanes.state + lane, before * jump.mul + jump.add);
-      B::store(lanes.info + lane, info_from_byte<B>(out[r]));
+      B::store(lanes.info + lane, widen_info<B, I>(out[r]));
     }
     // A fresh hand holds no card, whatever its bytes still hold.
     const Bytes idle = (Bytes)((SignedBytes)(info & count_mask) <= one);

@@ -84,15 +84,16 @@ class LayoutTest(unittest.TestCase):
 
     def test_vector_units_stay_in_their_own_files(self):
         # A unit's operations and the kernel are built once per unit, each
-        # with its own instructions; only that unit's dealer may include
-        # them, or a copy built for wider instructions could run elsewhere.
+        # with its own instructions; only that unit's dealer (or another
+        # part of the kernel) may include them, or a copy built for wider
+        # instructions could run elsewhere.
         wrong = []
         for _, path, text in sources():
             for included in INCLUDE.findall(text):
                 unit = re.fullmatch(r"lanes/unit_(\w+)\.h", included)
                 dealer = re.fullmatch(r"lanes/lane_dealer_(\w+)\.cpp", path)
                 if included in self.KERNEL_PARTS:
-                    if not dealer and path != "lanes/lane_kernel.h":
+                    if not dealer and path not in self.KERNEL_PARTS:
                         wrong.append(f"{path} includes {included}")
                 elif unit and not dealer:
                     wrong.append(f"{path} includes {included}")
