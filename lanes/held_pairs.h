@@ -1,10 +1,10 @@
 #ifndef HANDODDS_LANES_HELD_PAIRS_H_
 #define HANDODDS_LANES_HELD_PAIRS_H_
 
-// The cards held dealt in lanes of 16 bits, for decks with at most one
-// target card, written once over a unit's vector types (GCC and Clang vector
-// extensions); included by lane_kernel.h and, like it, built once per unit
-// with internal linkage.
+// The cards held dealt in lanes of 16 bits, for decks of 2 to 13 target
+// cards (held_quads.h deals those of fewer), written once over a unit's vector
+// types (GCC and Clang vector extensions); included by lane_kernel.h and, like
+// it, built once per unit with internal linkage.
 //
 // A card, an info and a tally need far fewer than 32 bits, and the hand's
 // work is most of a step: in 16-bit lanes a register does twice the lanes'
@@ -20,10 +20,9 @@
 // With the count in the high byte, a byte lookup by the count gives the
 // info below which the trial goes on (the sixth card ends it when the low
 // byte is more than the marker alone, the ninth always), and one signed
-// compare tells the end. A deck of one target card tallies a trial as
-// 1 + 32 * target count, the low byte masked by 0x21; a deck of more adds
-// 1 << 4t for target count t to one of two registers of 4-bit counters, t
-// below 4 and the rest, from two lookups by t.
+// compare tells the end. A trial adds 1 << 4t for target count t to one of
+// two registers of 4-bit counters, t below 4 and the rest, from two lookups
+// by t.
 //
 // A unit B that deals so gives, beside the kernel's operations: Half, Bytes
 // and SignedHalf (vector types of the same size in 16-bit, 8-bit and signed
@@ -47,8 +46,7 @@ namespace {
 
 // Steps a dealer takes between adding its tallies to the columns: a lane
 // ends at most one trial per six values, so 4-bit counters, one per target
-// count, cannot overflow within this many steps (15 trials at most), nor a
-// paired tally of 1 + 32 * target count reach 32 * 16.
+// count, cannot overflow within this many steps (15 trials at most).
 constexpr uint32_t kCounterSteps = 90;
 
 struct HeldPairsInfo {
@@ -81,10 +79,6 @@ typename B::V widen_info(typename B::V narrow) {
   const typename B::V targets = (narrow >> 5 & 7) << kInfoTargetShift;
   return cards | extra | targets;
 }
-
-// How a deck's trials are tallied: kTrials counts the trials alone (no
-// target card), kOneTarget one count beside them, kCounters a counter each.
-enum class PairTally { kTrials, kOneTarget, kCounters };
 
 // The next card of two registers' lanes, in 16-bit lanes in the order of
 // B::narrow, from their generator states, which it steps. As in the kernel,
@@ -128,9 +122,9 @@ struct PairCards {
   const Half deck_size;
 };
 
-template <class B, PairTally kTally>
-void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
-                          int first, int count, uint32_t values) {
+template <class B>
+void deal_held_pairs(const DeckRule& rule, const LaneColumns& lanes, int first,
+                     int count, uint32_t values) {
   using V = typename B::V;
   using Half = typename B::Half;
   using Bytes = typename B::Bytes;
@@ -163,7 +157,6 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
   goes_on[9] = 8;
   goes_on[I::kMarker] = I::kMarker;
   const Bytes ends_table = (Bytes)B::byte_table(goes_on);
-  const Half tally_bits = halves(1 | I::kTarget);
   // By t in the low byte and t + 8 in the high one, the bytes of 1 << 4t:
   // for t below 4 in the first table, the rest in the second.
   uint8_t counters[2][16] = {};
@@ -246,16 +239,10 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
               (Half)(accepted & (Half)((SignedHalf)(added) >
                                        (SignedHalf)(B::lookup_low_nibble(
                                            ends_table, (Bytes)(added)))));
-          if (kTally == PairTally::kCounters) {
-            const Half t = (added >> 5) & 7;
-            const Bytes index = (Bytes)(low_bytes(t) | counter_index);
-            tally[p] += ends & (Half)lookup(low_counters, index);
-            high_tally[p] += ends & (Half)lookup(high_counters, index);
-          } else if (kTally == PairTally::kOneTarget) {
-            tally[p] += ends & added & tally_bits;
-          } else {
-            tally[p] -= ends;
-          }
+          const Half t = (added >> 5) & 7;
+          const Bytes index = (Bytes)(low_bytes(t) | counter_index);
+          tally[p] += ends & (Half)lookup(low_counters, index);
+          high_tally[p] += ends & (Half)lookup(high_counters, index);
           // The card goes into the byte after the cards held, accepted or
           // not (see HeldCards::take).
           const Bytes cards_held = (Bytes)(high_bytes(info[p]));
@@ -274,21 +261,12 @@ void deal_held_pairs_with(const DeckRule& rule, const LaneColumns& lanes,
         for (int h = 0; h < 2; ++h) {
           const int lane = group + (2 * p + h) * L;
           const V t = h == 0 ? B::widen_low(tally[p]) : B::widen_high(tally[p]);
-          if (kTally == PairTally::kCounters) {
-            const V u = h == 0 ? B::widen_low(high_tally[p])
-                               : B::widen_high(high_tally[p]);
-            for (int c = 0; c < kTargetCounts; ++c) {
-              const V counter = (c < 4 ? t : u) >> (4 * (c % 4)) & 15;
-              B::store(lanes.ended[c] + lane,
-                       B::load(lanes.ended[c] + lane) + counter);
-            }
-          } else {
-            const V with_target = t >> 5;
-            const V without = (t & 31) - with_target;
-            B::store(lanes.ended[0] + lane,
-                     B::load(lanes.ended[0] + lane) + without);
-            B::store(lanes.ended[1] + lane,
-                     B::load(lanes.ended[1] + lane) + with_target);
+          const V u = h == 0 ? B::widen_low(high_tally[p])
+                             : B::widen_high(high_tally[p]);
+          for (int c = 0; c < kTargetCounts; ++c) {
+            const V counter = (c < 4 ? t : u) >> (4 * (c % 4)) & 15;
+            B::store(lanes.ended[c] + lane,
+                     B::load(lanes.ended[c] + lane) + counter);
           }
         }
       }
@@ -323,24 +301,10 @@ struct HasHeldPairs : std::false_type {};
 template <class B>
 struct HasHeldPairs<B, std::void_t<typename B::Pairs>> : std::true_type {};
 
-// Whether the deck is dealt so, where the cards held are the layout.
+// Whether the deck is dealt so, where the cards held are the layout (the
+// kernel asks held_quads_take first).
 inline bool held_pairs_take(const DeckRule& rule) {
   return rule.target_count <= kHeldPairsMostTargets;
-}
-
-template <class B>
-void deal_held_pairs(const DeckRule& rule, const LaneColumns& lanes, int first,
-                     int count, uint32_t values) {
-  if (rule.target_count == 0) {
-    deal_held_pairs_with<B, PairTally::kTrials>(rule, lanes, first, count,
-                                                values);
-  } else if (rule.target_count == 1) {
-    deal_held_pairs_with<B, PairTally::kOneTarget>(rule, lanes, first, count,
-                                                   values);
-  } else {
-    deal_held_pairs_with<B, PairTally::kCounters>(rule, lanes, first, count,
-                                                  values);
-  }
 }
 
 }  // namespace

@@ -31,13 +31,12 @@
 // both counts a trial ends with, so a trial adds ended & info & 0x22 to a
 // byte of counters: 2, and 32 when it dealt the target card.
 //
-// A unit B that deals so gives, beside the operations of held_pairs.h:
-// narrow_bytes(a, b) (the low bytes of a's 16-bit lanes and b's in one
-// register, each value below 256) with widen_bytes_low and widen_bytes_high
-// undoing it (to a's lanes and b's, zero-extended).
+// Every unit that deals in 16-bit lanes deals so, and gives, beside the
+// operations of held_pairs.h: narrow_bytes(a, b) (the low bytes of a's 16-bit
+// lanes and b's in one register, each value below 256) with widen_bytes_low and
+// widen_bytes_high undoing it (to a's lanes and b's, zero-extended).
 
 #include <cstdint>
-#include <type_traits>
 
 #include "lanes/held_pairs.h"
 #include "lanes/lane_dealer.h"
@@ -99,6 +98,19 @@ void deal_held_quads_with(const DeckRule& rule, const LaneColumns& lanes,
   SignedBytes slots[8];
   for (int w = 0; w < 8; ++w) slots[w] = (SignedBytes)bytes(w + I::kCount);
 
+  // The four registers' lanes of 32-bit values in one register of bytes.
+  auto narrow4 = [](const V(&v)[4]) {
+    return B::narrow_bytes(B::narrow(v[0], v[1]), B::narrow(v[2], v[3]));
+  };
+  // The four registers' lanes of a register of bytes, in 32-bit lanes.
+  auto widen4 = [](Bytes b, V(&out)[4]) {
+    for (int h = 0; h < 2; ++h) {
+      const Half t = h == 0 ? B::widen_bytes_low(b) : B::widen_bytes_high(b);
+      out[2 * h] = B::widen_low(t);
+      out[2 * h + 1] = B::widen_high(t);
+    }
+  };
+
   for (int group = first; group < first + count; group += 4 * L) {
     V state[4];
     Bytes held[8];
@@ -106,10 +118,6 @@ void deal_held_quads_with(const DeckRule& rule, const LaneColumns& lanes,
       const V before = B::load(lanes.state + group + r * L);
       state[r] = before + before;
     }
-    // The four registers' lanes of 32-bit values in one register of bytes.
-    auto narrow4 = [](const V(&v)[4]) {
-      return B::narrow_bytes(B::narrow(v[0], v[1]), B::narrow(v[2], v[3]));
-    };
     Bytes info;
     {
       V in[4];
@@ -118,13 +126,17 @@ void deal_held_quads_with(const DeckRule& rule, const LaneColumns& lanes,
       }
       info = narrow4(in);
     }
-    for (int w = 0; w < 8; ++w) {
-      V in[4];
+    for (int word = 0; word < 2; ++word) {
+      V held_word[4];
       for (int r = 0; r < 4; ++r) {
-        in[r] =
-            B::load(lanes.mask[w / 4] + group + r * L) >> (8 * (w % 4)) & 0xFF;
+        held_word[r] = B::load(lanes.mask[word] + group + r * L);
       }
-      held[w] = narrow4(in);
+      for (int w = 4 * word; w < 4 * word + 4; ++w) {
+        V in[4];
+        for (int r = 0; r < 4; ++r)
+          in[r] = held_word[r] >> (8 * (w % 4)) & 0xFF;
+        held[w] = narrow4(in);
+      }
     }
     // The card is drawn a step ahead.
     auto draw = [&] {
@@ -175,35 +187,25 @@ void deal_held_quads_with(const DeckRule& rule, const LaneColumns& lanes,
         info =
             B::blend_bytes(ends, fresh, B::blend_bytes(seen, if_seen, taken));
       }
-      for (int h = 0; h < 2; ++h) {
-        const Half t =
-            h == 0 ? B::widen_bytes_low(tally) : B::widen_bytes_high(tally);
-        for (int g = 0; g < 2; ++g) {
-          const int lane = group + (2 * h + g) * L;
-          const V u = g == 0 ? B::widen_low(t) : B::widen_high(t);
-          if constexpr (kOneTarget) {
-            const V with_target = u >> 5;
-            const V without = (u >> 1 & 15) - with_target;
-            B::store(lanes.ended[0] + lane,
-                     B::load(lanes.ended[0] + lane) + without);
-            B::store(lanes.ended[1] + lane,
-                     B::load(lanes.ended[1] + lane) + with_target);
-          } else {
-            B::store(lanes.ended[0] + lane, B::load(lanes.ended[0] + lane) + u);
-          }
+      V ended[4];
+      widen4(tally, ended);
+      for (int r = 0; r < 4; ++r) {
+        const int lane = group + r * L;
+        if constexpr (kOneTarget) {
+          const V with_target = ended[r] >> 5;
+          const V without = (ended[r] >> 1 & 15) - with_target;
+          B::store(lanes.ended[0] + lane,
+                   B::load(lanes.ended[0] + lane) + without);
+          B::store(lanes.ended[1] + lane,
+                   B::load(lanes.ended[1] + lane) + with_target);
+        } else {
+          B::store(lanes.ended[0] + lane,
+                   B::load(lanes.ended[0] + lane) + ended[r]);
         }
       }
       done += steps;
     }
 
-    // The four registers' lanes of a register of bytes, in 32-bit lanes.
-    auto widen4 = [](Bytes b, V(&out)[4]) {
-      for (int h = 0; h < 2; ++h) {
-        const Half t = h == 0 ? B::widen_bytes_low(b) : B::widen_bytes_high(b);
-        out[2 * h] = B::widen_low(t);
-        out[2 * h + 1] = B::widen_high(t);
-      }
-    };
     const GeneratorJump jump = generator_jump(values);
     V out[4];
     widen4(info, out);
@@ -227,14 +229,6 @@ void deal_held_quads_with(const DeckRule& rule, const LaneColumns& lanes,
     }
   }
 }
-
-// Whether a unit deals so: it narrows to bytes.
-template <class B, class = void>
-struct HasHeldQuads : std::false_type {};
-template <class B>
-struct HasHeldQuads<B, std::void_t<decltype(B::narrow_bytes(
-                           typename B::Half(), typename B::Half()))>>
-    : std::true_type {};
 
 // Whether the deck is dealt so, where the cards held are the layout.
 inline bool held_quads_take(const DeckRule& rule) {

@@ -269,10 +269,8 @@ void deal_lanes_with(int layout, const DeckRule& rule, const LaneColumns& lanes,
     default:
       if constexpr (HasHeldPairs<B>::value) {
         using Pairs = typename B::Pairs;
-        if constexpr (HasHeldQuads<Pairs>::value) {
-          if (held_quads_take(rule)) {
-            return deal_held_quads<Pairs>(rule, lanes, first, count, values);
-          }
+        if (held_quads_take(rule)) {
+          return deal_held_quads<Pairs>(rule, lanes, first, count, values);
         }
         if (held_pairs_take(rule)) {
           return deal_held_pairs<Pairs>(rule, lanes, first, count, values);
