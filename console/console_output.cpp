@@ -5,7 +5,8 @@ namespace handodds {
 ConsoleOutput::ConsoleOutput(NativeStream stream, bool console)
     : stream_(stream), console_(console) {}
 
-ConsoleOutput::ConsoleOutput(std::string* sink) : sink_(sink) {}
+ConsoleOutput::ConsoleOutput(std::string* sink, size_t capacity)
+    : sink_(sink), capacity_(capacity) {}
 
 void ConsoleOutput::write(std::string_view text) {
   for (char c : text) {
@@ -25,14 +26,17 @@ void ConsoleOutput::flush() {
   held_ = 0;
 }
 
-// Nothing is to be done about a failed write.
 void ConsoleOutput::emit(const char* bytes, size_t size) {
-  if (sink_ != nullptr) {
-    sink_->append(bytes, size);
+  if (failed_) {
+    // Bytes after a lost block would only mislead a reader who came back.
+  } else if (sink_ != nullptr) {
+    failed_ = size > capacity_ - sink_->size();
+    if (!failed_) sink_->append(bytes, size);
   } else if (console_) {
-    write_console_text(stream_, bytes, size, TextEncoding::kShiftJis);
+    failed_ =
+        !write_console_text(stream_, bytes, size, TextEncoding::kShiftJis);
   } else {
-    write_stream(stream_, bytes, size);
+    failed_ = !write_stream(stream_, bytes, size);
   }
 }
 

@@ -33,6 +33,7 @@ class Dialogue {
   bool ask(const char* prompt, Kept& kept, Refusal refusal) {
     for (;;) {
       out_.write(prompt);
+      if (out_.failed()) return false;
       int32_t answer = kept.value;
       const int result = read_integer(in_, answer);
       if (result < 0) return false;
@@ -76,6 +77,7 @@ class Dialogue {
     if (!ask(texts::kTargetCountPrompt, target_, target_refusal)) return false;
     if (!ask(texts::kTrialCountPrompt, trials_, trial_refusal)) return false;
     out_.write(texts::kWaitNotice);
+    if (out_.failed()) return false;
     rng.seed(hooks.clock());
     const BatchTallies tallies =
         hooks.batch(deck_.value, target_.value, trials_.value, rng);
@@ -105,7 +107,7 @@ int run_dialogue(ConsoleInput& in, ConsoleOutput& out, RandomSource& rng,
   while (dialogue.pass(rng, hooks)) {
   }
   out.flush();
-  return 0;
+  return out.failed() ? kExitOutputLost : 0;
 }
 
 }  // namespace handodds

@@ -25,8 +25,11 @@ void print_report(const BatchTallies& t, ConsoleOutput& out);
 // Runs passes (three questions, a batch seeded from the clock, the report,
 // the repeat question) until the player answers the repeat question with 1
 // or more, or the input ends. A refused answer gets a notice, the rest of
-// its line is dropped and the question is asked again. Returns the exit
-// status, always 0; output still held is written out first.
+// its line is dropped and the question is asked again. Once a write to `out`
+// has failed no further batch is dealt: nobody would see its report.
+// Returns the exit status: 0, or kExitOutputLost when output could not be
+// written; output still held is written out first.
+constexpr int kExitOutputLost = 1;
 int run_dialogue(ConsoleInput& in, ConsoleOutput& out, RandomSource& rng,
                  const DialogueHooks& hooks = DialogueHooks());
 

@@ -18,11 +18,13 @@ BatchTallies counting_batch(int32_t n, int32_t k, int32_t t, RandomSource& r) {
   return run_batch(n, k, t, r);
 }
 
-// Runs the whole dialogue over `input` with the clock fixed at second 1.
-std::string converse(std::string_view input, int* status = nullptr) {
+// Runs the whole dialogue over `input` with the clock fixed at second 1,
+// writing to a device that holds `capacity` bytes.
+std::string converse(std::string_view input, int* status = nullptr,
+                     size_t capacity = SIZE_MAX) {
   std::string bytes;
   {
-    ConsoleOutput out(&bytes);
+    ConsoleOutput out(&bytes, capacity);
     ConsoleInput in(input);
     RandomSource rng;
     DialogueHooks hooks;
@@ -193,6 +195,38 @@ TEST(DialogueTest, NegativeTrialCountRunsNoTrial) {
   const std::string out = converse("40 3 -5 1");
   EXPECT_EQ(out, pass(40, 3, -5));
   EXPECT_NE(out.find("\x91\xB6\x8D\xDD-0.000000%"), std::string::npos);
+}
+
+// A reader that has gone away, or a full disk: the bytes that were written
+// are the bytes of a working run, cut at a block, and once the write of a
+// block has failed no further batch is dealt. A batch runs only when the
+// wait notice before it did not fill the block that failed.
+TEST(DialogueTest, LostOutputStopsTheDialogue) {
+  std::string input;
+  for (int i = 0; i < 20; ++i) input += "40 3 1000 0\n";
+  const std::string whole = converse(input);
+  const size_t block = ConsoleOutput::kBlockSize;
+  for (const size_t capacity : {size_t{0}, block - 1, block, 3 * block + 7}) {
+    const size_t failing_end = (capacity / block + 1) * block;
+    int batches = 0;
+    for (size_t at = whole.find(kWait); at != std::string::npos;
+         at = whole.find(kWait, at + 1)) {
+      if (at + kWait.size() < failing_end) ++batches;
+    }
+    batches_run = 0;
+    int status = -1;
+    const std::string written = converse(input, &status, capacity);
+    EXPECT_EQ(status, kExitOutputLost) << capacity;
+    EXPECT_EQ(written, whole.substr(0, capacity / block * block)) << capacity;
+    EXPECT_EQ(batches_run, batches) << capacity;
+    EXPECT_LT(batches, 20) << capacity;
+  }
+  // Room for all of it: every pass runs and the status is 0.
+  batches_run = 0;
+  int status = -1;
+  EXPECT_EQ(converse(input, &status, whole.size()), whole);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(batches_run, 20);
 }
 
 TEST(DialogueTest, EndlessGarbageNeverRunsABatch) {

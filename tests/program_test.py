@@ -292,14 +292,30 @@ class EndOfInputTest(ProgramTestCase):
                                 timeout=60)
         self.assertEqual((result.returncode, result.stdout), (0, DECK))
 
-    def test_reader_that_goes_away(self):
-        proc = subprocess.Popen([BINARY], stdin=subprocess.PIPE,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                env=faketime_env(1))
-        proc.stdout.close()
-        _, err = proc.communicate(b"40 3 1000 0 " * 50 + b"40 3 1000 1",
-                                  timeout=60)
-        self.assertEqual((proc.returncode, err), (0, b""))
+    def test_output_that_cannot_be_written_stops_the_program(self):
+        # The answers ask for pass after pass and standard input stays open,
+        # so only the lost output can end the program: it must not deal on
+        # for nobody, nor wait for more answers, nor call that success.
+        answers = b"40 3 1000 0 " * 200
+        for what in ("a full device", "a reader that has gone away"):
+            with self.subTest(output=what):
+                if what == "a full device":
+                    out = open("/dev/full", "wb")
+                    self.addCleanup(out.close)
+                else:
+                    read_end, out = os.pipe()
+                    os.close(read_end)
+                    self.addCleanup(os.close, out)
+                proc = subprocess.Popen([BINARY], stdin=subprocess.PIPE,
+                                        stdout=out, stderr=subprocess.PIPE,
+                                        env=faketime_env(1))
+                self.addCleanup(proc.kill)
+                proc.stdin.write(answers)
+                proc.stdin.flush()
+                self.assertEqual(proc.wait(timeout=60), 1)
+                self.assertEqual(proc.stderr.read(), b"")
+                proc.stdin.close()
+                proc.stderr.close()
 
 
 class TerminalTest(ProgramTestCase):

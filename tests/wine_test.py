@@ -256,6 +256,21 @@ class PipeTest(unittest.TestCase):
         self.assertEqual(proc.wait(timeout=60), 0)
 
 
+    def test_output_that_cannot_be_written_stops_the_program(self):
+        # Standard input stays open with pass after pass on it: only the
+        # failed writes to the full device can end the program, with 1.
+        with open("/dev/full", "wb") as full:
+            proc = subprocess.Popen(["wine", EXE], stdin=subprocess.PIPE,
+                                    stdout=full, stderr=subprocess.DEVNULL,
+                                    env=frozen_env(1, "UTC"))
+            self.addCleanup(proc.wait)
+            self.addCleanup(proc.kill)
+            proc.stdin.write(b"40 3 1000 0 " * 200)
+            proc.stdin.flush()
+            self.assertEqual(proc.wait(timeout=120), 1)
+            proc.stdin.close()
+
+
 class ExactTest(unittest.TestCase):
     def test_same_output_as_linux(self):
         for args in (["40", "3"], ["200", "1"], ["9", "0"], ["6", "1"],
