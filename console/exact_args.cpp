@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "console/shown_argument.h"
 #include "rule/rule.h"
 
 namespace handodds {
@@ -108,14 +109,14 @@ bool parse_exact_args(const std::vector<std::string>& args,
     } else if (arg.rfind("--at-least=", 0) == 0) {
       at_least = arg.substr(std::string("--at-least=").size());
     } else if (looks_like_option(arg)) {
-      return refuse("unknown option '" + arg + "'");
+      return refuse("unknown option '" + shown_argument(arg) + "'");
     } else {
       operands.push_back(arg);
     }
   }
   if (operands.empty()) return refuse("missing DECK");
   if (operands.size() > 2) {
-    return refuse("too many arguments: '" + operands[2] + "'");
+    return refuse("too many arguments: '" + shown_argument(operands[2]) + "'");
   }
   const bool with_targets = operands.size() == 2;
   if (at_least && with_targets) {
@@ -126,24 +127,26 @@ bool parse_exact_args(const std::vector<std::string>& args,
   }
 
   if (!parse_number(operands[0], request.deck)) {
-    return refuse("DECK must be a whole number, not '" + operands[0] + "'");
+    return refuse("DECK must be a whole number, not '" +
+                  shown_argument(operands[0]) + "'");
   }
   if (!deck_size_allowed(request.deck)) {
     return refuse("DECK must be from " + std::to_string(kMinDeckSize) + " to " +
-                  std::to_string(kMaxDeckSize) + ", not " + operands[0]);
+                  std::to_string(kMaxDeckSize) + ", not " +
+                  shown_argument(operands[0]));
   }
 
   if (with_targets) {
     if (!parse_number(operands[1], request.targets)) {
-      return refuse("TARGETS must be a whole number, not '" + operands[1] +
-                    "'");
+      return refuse("TARGETS must be a whole number, not '" +
+                    shown_argument(operands[1]) + "'");
     }
     if (!target_count_allowed(request.deck, request.targets)) {
       return refuse("TARGETS must be from " +
                     std::to_string(min_target_count(request.deck)) + " to " +
                     std::to_string(kMaxTargetCount) + " for a deck of " +
                     std::to_string(request.deck) + " cards, not " +
-                    operands[1]);
+                    shown_argument(operands[1]));
     }
     request.mode = ExactRequest::Mode::kReport;
     return true;
@@ -151,10 +154,12 @@ bool parse_exact_args(const std::vector<std::string>& args,
 
   if (at_least) {
     if (!parse_percent(*at_least, request.at_least)) {
-      return refuse("P must be a number, not '" + *at_least + "'");
+      return refuse("P must be a number, not '" + shown_argument(*at_least) +
+                    "'");
     }
     if (!percent_in_range(request.at_least)) {
-      return refuse("P must be from 0 to 100, not " + *at_least);
+      return refuse("P must be from 0 to 100, not " +
+                    shown_argument(*at_least));
     }
     request.mode = ExactRequest::Mode::kAtLeast;
     request.at_least_text = *at_least;

@@ -177,6 +177,15 @@ class AnswersAndStatusTest(unittest.TestCase):
             (("40", "--chart"), b"unknown option '--chart'"),
             (("201",), b"DECK must be from 6 to 200"),
             ((), b"missing DECK"),
+            # Arguments are repeated with what a terminal acts on escaped,
+            # and cut short.
+            (("40", "--\x1b]0;x\x07\x1b[2J"),
+             b"unknown option '--\\x1B]0;x\\x07\\x1B[2J'\n"),
+            (("x" * 100000,),
+             b"DECK must be a whole number, not '" + b"x" * 40 + b"...'\n"),
+            (("40", "--at-least", "\u202e5"),
+             "P must be a number, not '\\u{202E}5'\n".encode()),
+            (("40", "ルモテ"), "TARGETS must be a whole number, not 'ルモテ'\n".encode()),
         ]
         for args, message in cases:
             with self.subTest(args=args):
