@@ -17,23 +17,23 @@ BATCH_FUZZ_SECONDS ?= 60
 all: build
 
 build:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake -S . -B '$(BUILD_DIR)' -DCMAKE_BUILD_TYPE=Release
+	cmake --build '$(BUILD_DIR)' -j $(JOBS)
 
 # Builds the program alone, not the tests, so that a first run starts soon,
 # and shows the build's progress without make's directory notes.
 run:
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
-	@MAKEFLAGS=--no-print-directory cmake --build $(BUILD_DIR) -j $(JOBS) --target handodds
-	@bash tools/run.sh ./$(BUILD_DIR)/handodds
+	@cmake -S . -B '$(BUILD_DIR)' -DCMAKE_BUILD_TYPE=Release
+	@MAKEFLAGS=--no-print-directory cmake --build '$(BUILD_DIR)' -j $(JOBS) --target handodds
+	@bash tools/run.sh '$(BUILD_DIR)/handodds'
 
 # The tests are switched on explicitly, and a run that finds none fails, so
 # that a build directory configured without them cannot pass for a test run.
 test:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DHANDODDS_TESTS=ON
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake -S . -B '$(BUILD_DIR)' -DCMAKE_BUILD_TYPE=Release -DHANDODDS_TESTS=ON
+	cmake --build '$(BUILD_DIR)' -j $(JOBS)
 	bash tools/install-test-deps.sh
-	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	cd '$(BUILD_DIR)' && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole suite again, built with AddressSanitizer and UBSan. The Windows
 # programs do not change with it, so their tests under Wine run in `make
@@ -57,7 +57,7 @@ fuzz:
 
 BENCH_ARGS ?=
 bench: build
-	./$(BUILD_DIR)/handodds_bench $(BENCH_ARGS)
+	'$(BUILD_DIR)/handodds_bench' $(BENCH_ARGS)
 
 # Statically linked, so the two files run on a bare Windows 10 or later.
 windows:
@@ -75,5 +75,10 @@ bench-web: build web
 web:
 	JOBS=$(JOBS) bash tools/build-web.sh build-web
 
+# A build folder that is the source tree or holds it (BUILD_DIR=.., say) is
+# refused rather than removed.
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz build-windows build-web
+	@dir="$$(realpath -m -- '$(BUILD_DIR)')"; case "$(CURDIR)/" in "$${dir%/}/"*) \
+	  echo "make clean: BUILD_DIR '$(BUILD_DIR)' holds the sources; not removed" >&2; \
+	  exit 1;; esac
+	rm -rf -- '$(BUILD_DIR)' build-asan build-fuzz build-windows build-web
