@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 90
 BATCH_FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test test-sanitize fuzz bench bench-web windows web clean
+.PHONY: all build run test test-sanitize fuzz bench bench-web windows web dist clean
 
 all: build
 
@@ -75,5 +75,10 @@ bench-web: build web
 web:
 	JOBS=$(JOBS) bash tools/build-web.sh build-web
 
+# The release, the same bytes from any clone: see tools/dist.sh.
+dist:
+	JOBS=$(JOBS) bash tools/dist.sh dist
+
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-fuzz build-windows build-web
+	rm -rf build-dist dist
