@@ -158,9 +158,10 @@ class DebianPackageTest(Unpacked):
         self.assertEqual(self.field("Package"), "handodds")
         self.assertEqual(self.field("Version"), VERSION)
         self.assertEqual(self.field("Architecture"), "amd64")
-        # Worked out from the programs: the C library alone, libstdc++ being
-        # linked in.
-        self.assertRegex(self.field("Depends"), r"^libc6 \(>= 2\.[0-9]+\)$")
+        # Worked out from the programs: the C library and the unwinder's
+        # library, libstdc++ being linked in.
+        self.assertRegex(self.field("Depends"),
+                         r"^libc6 \(>= 2\.[0-9]+\), libgcc-s1 \(>= [0-9.]+\)$")
 
     def test_contents(self):
         listing = subprocess.run(["dpkg-deb", "-c", self.deb], check=True,
@@ -235,7 +236,8 @@ class LinuxTarballTest(Unpacked):
     def test_programs_answer_as_the_build_does_from_any_folder(self):
         # Run by their path from elsewhere, and by a relative path from the
         # unpacked folder.
-        for cwd, prefix in ((self.temp.name, self.top), (self.top, "bin")):
+        for cwd, prefix in ((self.temp.name, os.path.join(self.top, "bin")),
+                            (self.top, "bin")):
             with self.subTest(cwd=cwd):
                 self.assertSameDialogues(os.path.join(prefix, "handodds"), cwd)
                 self.assertSameExact(os.path.join(prefix, "handodds-exact"),
@@ -252,8 +254,10 @@ class LinuxTarballTest(Unpacked):
                         re.findall(r"\bGLIBC_([0-9]+(?:\.[0-9]+)+)\b", dynamic)]
             with self.subTest(program=name):
                 self.assertLessEqual(max(versions), GLIBC_AT_MOST)
-        # The C++ runtime is linked in; only the C library is shared.
-        self.assertLessEqual(needed, {"libc.so.6", "libm.so.6"})
+        # The C++ runtime is linked in; only the C library and libgcc_s, on
+        # every system, are shared.
+        self.assertLessEqual(needed, {"libc.so.6", "libm.so.6", "libgcc_s.so.1",
+                                      "ld-linux-x86-64.so.2"})
 
 
 class WindowsZipTest(Unpacked):
