@@ -137,8 +137,12 @@ tar_gz "$stage" "$linux_name" "$stage/out/$linux_name.tar.gz"
 windows_name=handodds-$version-windows-x86_64
 windows=$stage/$windows_name
 mkdir -p "$windows"
-cp "$build_root"/windows/handodds.exe "$build_root"/windows/handodds-exact.exe \
-  "$windows/"
+# Stripped like the Linux programs: the debugging sections of the runtime
+# linked in are half of each file.
+for program in handodds handodds-exact; do
+  x86_64-w64-mingw32-strip -o "$windows/$program.exe" \
+    "$build_root/windows/$program.exe"
+done
 sed "s/@VERSION@/$version/g" packaging/README-windows.txt >"$stage/README.txt"
 crlf "$stage/README.txt" "$windows/README.txt"
 crlf LICENSE "$windows/LICENSE.txt"
