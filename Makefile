@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 90
 BATCH_FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test test-sanitize fuzz bench bench-web windows web clean
+.PHONY: all build run test test-sanitize fuzz bench bench-web windows web dist clean
 
 all: build
 
@@ -75,6 +75,10 @@ bench-web: build web
 web:
 	JOBS=$(JOBS) bash tools/build-web.sh build-web
 
+# The release, the same bytes from any clone: see tools/dist.sh.
+dist:
+	JOBS=$(JOBS) bash tools/dist.sh dist
+
 # A build folder that is the source tree or holds it (BUILD_DIR=.., say) is
 # refused rather than removed.
 clean:
@@ -82,3 +86,4 @@ clean:
 	  echo "make clean: BUILD_DIR '$(BUILD_DIR)' holds the sources; not removed" >&2; \
 	  exit 1;; esac
 	rm -rf -- '$(BUILD_DIR)' build-asan build-fuzz build-windows build-web
+	rm -rf build-dist dist

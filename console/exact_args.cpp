@@ -97,6 +97,9 @@ bool parse_exact_args(const std::vector<std::string>& args,
     } else if (arg == "--help" || arg == "-h") {
       request.mode = ExactRequest::Mode::kHelp;
       return true;
+    } else if (arg == "--version") {
+      request.mode = ExactRequest::Mode::kVersion;
+      return true;
     } else if (arg == "--") {
       options_ended = true;
     } else if (arg == "--csv") {

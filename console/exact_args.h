@@ -14,7 +14,7 @@ namespace handodds {
 
 // What a command line asks for.
 struct ExactRequest {
-  enum class Mode { kHelp, kReport, kTable, kAtLeast };
+  enum class Mode { kHelp, kVersion, kReport, kTable, kAtLeast };
   Mode mode = Mode::kTable;
   bool csv = false;
   int32_t deck = 0;
@@ -24,7 +24,8 @@ struct ExactRequest {
 };
 
 // Reads the arguments that follow the command's name. Options are read in
-// order, up to `--`; `--help` or `-h` asks for the usage at once. Returns
+// order, up to `--`; `--help` or `-h` asks for the usage at once, and
+// `--version` for the version. Returns
 // false with a one-line message in `error` for anything missing, malformed,
 // out of range or in conflict.
 bool parse_exact_args(const std::vector<std::string>& args,

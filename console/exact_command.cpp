@@ -5,6 +5,7 @@
 
 #include "console/exact_args.h"
 #include "console/exact_output.h"
+#include "console/version.h"
 #include "odds/exact_odds.h"
 #include "odds/report.h"
 
@@ -56,6 +57,7 @@ std::string help_text() {
       "                header targets,at_least_one,exactly_1,...,exactly_6,\n"
       "                the odds in per cent with every digit of a double.\n"
       "  -h, --help    print this text.\n"
+      "  --version     print the version.\n"
       "\n"
       "DECK is 6 to 200. TARGETS is 0 to 199, and at least 1, 2 or 3 for a\n"
       "deck of 6, 7 or 8 cards; a TARGETS of DECK or more makes every card a\n"
@@ -90,6 +92,8 @@ CommandOutcome run_exact_command(const std::vector<std::string>& args,
   switch (request.mode) {
     case ExactRequest::Mode::kHelp:
       return success(help_text());
+    case ExactRequest::Mode::kVersion:
+      return success(std::string(kName) + " " + kVersion + "\n");
     case ExactRequest::Mode::kReport: {
       const Row row = make_row(request.deck, request.targets);
       if (request.csv) return success(format_csv({row}));

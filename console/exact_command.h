@@ -27,7 +27,8 @@ struct CommandOutcome {
 // `DECK TARGETS` prints the seven report lines of the exact odds, `DECK`
 // alone a table of every target count (with bars on a terminal), `--csv`
 // either as comma-separated values, `DECK --at-least P` the fewest target
-// cards whose odds reach P per cent; `--help` or `-h` prints the usage.
+// cards whose odds reach P per cent; `--help` or `-h` prints the usage,
+// `--version` the version.
 // Options are read in order, up to `--`; anything else is a usage error
 // with a message on standard error.
 CommandOutcome run_exact_command(const std::vector<std::string>& args,

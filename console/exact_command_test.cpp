@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
+#include "console/version.h"
 #include "odds/exact_odds.h"
 #include "rule/rule.h"
 
@@ -367,6 +369,26 @@ TEST(ExactCommandTest, HelpGoesToStandardOutput) {
   // Help wins over arguments that would be refused, up to "--".
   EXPECT_EQ(run_exact_command({"999", "--help"}).status, kExitSuccess);
   EXPECT_EQ(run_exact_command({"--", "--help"}).status, kExitUsage);
+}
+
+TEST(ExactCommandTest, VersionIsTheProjectVersion) {
+  const CommandOutcome outcome = run_exact_command({"--version"});
+  EXPECT_EQ(outcome.status, kExitSuccess);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out, std::string("handodds-exact ") + kVersion + "\n");
+  // A version of three numbers, as the release's files are named.
+  int parts = 1;
+  for (const char c : std::string(kVersion)) {
+    if (c == '.') {
+      ++parts;
+    } else {
+      EXPECT_TRUE(c >= '0' && c <= '9') << kVersion;
+    }
+  }
+  EXPECT_EQ(parts, 3) << kVersion;
+  // Like help, it wins over arguments that would be refused, up to "--".
+  EXPECT_EQ(run_exact_command({"999", "--version"}).status, kExitSuccess);
+  EXPECT_EQ(run_exact_command({"--", "--version"}).status, kExitUsage);
 }
 
 }  // namespace

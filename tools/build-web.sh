@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: tools/build-web.sh [BUILD_DIR]
+# Usage: tools/build-web.sh [BUILD_DIR [CMAKE_ARGUMENTS...]]
 #
 # Builds the web page with Emscripten into BUILD_DIR (default build-web):
 # index.html, which works opened straight from disk, and beside it the
@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build-web}
+shift $(($# > 0 ? 1 : 0))
 
 if ! command -v emcmake >/dev/null 2>&1; then
   echo "Emscripten is missing: install emscripten and node-acorn" \
@@ -18,5 +19,5 @@ fi
 # Node modules (acorn among them).
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
-  -DHANDODDS_WEB=ON -DHANDODDS_TESTS=OFF
+  -DHANDODDS_WEB=ON -DHANDODDS_TESTS=OFF "$@"
 cmake --build "$build_dir" -j "${JOBS:-2}"

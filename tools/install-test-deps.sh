@@ -7,7 +7,8 @@
 # with npm, Chromium and a font with Japanese characters, and the page's
 # test tools from web/package-lock.json; and for the ARM64 build the cross
 # compiler, GoogleTest's sources, qemu-user and the ARM64 C library and
-# libfaketime (a foreign architecture of dpkg), which run it here.
+# libfaketime (a foreign architecture of dpkg), which run it here; and for
+# the release (tools/dist.sh) zip, dpkg's development tools and lintian.
 set -euo pipefail
 # shellcheck source=tools/luit.sh
 source "${BASH_SOURCE[0]%/*}/luit.sh"
@@ -39,6 +40,10 @@ command -v qemu-aarch64 >/dev/null 2>&1 || arm64+=(qemu-user)
 [ -e /lib/ld-linux-aarch64.so.1 ] || arm64+=(libc6:arm64)
 [ -f /usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1 ] ||
   arm64+=(libfaketime:arm64)
+release=()
+command -v zip >/dev/null 2>&1 || release+=(zip)
+command -v dpkg-shlibdeps >/dev/null 2>&1 || release+=(dpkg-dev)
+command -v lintian >/dev/null 2>&1 || release+=(lintian)
 # The page's test tools, exactly as locked; installed again only when the
 # version in web/node_modules is not the locked one.
 web_dir="$(cd "${BASH_SOURCE[0]%/*}/../web" && pwd)"
@@ -53,12 +58,13 @@ npm_ci=0
 npm_tools_current || npm_ci=1
 
 [ ${#missing[@]} -eq 0 ] && [ ${#windows[@]} -eq 0 ] && [ ${#web[@]} -eq 0 ] &&
-  [ ${#arm64[@]} -eq 0 ] && [ $npm_ci -eq 0 ] && exit 0
+  [ ${#arm64[@]} -eq 0 ] && [ ${#release[@]} -eq 0 ] && [ $npm_ci -eq 0 ] &&
+  exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
   [ $npm_ci -eq 1 ] && web+=("the npm packages of web/package-lock.json")
   echo "missing test prerequisites: ${missing[*]} ${windows[*]} ${web[*]}" \
-    "${arm64[*]}" \
+    "${arm64[*]}" "${release[*]}" \
     "(install them as root)" >&2
   exit 1
 fi
@@ -67,7 +73,7 @@ if [ ${#arm64[@]} -gt 0 ] && ! dpkg --print-foreign-architectures | grep -qx arm
   dpkg --add-architecture arm64
 fi
 if [ ${#missing[@]} -gt 0 ] || [ ${#windows[@]} -gt 0 ] || [ ${#web[@]} -gt 0 ] ||
-  [ ${#arm64[@]} -gt 0 ]; then
+  [ ${#arm64[@]} -gt 0 ] || [ ${#release[@]} -gt 0 ]; then
   apt-get update -qq
 fi
 if [ ${#missing[@]} -gt 0 ]; then
@@ -83,6 +89,9 @@ if [ ${#web[@]} -gt 0 ]; then
 fi
 if [ ${#arm64[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${arm64[@]}"
+fi
+if [ ${#release[@]} -gt 0 ]; then
+  apt-get install -y -qq --no-install-recommends "${release[@]}"
 fi
 if [ $npm_ci -eq 1 ]; then
   (cd "$web_dir" && npm ci --no-audit --no-fund)

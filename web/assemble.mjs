@@ -4,12 +4,17 @@
 // worker, carrying the page's fingerprint as its cache's name, the manifest
 // and the icon.
 //
-//   node assemble.mjs SOURCE_DIR ENGINE_JS OUT_DIR
+//   node assemble.mjs SOURCE_DIR ENGINE_JS OUT_DIR RELEASE
+//
+// RELEASE is the version the footer shows.
 import {createHash} from 'node:crypto';
 import {copyFileSync, readFileSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 
-const [source, engineFile, out] = process.argv.slice(2);
+const [source, engineFile, out, release] = process.argv.slice(2);
+if (!/^[0-9]+\.[0-9]+\.[0-9]+$/.test(release || '')) {
+  throw new Error('the release\'s version must be three numbers');
+}
 const read = (name) => readFileSync(join(source, name), 'utf8');
 
 const engine = readFileSync(engineFile, 'utf8') + '\n' + read('worker.js');
@@ -29,9 +34,10 @@ const pieces = {
   '@ENGINE@': engine,
   '@SCRIPTS@': scripts,
   '@ICON_DATA_URI@': icon,
+  '@RELEASE@': release,
 };
 const page = read('index.html').replace(
-    /@STYLE@|@ENGINE@|@SCRIPTS@|@ICON_DATA_URI@/g, (m) => pieces[m]);
+    /@STYLE@|@ENGINE@|@SCRIPTS@|@ICON_DATA_URI@|@RELEASE@/g, (m) => pieces[m]);
 writeFileSync(join(out, 'index.html'), page);
 
 const version = createHash('sha256').update(page).digest('hex').slice(0, 16);
