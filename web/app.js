@@ -9,32 +9,104 @@
   const LANGUAGE_KEY = 'handodds-language';
   const SVG = 'http://www.w3.org/2000/svg';
 
-  // ---- The worker -----------------------------------------------------------
-  // Started from a Blob of the engine's own text, so that a page opened from
-  // disk needs no file beside it.
-  const worker = new Worker(URL.createObjectURL(new Blob(
-      [$('engine-source').textContent], {type: 'text/javascript'})));
-  let nextRequest = 0;
-  const waiting = new Map();
-  worker.onmessage = (event) => {
-    const {id, result, error} = event.data;
-    const w = waiting.get(id);
-    waiting.delete(id);
-    if (error !== undefined) w.reject(new Error(error));
-    else w.resolve(result);
-  };
-  worker.onerror = (event) => {
-    event.preventDefault();
-    for (const w of waiting.values()) w.reject(new Error(event.message));
-    waiting.clear();
-  };
-  function ask(op, ...args) {
+  // ---- The engine -----------------------------------------------------------
+  // The worker is started from a Blob of the engine's own text, so that a page
+  // opened from disk needs no file beside it. It says once whether the engine
+  // started. Every request that fails rejects with an EngineFailure, and
+  // only after the page has said so: an engine that cannot start is named
+  // once; a worker that fails after it started (its memory may be spoilt) is
+  // replaced at once. Whatever asked just stops.
+  class EngineFailure extends Error {}
+  const engine = {worker: null, started: null, next: 0, waiting: new Map(),
+                  unable: null};
+
+  // WebAssembly SIMD, which the engine is built with: a function that makes
+  // a vector, which a browser without it refuses to validate.
+  const SIMD_PROBE = new Uint8Array([
+    0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10,
+    1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
+  function hasSimd() {
+    try {
+      return typeof WebAssembly === 'object' && WebAssembly.validate(SIMD_PROBE);
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function failAll(message) {
+    for (const w of engine.waiting.values()) w.reject(new EngineFailure(message));
+    engine.waiting.clear();
+  }
+
+  function startEngine() {
+    if (!hasSimd()) {
+      engine.unable = 'engineNoSimd';
+      show('engine-notice', () => t('engineNoSimd'));
+      return;
+    }
+    const worker = new Worker(URL.createObjectURL(new Blob(
+        [$('engine-source').textContent], {type: 'text/javascript'})));
+    engine.worker = worker;
+    let markStarted;
+    engine.started = new Promise((resolve) => {
+      markStarted = resolve;
+    });
+    let started = false;
+    const broken = (message) => {
+      if (engine.worker !== worker) return;
+      worker.terminate();
+      engine.worker = null;
+      failAll(message);
+      if (started) {
+        show('engine-notice', () => t('engineRestarted'));
+        startEngine();
+      } else {
+        engine.unable = 'engineUnable';
+        show('engine-notice', () => t('engineUnable'));
+      }
+      markStarted(false);
+    };
+    worker.onmessage = (event) => {
+      const {id, result, error, ready, failed} = event.data;
+      if (ready === true) {
+        started = true;
+        markStarted(true);
+      } else if (failed !== undefined) {
+        broken(failed);
+      } else if (error !== undefined) {
+        broken(error);
+      } else {
+        const w = engine.waiting.get(id);
+        engine.waiting.delete(id);
+        if (w !== undefined) w.resolve(result);
+      }
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      broken(event.message || 'the worker failed');
+    };
+  }
+
+  async function ask(op, ...args) {
+    if (engine.worker === null || !(await engine.started) ||
+        engine.worker === null) {
+      if (engine.unable !== null) show('engine-notice', () => t(engine.unable));
+      throw new EngineFailure('no engine');
+    }
     return new Promise((resolve, reject) => {
-      const id = nextRequest++;
-      waiting.set(id, {resolve, reject});
-      worker.postMessage({id, op, args});
+      const id = engine.next++;
+      engine.waiting.set(id, {resolve, reject});
+      engine.worker.postMessage({id, op, args});
     });
   }
+
+  // An event handler that asks the engine: a failed request ends it
+  // quietly, as the page has said so already.
+  const asking = (handler) => (...args) => {
+    handler(...args).catch((e) => {
+      if (!(e instanceof EngineFailure)) throw e;
+    });
+  };
 
   // ---- Language --------------------------------------------------------------
   let language = 'ja';
@@ -165,7 +237,14 @@
     if (running !== null) running.cancelled = true;
     const token = {cancelled: false};
     running = token;
+    waitForClick(null);
+    // The last pass's report, chart and "at least" answer go with it: they
+    // belong to its deck, which need not be this one's.
     $('result').hidden = true;
+    $('odds').hidden = true;
+    lastTable = null;
+    show('percent-answer', null);
+    delete $('percent-answer').dataset.targets;
     show('status', null);
     $('progress').value = 0;
     $('progress-area').hidden = false;
@@ -173,11 +252,13 @@
     let sums;
     let report;
     let exact;
+    let rows;
     try {
       sums = await deal(run, token);
       if (sums !== null) {
         report = await ask('report', run.trials, sums);
         exact = await ask('exact', run.deck, run.targets);
+        rows = await ask('table', run.deck);
       }
     } finally {
       if (running === token) {
@@ -201,9 +282,14 @@
       // Some browsers refuse to change the address of a page from disk;
       // the link below still holds it.
     }
-    $('share').value = location.href.replace(/#.*$/, '') + address;
+    // A page opened from disk has an address no one else can open, and which
+    // may name the user: its link holds the question and the seed alone.
+    const fromDisk = location.protocol === 'file:';
+    $('share').value = fromDisk ? address
+                                : location.href.split('#')[0] + address;
+    $('share-note').hidden = !fromDisk;
     show('copy-status', null);
-    await showOdds(run.deck, run.targets);
+    showOdds(run.deck, run.targets, rows);
     document.body.dataset.passes = String(passes);
   }
 
@@ -234,13 +320,13 @@
   }
 
   // ---- The deck's odds: chart, table, at least P% ----------------------------
-  async function showOdds(deck, targets) {
-    const rows = await ask('table', deck);
+  function showOdds(deck, targets, rows) {
     lastTable = {deck, targets, rows, picked: null};
     const within = rows.findIndex((r) => r.targets === targets);
     lastTable.picked = within >= 0 ? within : rows.length - 1;
-    drawTable();
+    // Shown first, so that the chart is drawn at the width it is shown at.
     $('odds').hidden = false;
+    drawTable();
   }
 
   function drawTable() {
@@ -339,11 +425,11 @@
 
   let resizePending = false;
   window.addEventListener('resize', () => {
-    if (lastTable === null || resizePending) return;
+    if (resizePending) return;
     resizePending = true;
     requestAnimationFrame(() => {
       resizePending = false;
-      drawChart();
+      if (lastTable !== null) drawChart();
     });
   });
 
@@ -362,10 +448,11 @@
     event.preventDefault();
   });
 
-  $('at-least').addEventListener('submit', async (event) => {
+  $('at-least').addEventListener('submit', asking(async (event) => {
     event.preventDefault();
     if (lastTable === null) return;
-    const deck = lastTable.deck;
+    const table = lastTable;
+    const deck = table.deck;
     const p = handoddsReadPercent($('percent').value);
     if (p === null) {
       $('percent').setAttribute('aria-invalid', 'true');
@@ -375,35 +462,43 @@
     $('percent').setAttribute('aria-invalid', 'false');
     const text = p.whole + (p.decimals ? '.' + p.decimals : '');
     const k = await ask('fewest', deck, p.whole, p.decimals);
+    // A pass started meanwhile has taken the chart away, and the answer
+    // with it.
+    if (lastTable !== table) return;
     if (k < 0) {
       show('percent-answer', () => fill(t('atLeastNone'), {deck, p: text}));
       return;
     }
     const exact = await ask('exact', deck, k);
+    if (lastTable !== table) return;
     show('percent-answer', () => fill(t('atLeastAnswer'),
         {deck, k, p: text, q: exact[0].number}));
     $('percent-answer').dataset.targets = String(k);
-  });
+  }));
 
   // ---- The form, Cancel, the address ------------------------------------------
-  $('questions').addEventListener('submit', async (event) => {
+  $('questions').addEventListener('submit', asking(async (event) => {
     event.preventDefault();
     show('link-notice', null);
+    waitForClick(null);
     const values = await checkAnswers();
     if (values === null) return;
     // A fresh pass seeds from the clock, read after the answers, as the
     // console reads it after the third answer.
-    startRun({...values, seed: handoddsClockSeed(new Date()), zone: zoneNow()},
-             false);
-  });
+    await startRun({...values, seed: handoddsClockSeed(new Date()),
+                    zone: zoneNow()}, false);
+  }));
 
-  $('cancel').addEventListener('click', () => {
+  function cancelRun() {
     if (running === null) return;
     running.cancelled = true;
     running = null;
     $('progress-area').hidden = true;
     $('run').disabled = false;
     show('status', () => t('cancelled'));
+  }
+  $('cancel').addEventListener('click', () => {
+    cancelRun();
     $('run').focus();
   });
 
@@ -417,14 +512,21 @@
     }
   });
 
-  // An address that holds a run: its answers go into the form and are checked
-  // as typed ones; with a valid seed and zone as well, the run is dealt from
-  // that seed. The address does nothing else.
-  async function followAddress() {
+  // An address that holds a run: its answers go into the form, whole, and
+  // are checked as typed ones; with a valid seed and zone as well, the run is
+  // dealt from that seed. A run under way is cancelled first: the form is
+  // the link's now. A run of more than LINK_TRIALS_UNASKED trials, or one
+  // whose page was reloaded or came back from the history, waits for a
+  // click: opening a link, or reloading a page, should not start a long
+  // run by itself. The address does nothing else.
+  const LINK_TRIALS_UNASKED = 100000000;
+  async function followAddress(onLoad) {
     const fields = handoddsReadAddress(location.hash);
     if (fields === null) return;
+    cancelRun();
+    waitForClick(null);
     for (const name of ['deck', 'targets', 'trials']) {
-      if (name in fields) $(name).value = fields[name].slice(0, 20);
+      if (name in fields) $(name).value = fields[name];
     }
     if (!('seed' in fields)) return;
     const values = await checkAnswers();
@@ -434,14 +536,38 @@
     else if (!zoneOk) show('link-notice', () => t('badZone'));
     else show('link-notice', null);
     if (values === null || seed === null || !zoneOk) return;
-    await startRun({...values, seed, zone: fields.zone}, true);
+    const run = {...values, seed, zone: fields.zone};
+    if (run.trials > LINK_TRIALS_UNASKED || (onLoad && !freshlyOpened())) {
+      waitForClick(run);
+      return;
+    }
+    await startRun(run, true);
   }
-  window.addEventListener('hashchange', () => {
+
+  function freshlyOpened() {
+    const entry = performance.getEntriesByType('navigation')[0];
+    return entry === undefined || entry.type === 'navigate';
+  }
+
+  // The link's run that waits for its button (null for none).
+  let waitingRun = null;
+  function waitForClick(run) {
+    waitingRun = run;
+    $('link-wait').hidden = run === null;
+    if (run === null) show('link-wait-text', null);
+    else show('link-wait-text', () => fill(t('linkWait'), {trials: run.trials}));
+  }
+  $('link-run').addEventListener('click', asking(async () => {
+    if (waitingRun === null) return;
+    await startRun(waitingRun, true);
+  }));
+
+  window.addEventListener('hashchange', asking(async () => {
     if (lastReport !== null && location.hash === handoddsAddress(lastReport.run)) {
       return;
     }
-    followAddress();
-  });
+    await followAddress(false);
+  }));
 
   // ---- The installed app -----------------------------------------------------
   // Served over http(s) the page is an installable app that works offline;
@@ -452,14 +578,18 @@
     link.href = 'manifest.webmanifest';
     document.head.appendChild(link);
     if ('serviceWorker' in navigator) {
-      navigator.serviceWorker.register('sw.js').catch(() => {
+      // Its own script is always fetched afresh, whatever the host's caching.
+    navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch(() => {
         // Without it the page still works while online.
       });
     }
   }
 
   applyLanguage();
-  followAddress().finally(() => {
+  startEngine();
+  followAddress(true).catch((e) => {
+    if (!(e instanceof EngineFailure)) throw e;
+  }).finally(() => {
     document.body.dataset.ready = 'true';
   });
 })();

@@ -263,14 +263,18 @@ describe('the page\'s address', () => {
       await runPass(first.page);
       shared = await first.page.inputValue('#share');
       report = await shownReport(first.page);
-      assert.equal(new URL(shared).hash,
+      // From disk the link is the question and the seed alone: the file's
+      // path is of no use to anyone else, and may hold the user's name.
+      assert.equal(shared,
                    '#deck=40&targets=3&trials=2000000&seed=1152021678&zone=Asia%2FTokyo');
-      assert.equal(first.page.url(), shared);
+      assert.equal(first.page.url(), pageUrl + shared);
+      assert.equal(await first.page.isVisible('#share-note'), true);
+      assert.match(await first.page.textContent('#share-note'), /「#」からあと/);
     } finally {
       await first.context.close();
     }
     const second = await openPage(browser, {zone: 'America/New_York', epoch: 1800000000,
-                                            url: shared});
+                                            url: pageUrl + shared});
     try {
       await second.page.waitForFunction(() => document.body.dataset.passes === '1');
       assert.deepEqual(await shownReport(second.page), report);
