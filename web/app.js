@@ -282,6 +282,11 @@
       // Some browsers refuse to change the address of a page from disk;
       // the link below still holds it.
     }
+    try {
+      sessionStorage.setItem(DEALT_KEY, address);
+    } catch (e) {
+      // Without it a reload of a page from disk deals again at once.
+    }
     // A page opened from disk has an address no one else can open, and which
     // may name the user: its link holds the question and the seed alone.
     const fromDisk = location.protocol === 'file:';
@@ -544,9 +549,18 @@
     await startRun(run, true);
   }
 
+  // Whether the page was opened afresh, not reloaded or brought back from
+  // the history. A page from disk has no navigation entry in Chromium, so
+  // the address of the last pass dealt in this tab tells too.
+  const DEALT_KEY = 'handodds-dealt';
   function freshlyOpened() {
     const entry = performance.getEntriesByType('navigation')[0];
-    return entry === undefined || entry.type === 'navigate';
+    if (entry !== undefined && entry.type !== 'navigate') return false;
+    try {
+      return sessionStorage.getItem(DEALT_KEY) !== location.hash;
+    } catch (e) {
+      return true;
+    }
   }
 
   // The link's run that waits for its button (null for none).

@@ -38,11 +38,13 @@ export async function launchBrowser() {
 
 // A fresh page in zone `zone`, its clock frozen at the UTC instant `epoch`
 // (seconds), with every console message and page error kept in `problems`.
+// `init` ([function, argument]) runs in the page before its own scripts.
 export async function openPage(browser, {zone = 'UTC', epoch = 1152021678,
-                                        url = pageUrl, viewport} = {}) {
+                                        url = pageUrl, viewport, init} = {}) {
   const context = await browser.newContext({
     timezoneId: zone, viewport: viewport || {width: 1280, height: 800},
   });
+  if (init !== undefined) await context.addInitScript(...init);
   const page = await context.newPage();
   const problems = [];
   page.on('console', (m) => {
