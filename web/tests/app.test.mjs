@@ -173,7 +173,8 @@ test('an update replaces the page even when the host lets browsers keep it', asy
       });
       await page.reload();
       await page.waitForSelector('body[data-ready="true"]');
-      assert.equal(await page.getAttribute('meta[name="version"]', 'content'), '2');
+      assert.equal(await page.evaluate(
+          () => document.querySelector('meta[name="version"]')?.content ?? null), '2');
     } finally {
       await context.close();
     }
