@@ -9,6 +9,19 @@
   const LANGUAGE_KEY = 'handodds-language';
   const SVG = 'http://www.w3.org/2000/svg';
 
+  // All the page holds, in one place (the engine's worker is below).
+  const state = {
+    language: 'ja',
+    // Notices and answers are kept as keys with values, so that a language
+    // switch rewrites them too: element id -> () => text.
+    shown: new Map(),
+    passes: 0,  // passes shown
+    running: null,  // {cancelled} of the pass under way
+    report: null,  // the last pass shown: {run, report, exact, fromLink}
+    table: null,  // its deck's odds: {deck, targets, rows, picked}
+    waitingRun: null,  // a link's run that waits for its button
+  };
+
   // ---- The engine -----------------------------------------------------------
   // The worker is started from a Blob of the engine's own text, so that a page
   // opened from disk needs no file beside it. It says once whether the engine
@@ -109,43 +122,41 @@
   };
 
   // ---- Language --------------------------------------------------------------
-  let language = 'ja';
   try {
-    if (localStorage.getItem(LANGUAGE_KEY) === 'en') language = 'en';
+    if (localStorage.getItem(LANGUAGE_KEY) === 'en') state.language = 'en';
   } catch (e) {
     // Storage may be refused (private windows, pages from disk in some
     // browsers): the page is then Japanese at every start.
   }
-  const t = (key) => HANDODDS_TEXTS[language][key];
+  const t = (key) => HANDODDS_TEXTS[state.language][key];
   const fill = (template, values) =>
       template.replace(/\{(\w+)\}/g, (_, k) => String(values[k]));
 
-  // Notices and answers are kept as keys with values, so that a language
-  // switch rewrites them too.
-  const shown = new Map();  // element id -> () => text
+  // Shows make() in element `id` (null empties it), and again after a
+  // language switch.
   function show(id, make) {
-    if (make === null) shown.delete(id);
-    else shown.set(id, make);
+    if (make === null) state.shown.delete(id);
+    else state.shown.set(id, make);
     $(id).textContent = make === null ? '' : make();
   }
 
   function applyLanguage() {
-    document.documentElement.lang = language;
+    document.documentElement.lang = state.language;
     for (const el of document.querySelectorAll('[data-t]')) {
       el.textContent = t(el.dataset.t);
     }
     const switcher = $('language');
     switcher.textContent = t('languageSwitch');
-    switcher.lang = language === 'ja' ? 'en' : 'ja';
-    $('run').textContent = t(passes > 0 ? 'onceMore' : 'run');
-    for (const [id, make] of shown) $(id).textContent = make();
-    if (lastReport !== null) drawReport();
-    if (lastTable !== null) drawTable();
+    switcher.lang = state.language === 'ja' ? 'en' : 'ja';
+    $('run').textContent = t(state.passes > 0 ? 'onceMore' : 'run');
+    for (const [id, make] of state.shown) $(id).textContent = make();
+    if (state.report !== null) drawReport();
+    if (state.table !== null) drawTable();
   }
   $('language').addEventListener('click', () => {
-    language = language === 'ja' ? 'en' : 'ja';
+    state.language = state.language === 'ja' ? 'en' : 'ja';
     try {
-      localStorage.setItem(LANGUAGE_KEY, language);
+      localStorage.setItem(LANGUAGE_KEY, state.language);
     } catch (e) {
       // Not remembered; the switch still holds for this visit.
     }
@@ -193,11 +204,6 @@
   }
 
   // ---- A run -----------------------------------------------------------------
-  let passes = 0;
-  let running = null;  // {cancelled} of the run under way
-  let lastReport = null;
-  let lastTable = null;
-
   function zoneNow() {
     try {
       return Intl.DateTimeFormat().resolvedOptions().timeZone || 'UTC';
@@ -234,15 +240,15 @@
   }
 
   async function startRun(run, fromLink) {
-    if (running !== null) running.cancelled = true;
+    if (state.running !== null) state.running.cancelled = true;
     const token = {cancelled: false};
-    running = token;
+    state.running = token;
     waitForClick(null);
     // The last pass's report, chart and "at least" answer go with it: they
     // belong to its deck, which need not be this one's.
     $('result').hidden = true;
     $('odds').hidden = true;
-    lastTable = null;
+    state.table = null;
     show('percent-answer', null);
     delete $('percent-answer').dataset.targets;
     show('status', null);
@@ -261,16 +267,16 @@
         rows = await ask('table', run.deck);
       }
     } finally {
-      if (running === token) {
-        running = null;
+      if (state.running === token) {
+        state.running = null;
         $('progress-area').hidden = true;
         $('run').disabled = false;
       }
     }
     if (sums === null || token.cancelled) return;
-    passes += 1;
+    state.passes += 1;
     $('run').textContent = t('onceMore');
-    lastReport = {run, report, exact, fromLink};
+    state.report = {run, report, exact, fromLink};
     drawReport();
     // Said once by a screen reader; the report itself is a table to read.
     show('status', () => fill(t('done'), {p: report[0].number}));
@@ -295,11 +301,11 @@
     $('share-note').hidden = !fromDisk;
     show('copy-status', null);
     showOdds(run.deck, run.targets, rows);
-    document.body.dataset.passes = String(passes);
+    document.body.dataset.passes = String(state.passes);
   }
 
   function drawReport() {
-    const {run, report, exact, fromLink} = lastReport;
+    const {run, report, exact, fromLink} = state.report;
     const body = $('report').tBodies[0];
     body.textContent = '';
     report.forEach((line, i) => {
@@ -307,7 +313,7 @@
       const head = document.createElement('th');
       head.scope = 'row';
       head.textContent = t('labels')[i];
-      if (language !== 'ja') head.title = line.label;
+      if (state.language !== 'ja') head.title = line.label;
       row.appendChild(head);
       const dealt = row.insertCell();
       dealt.className = 'dealt';
@@ -326,16 +332,16 @@
 
   // ---- The deck's odds: chart, table, at least P% ----------------------------
   function showOdds(deck, targets, rows) {
-    lastTable = {deck, targets, rows, picked: null};
+    state.table = {deck, targets, rows, picked: null};
     const within = rows.findIndex((r) => r.targets === targets);
-    lastTable.picked = within >= 0 ? within : rows.length - 1;
+    state.table.picked = within >= 0 ? within : rows.length - 1;
     // Shown first, so that the chart is drawn at the width it is shown at.
     $('odds').hidden = false;
     drawTable();
   }
 
   function drawTable() {
-    const {rows} = lastTable;
+    const {rows} = state.table;
     const head = $('odds-table').tHead;
     head.textContent = '';
     const hr = head.insertRow();
@@ -359,7 +365,7 @@
   }
 
   function drawChart() {
-    const {rows, targets} = lastTable;
+    const {rows, targets} = state.table;
     const chart = $('chart');
     chart.textContent = '';
     // Drawn at the size it is shown, so that its figures stay readable on
@@ -396,7 +402,7 @@
         x: x + step * 0.1, y: 8 + plotH - h, width: Math.max(1, step * 0.8),
         height: Math.max(0, h),
         class: 'bar' + (r.targets === targets ? ' chosen' : '') +
-               (i === lastTable.picked ? ' picked' : ''),
+               (i === state.table.picked ? ' picked' : ''),
         'data-targets': r.targets, 'data-percent': r.numbers[0]});
       add(bar, 'title', {}, fill(t('chartPoint'), {k: r.targets, p: r.numbers[0]}));
       // A wide, invisible target for the pointer and the finger.
@@ -414,16 +420,16 @@
   }
 
   function readout() {
-    const r = lastTable.rows[lastTable.picked];
+    const r = state.table.rows[state.table.picked];
     show('chart-readout', () => fill(t('chartPoint'), {k: r.targets, p: r.numbers[0]}));
   }
 
   function pick(i) {
-    const {rows} = lastTable;
-    lastTable.picked = Math.max(0, Math.min(rows.length - 1, i));
+    const {rows} = state.table;
+    state.table.picked = Math.max(0, Math.min(rows.length - 1, i));
     for (const bar of $('chart').querySelectorAll('rect.bar')) {
       bar.classList.toggle('picked',
-          Number(bar.dataset.targets) === rows[lastTable.picked].targets);
+          Number(bar.dataset.targets) === rows[state.table.picked].targets);
     }
     readout();
   }
@@ -434,19 +440,19 @@
     resizePending = true;
     requestAnimationFrame(() => {
       resizePending = false;
-      if (lastTable !== null) drawChart();
+      if (state.table !== null) drawChart();
     });
   });
 
   $('chart').addEventListener('keydown', (event) => {
-    if (lastTable === null) return;
+    if (state.table === null) return;
     const moves = {ArrowLeft: -1, ArrowDown: -1, ArrowRight: 1, ArrowUp: 1};
     if (event.key in moves) {
-      pick(lastTable.picked + moves[event.key]);
+      pick(state.table.picked + moves[event.key]);
     } else if (event.key === 'Home') {
       pick(0);
     } else if (event.key === 'End') {
-      pick(lastTable.rows.length - 1);
+      pick(state.table.rows.length - 1);
     } else {
       return;
     }
@@ -455,8 +461,8 @@
 
   $('at-least').addEventListener('submit', asking(async (event) => {
     event.preventDefault();
-    if (lastTable === null) return;
-    const table = lastTable;
+    if (state.table === null) return;
+    const table = state.table;
     const deck = table.deck;
     const p = handoddsReadPercent($('percent').value);
     if (p === null) {
@@ -469,13 +475,13 @@
     const k = await ask('fewest', deck, p.whole, p.decimals);
     // A pass started meanwhile has taken the chart away, and the answer
     // with it.
-    if (lastTable !== table) return;
+    if (state.table !== table) return;
     if (k < 0) {
       show('percent-answer', () => fill(t('atLeastNone'), {deck, p: text}));
       return;
     }
     const exact = await ask('exact', deck, k);
-    if (lastTable !== table) return;
+    if (state.table !== table) return;
     show('percent-answer', () => fill(t('atLeastAnswer'),
         {deck, k, p: text, q: exact[0].number}));
     $('percent-answer').dataset.targets = String(k);
@@ -495,9 +501,9 @@
   }));
 
   function cancelRun() {
-    if (running === null) return;
-    running.cancelled = true;
-    running = null;
+    if (state.running === null) return;
+    state.running.cancelled = true;
+    state.running = null;
     $('progress-area').hidden = true;
     $('run').disabled = false;
     show('status', () => t('cancelled'));
@@ -563,21 +569,19 @@
     }
   }
 
-  // The link's run that waits for its button (null for none).
-  let waitingRun = null;
   function waitForClick(run) {
-    waitingRun = run;
+    state.waitingRun = run;
     $('link-wait').hidden = run === null;
     if (run === null) show('link-wait-text', null);
     else show('link-wait-text', () => fill(t('linkWait'), {trials: run.trials}));
   }
   $('link-run').addEventListener('click', asking(async () => {
-    if (waitingRun === null) return;
-    await startRun(waitingRun, true);
+    if (state.waitingRun === null) return;
+    await startRun(state.waitingRun, true);
   }));
 
   window.addEventListener('hashchange', asking(async () => {
-    if (lastReport !== null && location.hash === handoddsAddress(lastReport.run)) {
+    if (state.report !== null && location.hash === handoddsAddress(state.report.run)) {
       return;
     }
     await followAddress(false);
