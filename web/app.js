@@ -101,8 +101,9 @@
   }
 
   async function ask(op, ...args) {
-    if (engine.worker === null || !(await engine.started) ||
-        engine.worker === null) {
+    // (The worker may fail while this waits for it to start.)
+    const started = engine.worker !== null && await engine.started;
+    if (!started || engine.worker === null) {
       if (engine.unable !== null) show('engine-notice', () => t(engine.unable));
       throw new EngineFailure('no engine');
     }
@@ -274,6 +275,8 @@
       }
     }
     if (sums === null || token.cancelled) return;
+    // A worker replaced before this pass has been said enough.
+    if (engine.unable === null) show('engine-notice', null);
     state.passes += 1;
     $('run').textContent = t('onceMore');
     state.report = {run, report, exact, fromLink};

@@ -99,7 +99,9 @@ function handoddsReadSeed(text) {
 // answers, the seed and zone here.
 const HANDODDS_ADDRESS_KEYS = ['deck', 'targets', 'trials', 'seed', 'zone'];
 function handoddsReadAddress(hash) {
-  const text = String(hash).replace(/^#/, '');
+  hash = String(hash);
+  if (hash.length > 301) return null;
+  const text = hash.replace(/^#/, '');
   if (text === '' || text.length > 300) return null;
   const fields = {};
   for (const part of text.split('&')) {

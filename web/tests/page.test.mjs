@@ -401,6 +401,8 @@ describe('the page\'s address', () => {
      '#trials-notice', '数字で答えてください。'],
     ['deck=40&targets=3&trials=1000&seed=1&zone=UTC' + '%20'.repeat(18) + 'x',
      '#link-notice', 'リンクのタイムゾーンが正しくありません。'],
+    // An address too long to read at all.
+    ['deck=' + '0'.repeat(100000) + '40&targets=3&trials=1000&seed=1&zone=UTC', null, null],
   ];
   test('an address with a bad field runs nothing', async () => {
     const {context, page, problems} = await openPage(browser);
@@ -814,6 +816,7 @@ describe('when the engine fails', () => {
       const [native] = nativeReports([{deck: 40, targets: 3, trials: 100000}],
                                      {epoch: 1700000000, zone: 'UTC'});
       assert.deepEqual((await shownReport(page)).dealt, native);
+      assert.equal(await page.textContent('#engine-notice'), '');
       assert.deepEqual(problems, []);
     } finally {
       await context.close();
