@@ -111,7 +111,10 @@ test('served over http it installs and then works offline', async () => {
     assert.equal(await page.isVisible('#share-note'), false);
     await answer(page, 60, 12, 5000);
     await runPass(page);
-    assert.equal(served.length, before);
+    // (The browser may look for a new service worker at any moment, from
+    // outside the page, which offline emulation does not cover; that
+    // request is the browser's, not the page's.)
+    assert.deepEqual(served.slice(before).filter((path) => path !== '/sw.js'), []);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
