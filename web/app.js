@@ -9,71 +9,155 @@
   const LANGUAGE_KEY = 'handodds-language';
   const SVG = 'http://www.w3.org/2000/svg';
 
-  // ---- The worker -----------------------------------------------------------
-  // Started from a Blob of the engine's own text, so that a page opened from
-  // disk needs no file beside it.
-  const worker = new Worker(URL.createObjectURL(new Blob(
-      [$('engine-source').textContent], {type: 'text/javascript'})));
-  let nextRequest = 0;
-  const waiting = new Map();
-  worker.onmessage = (event) => {
-    const {id, result, error} = event.data;
-    const w = waiting.get(id);
-    waiting.delete(id);
-    if (error !== undefined) w.reject(new Error(error));
-    else w.resolve(result);
+  // All the page holds, in one place (the engine's worker is below).
+  const state = {
+    language: 'ja',
+    // Notices and answers are kept as keys with values, so that a language
+    // switch rewrites them too: element id -> () => text.
+    shown: new Map(),
+    passes: 0,  // passes shown
+    running: null,  // {cancelled} of the pass under way
+    report: null,  // the last pass shown: {run, report, exact, fromLink}
+    table: null,  // its deck's odds: {deck, targets, rows, picked}
+    waitingRun: null,  // a link's run that waits for its button
   };
-  worker.onerror = (event) => {
-    event.preventDefault();
-    for (const w of waiting.values()) w.reject(new Error(event.message));
-    waiting.clear();
-  };
-  function ask(op, ...args) {
+
+  // ---- The engine -----------------------------------------------------------
+  // The worker is started from a Blob of the engine's own text, so that a page
+  // opened from disk needs no file beside it. It says once whether the engine
+  // started. Every request that fails rejects with an EngineFailure, and
+  // only after the page has said so: an engine that cannot start is named
+  // once; a worker that fails after it started (its memory may be spoilt) is
+  // replaced at once. Whatever asked just stops.
+  class EngineFailure extends Error {}
+  const engine = {worker: null, started: null, next: 0, waiting: new Map(),
+                  unable: null};
+
+  // WebAssembly SIMD, which the engine is built with: a function that makes
+  // a vector, which a browser without it refuses to validate.
+  const SIMD_PROBE = new Uint8Array([
+    0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10,
+    1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
+  function hasSimd() {
+    try {
+      return typeof WebAssembly === 'object' && WebAssembly.validate(SIMD_PROBE);
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function failAll(message) {
+    for (const w of engine.waiting.values()) w.reject(new EngineFailure(message));
+    engine.waiting.clear();
+  }
+
+  function startEngine() {
+    if (!hasSimd()) {
+      engine.unable = 'engineNoSimd';
+      show('engine-notice', () => t('engineNoSimd'));
+      return;
+    }
+    const worker = new Worker(URL.createObjectURL(new Blob(
+        [$('engine-source').textContent], {type: 'text/javascript'})));
+    engine.worker = worker;
+    let markStarted;
+    engine.started = new Promise((resolve) => {
+      markStarted = resolve;
+    });
+    let started = false;
+    const broken = (message) => {
+      if (engine.worker !== worker) return;
+      worker.terminate();
+      engine.worker = null;
+      failAll(message);
+      if (started) {
+        show('engine-notice', () => t('engineRestarted'));
+        startEngine();
+      } else {
+        engine.unable = 'engineUnable';
+        show('engine-notice', () => t('engineUnable'));
+      }
+      markStarted(false);
+    };
+    worker.onmessage = (event) => {
+      const {id, result, error, ready, failed} = event.data;
+      if (ready === true) {
+        started = true;
+        markStarted(true);
+      } else if (failed !== undefined) {
+        broken(failed);
+      } else if (error !== undefined) {
+        broken(error);
+      } else {
+        const w = engine.waiting.get(id);
+        engine.waiting.delete(id);
+        if (w !== undefined) w.resolve(result);
+      }
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      broken(event.message || 'the worker failed');
+    };
+  }
+
+  async function ask(op, ...args) {
+    // (The worker may fail while this waits for it to start.)
+    const started = engine.worker !== null && await engine.started;
+    if (!started || engine.worker === null) {
+      if (engine.unable !== null) show('engine-notice', () => t(engine.unable));
+      throw new EngineFailure('no engine');
+    }
     return new Promise((resolve, reject) => {
-      const id = nextRequest++;
-      waiting.set(id, {resolve, reject});
-      worker.postMessage({id, op, args});
+      const id = engine.next++;
+      engine.waiting.set(id, {resolve, reject});
+      engine.worker.postMessage({id, op, args});
     });
   }
 
+  // An event handler that asks the engine: a failed request ends it
+  // quietly, as the page has said so already.
+  const asking = (handler) => (...args) => {
+    handler(...args).catch((e) => {
+      if (!(e instanceof EngineFailure)) throw e;
+    });
+  };
+
   // ---- Language --------------------------------------------------------------
-  let language = 'ja';
   try {
-    if (localStorage.getItem(LANGUAGE_KEY) === 'en') language = 'en';
+    if (localStorage.getItem(LANGUAGE_KEY) === 'en') state.language = 'en';
   } catch (e) {
     // Storage may be refused (private windows, pages from disk in some
     // browsers): the page is then Japanese at every start.
   }
-  const t = (key) => HANDODDS_TEXTS[language][key];
+  const t = (key) => HANDODDS_TEXTS[state.language][key];
   const fill = (template, values) =>
       template.replace(/\{(\w+)\}/g, (_, k) => String(values[k]));
 
-  // Notices and answers are kept as keys with values, so that a language
-  // switch rewrites them too.
-  const shown = new Map();  // element id -> () => text
+  // Shows make() in element `id` (null empties it), and again after a
+  // language switch.
   function show(id, make) {
-    if (make === null) shown.delete(id);
-    else shown.set(id, make);
+    if (make === null) state.shown.delete(id);
+    else state.shown.set(id, make);
     $(id).textContent = make === null ? '' : make();
   }
 
   function applyLanguage() {
-    document.documentElement.lang = language;
+    document.documentElement.lang = state.language;
     for (const el of document.querySelectorAll('[data-t]')) {
       el.textContent = t(el.dataset.t);
     }
     const switcher = $('language');
     switcher.textContent = t('languageSwitch');
-    switcher.lang = language === 'ja' ? 'en' : 'ja';
-    $('run').textContent = t(passes > 0 ? 'onceMore' : 'run');
-    for (const [id, make] of shown) $(id).textContent = make();
-    if (lastReport !== null) drawReport();
-    if (lastTable !== null) drawTable();
+    switcher.lang = state.language === 'ja' ? 'en' : 'ja';
+    $('run').textContent = t(state.passes > 0 ? 'onceMore' : 'run');
+    for (const [id, make] of state.shown) $(id).textContent = make();
+    if (state.report !== null) drawReport();
+    if (state.table !== null) drawTable();
   }
   $('language').addEventListener('click', () => {
-    language = language === 'ja' ? 'en' : 'ja';
+    state.language = state.language === 'ja' ? 'en' : 'ja';
     try {
-      localStorage.setItem(LANGUAGE_KEY, language);
+      localStorage.setItem(LANGUAGE_KEY, state.language);
     } catch (e) {
       // Not remembered; the switch still holds for this visit.
     }
@@ -121,11 +205,6 @@
   }
 
   // ---- A run -----------------------------------------------------------------
-  let passes = 0;
-  let running = null;  // {cancelled} of the run under way
-  let lastReport = null;
-  let lastTable = null;
-
   function zoneNow() {
     try {
       return Intl.DateTimeFormat().resolvedOptions().timeZone || 'UTC';
@@ -162,10 +241,17 @@
   }
 
   async function startRun(run, fromLink) {
-    if (running !== null) running.cancelled = true;
+    if (state.running !== null) state.running.cancelled = true;
     const token = {cancelled: false};
-    running = token;
+    state.running = token;
+    waitForClick(null);
+    // The last pass's report, chart and "at least" answer go with it: they
+    // belong to its deck, which need not be this one's.
     $('result').hidden = true;
+    $('odds').hidden = true;
+    state.table = null;
+    show('percent-answer', null);
+    delete $('percent-answer').dataset.targets;
     show('status', null);
     $('progress').value = 0;
     $('progress-area').hidden = false;
@@ -173,23 +259,27 @@
     let sums;
     let report;
     let exact;
+    let rows;
     try {
       sums = await deal(run, token);
       if (sums !== null) {
         report = await ask('report', run.trials, sums);
         exact = await ask('exact', run.deck, run.targets);
+        rows = await ask('table', run.deck);
       }
     } finally {
-      if (running === token) {
-        running = null;
+      if (state.running === token) {
+        state.running = null;
         $('progress-area').hidden = true;
         $('run').disabled = false;
       }
     }
     if (sums === null || token.cancelled) return;
-    passes += 1;
+    // A worker replaced before this pass has been said enough.
+    if (engine.unable === null) show('engine-notice', null);
+    state.passes += 1;
     $('run').textContent = t('onceMore');
-    lastReport = {run, report, exact, fromLink};
+    state.report = {run, report, exact, fromLink};
     drawReport();
     // Said once by a screen reader; the report itself is a table to read.
     show('status', () => fill(t('done'), {p: report[0].number}));
@@ -201,14 +291,24 @@
       // Some browsers refuse to change the address of a page from disk;
       // the link below still holds it.
     }
-    $('share').value = location.href.replace(/#.*$/, '') + address;
+    try {
+      sessionStorage.setItem(DEALT_KEY, address);
+    } catch (e) {
+      // Without it a reload of a page from disk deals again at once.
+    }
+    // A page opened from disk has an address no one else can open, and which
+    // may name the user: its link holds the question and the seed alone.
+    const fromDisk = location.protocol === 'file:';
+    $('share').value = fromDisk ? address
+                                : location.href.split('#')[0] + address;
+    $('share-note').hidden = !fromDisk;
     show('copy-status', null);
-    await showOdds(run.deck, run.targets);
-    document.body.dataset.passes = String(passes);
+    showOdds(run.deck, run.targets, rows);
+    document.body.dataset.passes = String(state.passes);
   }
 
   function drawReport() {
-    const {run, report, exact, fromLink} = lastReport;
+    const {run, report, exact, fromLink} = state.report;
     const body = $('report').tBodies[0];
     body.textContent = '';
     report.forEach((line, i) => {
@@ -216,7 +316,7 @@
       const head = document.createElement('th');
       head.scope = 'row';
       head.textContent = t('labels')[i];
-      if (language !== 'ja') head.title = line.label;
+      if (state.language !== 'ja') head.title = line.label;
       row.appendChild(head);
       const dealt = row.insertCell();
       dealt.className = 'dealt';
@@ -234,17 +334,17 @@
   }
 
   // ---- The deck's odds: chart, table, at least P% ----------------------------
-  async function showOdds(deck, targets) {
-    const rows = await ask('table', deck);
-    lastTable = {deck, targets, rows, picked: null};
+  function showOdds(deck, targets, rows) {
+    state.table = {deck, targets, rows, picked: null};
     const within = rows.findIndex((r) => r.targets === targets);
-    lastTable.picked = within >= 0 ? within : rows.length - 1;
-    drawTable();
+    state.table.picked = within >= 0 ? within : rows.length - 1;
+    // Shown first, so that the chart is drawn at the width it is shown at.
     $('odds').hidden = false;
+    drawTable();
   }
 
   function drawTable() {
-    const {rows} = lastTable;
+    const {rows} = state.table;
     const head = $('odds-table').tHead;
     head.textContent = '';
     const hr = head.insertRow();
@@ -268,7 +368,7 @@
   }
 
   function drawChart() {
-    const {rows, targets} = lastTable;
+    const {rows, targets} = state.table;
     const chart = $('chart');
     chart.textContent = '';
     // Drawn at the size it is shown, so that its figures stay readable on
@@ -305,7 +405,7 @@
         x: x + step * 0.1, y: 8 + plotH - h, width: Math.max(1, step * 0.8),
         height: Math.max(0, h),
         class: 'bar' + (r.targets === targets ? ' chosen' : '') +
-               (i === lastTable.picked ? ' picked' : ''),
+               (i === state.table.picked ? ' picked' : ''),
         'data-targets': r.targets, 'data-percent': r.numbers[0]});
       add(bar, 'title', {}, fill(t('chartPoint'), {k: r.targets, p: r.numbers[0]}));
       // A wide, invisible target for the pointer and the finger.
@@ -323,49 +423,50 @@
   }
 
   function readout() {
-    const r = lastTable.rows[lastTable.picked];
+    const r = state.table.rows[state.table.picked];
     show('chart-readout', () => fill(t('chartPoint'), {k: r.targets, p: r.numbers[0]}));
   }
 
   function pick(i) {
-    const {rows} = lastTable;
-    lastTable.picked = Math.max(0, Math.min(rows.length - 1, i));
+    const {rows} = state.table;
+    state.table.picked = Math.max(0, Math.min(rows.length - 1, i));
     for (const bar of $('chart').querySelectorAll('rect.bar')) {
       bar.classList.toggle('picked',
-          Number(bar.dataset.targets) === rows[lastTable.picked].targets);
+          Number(bar.dataset.targets) === rows[state.table.picked].targets);
     }
     readout();
   }
 
   let resizePending = false;
   window.addEventListener('resize', () => {
-    if (lastTable === null || resizePending) return;
+    if (resizePending) return;
     resizePending = true;
     requestAnimationFrame(() => {
       resizePending = false;
-      drawChart();
+      if (state.table !== null) drawChart();
     });
   });
 
   $('chart').addEventListener('keydown', (event) => {
-    if (lastTable === null) return;
+    if (state.table === null) return;
     const moves = {ArrowLeft: -1, ArrowDown: -1, ArrowRight: 1, ArrowUp: 1};
     if (event.key in moves) {
-      pick(lastTable.picked + moves[event.key]);
+      pick(state.table.picked + moves[event.key]);
     } else if (event.key === 'Home') {
       pick(0);
     } else if (event.key === 'End') {
-      pick(lastTable.rows.length - 1);
+      pick(state.table.rows.length - 1);
     } else {
       return;
     }
     event.preventDefault();
   });
 
-  $('at-least').addEventListener('submit', async (event) => {
+  $('at-least').addEventListener('submit', asking(async (event) => {
     event.preventDefault();
-    if (lastTable === null) return;
-    const deck = lastTable.deck;
+    if (state.table === null) return;
+    const table = state.table;
+    const deck = table.deck;
     const p = handoddsReadPercent($('percent').value);
     if (p === null) {
       $('percent').setAttribute('aria-invalid', 'true');
@@ -375,35 +476,43 @@
     $('percent').setAttribute('aria-invalid', 'false');
     const text = p.whole + (p.decimals ? '.' + p.decimals : '');
     const k = await ask('fewest', deck, p.whole, p.decimals);
+    // A pass started meanwhile has taken the chart away, and the answer
+    // with it.
+    if (state.table !== table) return;
     if (k < 0) {
       show('percent-answer', () => fill(t('atLeastNone'), {deck, p: text}));
       return;
     }
     const exact = await ask('exact', deck, k);
+    if (state.table !== table) return;
     show('percent-answer', () => fill(t('atLeastAnswer'),
         {deck, k, p: text, q: exact[0].number}));
     $('percent-answer').dataset.targets = String(k);
-  });
+  }));
 
   // ---- The form, Cancel, the address ------------------------------------------
-  $('questions').addEventListener('submit', async (event) => {
+  $('questions').addEventListener('submit', asking(async (event) => {
     event.preventDefault();
     show('link-notice', null);
+    waitForClick(null);
     const values = await checkAnswers();
     if (values === null) return;
     // A fresh pass seeds from the clock, read after the answers, as the
     // console reads it after the third answer.
-    startRun({...values, seed: handoddsClockSeed(new Date()), zone: zoneNow()},
-             false);
-  });
+    await startRun({...values, seed: handoddsClockSeed(new Date()),
+                    zone: zoneNow()}, false);
+  }));
 
-  $('cancel').addEventListener('click', () => {
-    if (running === null) return;
-    running.cancelled = true;
-    running = null;
+  function cancelRun() {
+    if (state.running === null) return;
+    state.running.cancelled = true;
+    state.running = null;
     $('progress-area').hidden = true;
     $('run').disabled = false;
     show('status', () => t('cancelled'));
+  }
+  $('cancel').addEventListener('click', () => {
+    cancelRun();
     $('run').focus();
   });
 
@@ -417,14 +526,21 @@
     }
   });
 
-  // An address that holds a run: its answers go into the form and are checked
-  // as typed ones; with a valid seed and zone as well, the run is dealt from
-  // that seed. The address does nothing else.
-  async function followAddress() {
+  // An address that holds a run: its answers go into the form, whole, and
+  // are checked as typed ones; with a valid seed and zone as well, the run is
+  // dealt from that seed. A run under way is cancelled first: the form is
+  // the link's now. A run of more than LINK_TRIALS_UNASKED trials, or one
+  // whose page was reloaded or came back from the history, waits for a
+  // click: opening a link, or reloading a page, should not start a long
+  // run by itself. The address does nothing else.
+  const LINK_TRIALS_UNASKED = 100000000;
+  async function followAddress(onLoad) {
     const fields = handoddsReadAddress(location.hash);
     if (fields === null) return;
+    cancelRun();
+    waitForClick(null);
     for (const name of ['deck', 'targets', 'trials']) {
-      if (name in fields) $(name).value = fields[name].slice(0, 20);
+      if (name in fields) $(name).value = fields[name];
     }
     if (!('seed' in fields)) return;
     const values = await checkAnswers();
@@ -434,14 +550,45 @@
     else if (!zoneOk) show('link-notice', () => t('badZone'));
     else show('link-notice', null);
     if (values === null || seed === null || !zoneOk) return;
-    await startRun({...values, seed, zone: fields.zone}, true);
-  }
-  window.addEventListener('hashchange', () => {
-    if (lastReport !== null && location.hash === handoddsAddress(lastReport.run)) {
+    const run = {...values, seed, zone: fields.zone};
+    if (run.trials > LINK_TRIALS_UNASKED || (onLoad && !freshlyOpened())) {
+      waitForClick(run);
       return;
     }
-    followAddress();
-  });
+    await startRun(run, true);
+  }
+
+  // Whether the page was opened afresh, not reloaded or brought back from
+  // the history. A page from disk has no navigation entry in Chromium, so
+  // the address of the last pass dealt in this tab tells too.
+  const DEALT_KEY = 'handodds-dealt';
+  function freshlyOpened() {
+    const entry = performance.getEntriesByType('navigation')[0];
+    if (entry !== undefined && entry.type !== 'navigate') return false;
+    try {
+      return sessionStorage.getItem(DEALT_KEY) !== location.hash;
+    } catch (e) {
+      return true;
+    }
+  }
+
+  function waitForClick(run) {
+    state.waitingRun = run;
+    $('link-wait').hidden = run === null;
+    if (run === null) show('link-wait-text', null);
+    else show('link-wait-text', () => fill(t('linkWait'), {trials: run.trials}));
+  }
+  $('link-run').addEventListener('click', asking(async () => {
+    if (state.waitingRun === null) return;
+    await startRun(state.waitingRun, true);
+  }));
+
+  window.addEventListener('hashchange', asking(async () => {
+    if (state.report !== null && location.hash === handoddsAddress(state.report.run)) {
+      return;
+    }
+    await followAddress(false);
+  }));
 
   // ---- The installed app -----------------------------------------------------
   // Served over http(s) the page is an installable app that works offline;
@@ -452,14 +599,18 @@
     link.href = 'manifest.webmanifest';
     document.head.appendChild(link);
     if ('serviceWorker' in navigator) {
-      navigator.serviceWorker.register('sw.js').catch(() => {
+      // Its own script is always fetched afresh, whatever the host's caching.
+    navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch(() => {
         // Without it the page still works while online.
       });
     }
   }
 
   applyLanguage();
-  followAddress().finally(() => {
+  startEngine();
+  followAddress(true).catch((e) => {
+    if (!(e instanceof EngineFailure)) throw e;
+  }).finally(() => {
     document.body.dataset.ready = 'true';
   });
 })();

@@ -29,15 +29,26 @@ if (/<\/script|<!--/i.test(scripts)) {
 }
 const icon = 'data:image/svg+xml;base64,' +
              Buffer.from(read('icon.svg')).toString('base64');
+// The script policy names the one inline script by its hash, so that no
+// other script (an injected handler, a script element) runs. The hash is of
+// the element's whole text, the line feeds around the scripts included.
+const template = read('index.html');
+if (!template.includes('<script>\n@SCRIPTS@\n</script>')) {
+  throw new Error('index.html must hold the scripts as <script>\\n@SCRIPTS@\\n</script>');
+}
+const scriptHash = '\'sha256-' +
+    createHash('sha256').update('\n' + scripts + '\n', 'utf8').digest('base64') + '\'';
 const pieces = {
   '@STYLE@': read('style.css'),
   '@ENGINE@': engine,
   '@SCRIPTS@': scripts,
   '@ICON_DATA_URI@': icon,
   '@RELEASE@': release,
+  '@SCRIPT_HASH@': scriptHash,
 };
-const page = read('index.html').replace(
-    /@STYLE@|@ENGINE@|@SCRIPTS@|@ICON_DATA_URI@|@RELEASE@/g, (m) => pieces[m]);
+const page = template.replace(
+    /@STYLE@|@ENGINE@|@SCRIPTS@|@ICON_DATA_URI@|@RELEASE@|@SCRIPT_HASH@/g,
+    (m) => pieces[m]);
 writeFileSync(join(out, 'index.html'), page);
 
 const version = createHash('sha256').update(page).digest('hex').slice(0, 16);

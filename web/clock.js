@@ -26,12 +26,20 @@ function handoddsClockSeed(date) {
   return count;
 }
 
+// The longest text a field (an answer, the percentage) or a value of the
+// address may hold; longer ones are refused before anything else reads
+// them. No answer a player means needs a tenth of it.
+const HANDODDS_FIELD_MAX = 64;
+
 // An answer read as the console reads it: white space around it, an
 // optional sign, decimal digits; values past a signed 32-bit integer are
 // clamped. Anything else in the field is no number (null), where the
-// console would read the number and leave the rest for the next question.
+// console would read the number and leave the rest for the next question;
+// so is a text longer than HANDODDS_FIELD_MAX.
 function handoddsReadAnswer(text) {
-  const m = /^[\t\n\v\f\r ]*([+-]?)([0-9]+)[\t\n\v\f\r ]*$/.exec(String(text));
+  text = String(text);
+  if (text.length > HANDODDS_FIELD_MAX) return null;
+  const m = /^[\t\n\v\f\r ]*([+-]?)([0-9]+)[\t\n\v\f\r ]*$/.exec(text);
   if (m === null) return null;
   const digits = m[2].replace(/^0+(?=.)/, '');
   const cap = 2147483648;
@@ -41,15 +49,23 @@ function handoddsReadAnswer(text) {
 }
 
 // A percentage for "at least P%": digits with at most one point, an
-// optional "%" behind; from 0 to 100. Gives {whole, decimals} (decimals
-// without trailing zeros) or null.
+// optional "%" behind; from 0 to 100; white space around it and before the
+// "%". Gives {whole, decimals} (decimals without trailing zeros) or null;
+// null too for a text longer than HANDODDS_FIELD_MAX. Every step is linear
+// in the text: the white space is trimmed first, and the pattern left has
+// one way only to match.
 function handoddsReadPercent(text) {
-  const m = /^\s*([0-9]*)(?:\.([0-9]*))?\s*%?\s*$/.exec(String(text));
+  text = String(text);
+  if (text.length > HANDODDS_FIELD_MAX) return null;
+  const m = /^([0-9]*)(?:\.([0-9]*))?(?:\s*%)?$/.exec(text.trim());
   if (m === null || (m[1] + (m[2] || '')) === '') return null;
   const wholeDigits = m[1].replace(/^0+/, '');
   if (wholeDigits.length > 3) return null;
   const whole = Number(wholeDigits || '0');
-  const decimals = (m[2] || '').replace(/0+$/, '');
+  let decimals = m[2] || '';
+  let end = decimals.length;
+  while (end > 0 && decimals[end - 1] === '0') --end;
+  decimals = decimals.slice(0, end);
   if (whole > 100 || (whole === 100 && decimals !== '')) return null;
   return {whole, decimals};
 }
@@ -83,7 +99,9 @@ function handoddsReadSeed(text) {
 // answers, the seed and zone here.
 const HANDODDS_ADDRESS_KEYS = ['deck', 'targets', 'trials', 'seed', 'zone'];
 function handoddsReadAddress(hash) {
-  const text = String(hash).replace(/^#/, '');
+  hash = String(hash);
+  if (hash.length > 301) return null;
+  const text = hash.replace(/^#/, '');
   if (text === '' || text.length > 300) return null;
   const fields = {};
   for (const part of text.split('&')) {

@@ -1,7 +1,8 @@
 // The page's worker: the engine (the C++ batch and odds built to
 // WebAssembly, createHandoddsEngine, placed before this text in the same
 // Blob) answering the page's requests one at a time. A request is
-// {id, op, args}; the answer {id, result} or {id, error}.
+// {id, op, args}; the answer {id, result} or {id, error}. First of all it
+// sends {ready: true}, or {failed} when the engine cannot start.
 'use strict';
 
 const handoddsApi = createHandoddsEngine().then((m) => {
@@ -49,6 +50,11 @@ const handoddsApi = createHandoddsEngine().then((m) => {
     fewest(deck, whole, decimals) { return fewest(deck, whole, decimals); },
   };
 });
+
+// Said once: whether the engine started, so that a page whose engine cannot
+// start says so at once rather than at its first request.
+handoddsApi.then(() => self.postMessage({ready: true}),
+                 (error) => self.postMessage({failed: String(error)}));
 
 self.onmessage = (event) => {
   const {id, op, args} = event.data;

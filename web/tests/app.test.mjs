@@ -8,7 +8,25 @@ import {after, before, test} from 'node:test';
 
 import {answer, launchBrowser, runPass, shownReport, webDir} from './harness.mjs';
 
-// The built files and nothing else, on 127.0.0.1 only.
+// The built files, on 127.0.0.1 only, beside another page and a folder of
+// the same host; `site` says which version of the page is served, and for
+// how long the browser may keep a file without asking again.
+const OTHERS = {
+  '/other.html': '<!DOCTYPE html><title>other</title><p>another page</p>',
+  '/blog/': '<!DOCTYPE html><title>blog</title><p>a blog</p>',
+};
+const site = {version: 1, maxAge: 0};
+// The page's next version: another index.html and, as the build makes it,
+// a service worker with another cache name.
+function served_(name) {
+  const data = readFileSync(join(webDir, name));
+  if (site.version === 1) return data;
+  if (name === 'index.html') {
+    return data.toString('utf8').replace('<head>', '<head><meta name="version" content="2">');
+  }
+  if (name === 'sw.js') return data.toString('utf8').replace('handodds-', 'handodds-v2-');
+  return data;
+}
 const FILES = {
   '/': ['index.html', 'text/html; charset=utf-8'],
   '/index.html': ['index.html', 'text/html; charset=utf-8'],
@@ -28,12 +46,21 @@ before(async () => {
     const path = new URL(request.url, 'http://localhost').pathname;
     served.push(path);
     const file = FILES[path];
-    if (request.method !== 'GET' || file === undefined) {
-      response.writeHead(404).end();
+    if (request.method === 'GET' && path in OTHERS) {
+      response.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'});
+      response.end(OTHERS[path]);
       return;
     }
-    response.writeHead(200, {'Content-Type': file[1], 'Cache-Control': 'no-cache'});
-    response.end(readFileSync(join(webDir, file[0])));
+    if (request.method !== 'GET' || file === undefined) {
+      response.writeHead(404, {'Content-Type': 'text/html; charset=utf-8'})
+              .end('<!DOCTYPE html><title>404</title><p>not here</p>');
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': file[1],
+      'Cache-Control': site.maxAge > 0 ? `max-age=${site.maxAge}` : 'no-cache',
+    });
+    response.end(served_(file[0]));
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   origin = `http://127.0.0.1:${server.address().port}`;
@@ -78,11 +105,84 @@ test('served over http it installs and then works offline', async () => {
     assert.deepEqual((await shownReport(page)).dealt,
                      ['41.900000', '36.000000', '5.600000', '0.300000',
                       '0.000000', '0.000000', '0.000000']);
+    // Served, the link is the whole address.
+    assert.equal(await page.inputValue('#share'),
+                 origin + '/#deck=40&targets=3&trials=1000&seed=1&zone=UTC');
+    assert.equal(await page.isVisible('#share-note'), false);
     await answer(page, 60, 12, 5000);
     await runPass(page);
-    assert.equal(served.length, before);
+    // (The browser may look for a new service worker at any moment, from
+    // outside the page, which offline emulation does not cover; that
+    // request is the browser's, not the page's.)
+    assert.deepEqual(served.slice(before).filter((path) => path !== '/sw.js'), []);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
+  }
+});
+
+// Opens the page in a fresh context and waits until its service worker
+// answers for it.
+async function installed(path) {
+  const context = await browser.newContext({timezoneId: 'UTC'});
+  const page = await context.newPage();
+  await page.goto(origin + path);
+  await page.waitForSelector('body[data-ready="true"]');
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+  return {context, page};
+}
+
+test('the service worker answers for the page alone, not the pages beside it', async () => {
+  const {context, page} = await installed('/index.html');
+  try {
+    // [address, status, its text]: each asked of the host itself.
+    for (const [path, status, text] of [['/other.html', 200, 'another page'],
+                                        ['/blog/', 200, 'a blog'],
+                                        ['/does-not-exist', 404, 'not here']]) {
+      const before = served.length;
+      const response = await page.goto(origin + path);
+      assert.equal(response.status(), status, path);
+      assert.ok(served.slice(before).includes(path), `${path} never reached the host`);
+      assert.equal(await page.textContent('p'), text);
+    }
+    // Offline the page opens at its own addresses, and in place of a page
+    // the network cannot bring.
+    await context.setOffline(true);
+    for (const path of ['/', '/index.html?x=1', '/other.html']) {
+      await page.goto(origin + path);
+      await page.waitForSelector('body[data-ready="true"]');
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+test('an update replaces the page even when the host lets browsers keep it', async () => {
+  site.maxAge = 3600;
+  try {
+    const {context, page} = await installed('/index.html');
+    try {
+      assert.equal(await page.locator('meta[name="version"]').count(), 0);
+      site.version = 2;
+      await page.evaluate(async () => {
+        const changed = new Promise((resolve) => {
+          navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true});
+        });
+        await (await navigator.serviceWorker.getRegistration()).update();
+        await changed;
+      });
+      await page.reload();
+      await page.waitForSelector('body[data-ready="true"]');
+      assert.equal(await page.evaluate(
+          () => document.querySelector('meta[name="version"]')?.content ?? null), '2');
+    } finally {
+      await context.close();
+    }
+  } finally {
+    site.maxAge = 0;
+    site.version = 1;
   }
 });

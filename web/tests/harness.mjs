@@ -21,12 +21,16 @@ export const artifactDir = resolve(process.env.HANDODDS_ARTIFACT_DIR ||
 
 // Never a browser of its own: the system's Chromium, with nothing that
 // reaches out to the network on its own, on a fresh profile (launch makes
-// a new one in a temporary folder every time).
+// a new one in a temporary folder every time). Its sandbox is on, except
+// for root: Chromium refuses to start as root with its sandbox ("Running
+// as root without --no-sandbox is not supported"), and the test machines'
+// containers run the tests as root.
 export async function launchBrowser() {
   return chromium.launch({
     executablePath: process.env.HANDODDS_CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+    chromiumSandbox: process.getuid?.() !== 0,
+    args: ['--disable-gpu', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--no-first-run',
            '--disable-default-apps', '--disable-extensions'],
   });
@@ -34,11 +38,13 @@ export async function launchBrowser() {
 
 // A fresh page in zone `zone`, its clock frozen at the UTC instant `epoch`
 // (seconds), with every console message and page error kept in `problems`.
+// `init` ([function, argument]) runs in the page before its own scripts.
 export async function openPage(browser, {zone = 'UTC', epoch = 1152021678,
-                                        url = pageUrl, viewport} = {}) {
+                                        url = pageUrl, viewport, init} = {}) {
   const context = await browser.newContext({
     timezoneId: zone, viewport: viewport || {width: 1280, height: 800},
   });
+  if (init !== undefined) await context.addInitScript(...init);
   const page = await context.newPage();
   const problems = [];
   page.on('console', (m) => {

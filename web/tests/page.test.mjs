@@ -165,6 +165,79 @@ test('answers and percentages are read as the console and handodds-exact read th
   }
 });
 
+// Inputs an attacker or an unlucky user may give, each leaving the page as
+// it was: the field refused with its notice, and the engine answering the
+// next request. Each is timed: before the fields were bounded and the
+// percentage read in linear time, 4,000 spaces took 21 s here and the long
+// percentage broke the engine for good; the bound below only tells a hang
+// from an answer.
+describe('hostile input', () => {
+  const NOT_A_PERCENT = '0から100までの数を入れてください。';
+  const NOT_A_NUMBER = '数字で答えてください。';
+  // [what, field, text as [head, repeated, times, tail], notice, its text]
+  const CASES = [
+    ['a percentage of 1,311,000 digits', 'percent', ['50.', '1', 1311000, ''],
+     '#percent-answer', NOT_A_PERCENT],
+    ['2,000 spaces and an x', 'percent', ['', ' ', 2000, 'x'], '#percent-answer', NOT_A_PERCENT],
+    ['4,000 spaces and an x', 'percent', ['', ' ', 4000, 'x'], '#percent-answer', NOT_A_PERCENT],
+    ['80,000 zeros and a 1', 'percent', ['0.', '0', 80000, '1'], '#percent-answer', NOT_A_PERCENT],
+    ['a deck of 40, 18 spaces and junk', 'deck', ['40', ' ', 18, 'junkjunk'], '#deck-notice',
+     NOT_A_NUMBER],
+    ['a deck of 100,000 zeros and 40', 'deck', ['', '0', 100000, '40'], '#deck-notice',
+     NOT_A_NUMBER],
+  ];
+
+  test('is refused at once and the page keeps working', async () => {
+    const {context, page, problems} = await openPage(browser);
+    try {
+      await answer(page, 40, 3, 1);
+      await runPass(page);
+      for (const [what, field, [head, repeated, times, tail], notice, text] of CASES) {
+        const start = Date.now();
+        await page.evaluate(([field, head, repeated, times, tail, notice]) => {
+          document.getElementById(notice.slice(1)).textContent = '';
+          document.getElementById(field).value = head + repeated.repeat(times) + tail;
+          document.getElementById(field === 'percent' ? 'find' : 'run').click();
+        }, [field, head, repeated, times, tail, notice]);
+        await page.waitForFunction(([n, t]) => document.querySelector(n).textContent === t,
+                                   [notice, text]);
+        const took = Date.now() - start;
+        assert.ok(took < 2000, `${what}: ${took} ms`);
+        // The engine still answers, and a pass still runs.
+        await page.fill('#percent', '50');
+        await page.click('#find');
+        await page.waitForFunction(() => document.getElementById('percent-answer')
+                                                 .dataset.targets === '4');
+        await answer(page, 40, 3, 1);
+        await runPass(page);
+      }
+      assert.equal(await page.textContent('#engine-notice'), '');
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a field\'s text is bounded and read in linear time', async () => {
+    const {context, page} = await openPage(browser);
+    try {
+      const read = await page.evaluate(() => {
+        const pad = (n, text) => ' '.repeat(n - text.length) + text;
+        return [
+          handoddsReadAnswer(pad(64, '40')), handoddsReadAnswer(pad(65, '40')),
+          handoddsReadPercent(pad(64, '50 %')), handoddsReadPercent(pad(65, '50')),
+          handoddsReadPercent('1' + ' '.repeat(60) + '%'),
+          handoddsReadPercent('5' + '0'.repeat(50) + ' x'),
+        ];
+      });
+      assert.deepEqual(read, [40, null, {whole: 50, decimals: ''}, null,
+                              {whole: 1, decimals: ''}, null]);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe('answers the console refuses', () => {
   // Each answer's notice (null for none), in Japanese and in English.
   const CASES = [
@@ -231,6 +304,12 @@ describe('answers the console refuses', () => {
 test('Cancel stops a long run and shows nothing of it', async () => {
   const {context, page, problems} = await openPage(browser, {epoch: 1700000000});
   try {
+    // The last pass's chart and "at least" answer, of another deck, go too.
+    await answer(page, 60, 12, 1);
+    await runPass(page);
+    await page.fill('#percent', '50');
+    await page.click('#find');
+    await page.waitForFunction(() => document.getElementById('percent-answer').textContent !== '');
     await answer(page, 40, 3, 2147483647);
     await page.click('#run');
     await page.waitForFunction(() => document.getElementById('progress').value > 0);
@@ -238,6 +317,8 @@ test('Cancel stops a long run and shows nothing of it', async () => {
     await page.click('#cancel');
     assert.equal(await page.isVisible('#progress-area'), false);
     assert.equal(await page.isVisible('#result'), false);
+    assert.equal(await page.isVisible('#odds'), false);
+    assert.equal(await page.textContent('#percent-answer'), '');
     assert.equal(await page.textContent('#status'), 'キャンセルしました。結果はありません。');
     // The worker is free again at once, and the next pass is whole.
     await page.clock.setFixedTime(1700000050 * 1000);
@@ -263,14 +344,18 @@ describe('the page\'s address', () => {
       await runPass(first.page);
       shared = await first.page.inputValue('#share');
       report = await shownReport(first.page);
-      assert.equal(new URL(shared).hash,
+      // From disk the link is the question and the seed alone: the file's
+      // path is of no use to anyone else, and may hold the user's name.
+      assert.equal(shared,
                    '#deck=40&targets=3&trials=2000000&seed=1152021678&zone=Asia%2FTokyo');
-      assert.equal(first.page.url(), shared);
+      assert.equal(first.page.url(), pageUrl + shared);
+      assert.equal(await first.page.isVisible('#share-note'), true);
+      assert.match(await first.page.textContent('#share-note'), /「#」からあと/);
     } finally {
       await first.context.close();
     }
     const second = await openPage(browser, {zone: 'America/New_York', epoch: 1800000000,
-                                            url: shared});
+                                            url: pageUrl + shared});
     try {
       await second.page.waitForFunction(() => document.body.dataset.passes === '1');
       assert.deepEqual(await shownReport(second.page), report);
@@ -309,6 +394,15 @@ describe('the page\'s address', () => {
     ['deck=40&deck=41&targets=3&trials=1000&seed=1&zone=UTC', null, null],
     ['deck=%3Cb%3E40&targets=3&trials=1000&seed=1&zone=UTC', '#deck-notice',
      '数字で答えてください。'],
+    // A value is checked whole, however much of it a field would show.
+    ['deck=40' + '%20'.repeat(18) + 'junkjunk&targets=3&trials=1000&seed=1&zone=UTC',
+     '#deck-notice', '数字で答えてください。'],
+    ['deck=40&targets=3&trials=1000' + '%20'.repeat(18) + '1&seed=1&zone=UTC',
+     '#trials-notice', '数字で答えてください。'],
+    ['deck=40&targets=3&trials=1000&seed=1&zone=UTC' + '%20'.repeat(18) + 'x',
+     '#link-notice', 'リンクのタイムゾーンが正しくありません。'],
+    // An address too long to read at all.
+    ['deck=' + '0'.repeat(100000) + '40&targets=3&trials=1000&seed=1&zone=UTC', null, null],
   ];
   test('an address with a bad field runs nothing', async () => {
     const {context, page, problems} = await openPage(browser);
@@ -332,6 +426,78 @@ describe('the page\'s address', () => {
       assert.deepEqual((await shownReport(page)).dealt,
                        ['41.900000', '36.000000', '5.600000', '0.300000',
                         '0.000000', '0.000000', '0.000000']);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a link opened during a run cancels it and takes the form', async () => {
+    const {context, page, problems} = await openPage(browser);
+    try {
+      await answer(page, 40, 3, 2147483647);
+      await page.click('#run');
+      await page.waitForFunction(() => document.getElementById('progress').value > 0);
+      // Without a seed: the form is the link's, and the old run is gone.
+      await page.evaluate(() => {
+        location.hash = '#deck=60&targets=12&trials=5000';
+      });
+      await page.waitForFunction(() => document.getElementById('progress-area').hidden);
+      assert.deepEqual([await page.inputValue('#deck'), await page.inputValue('#targets'),
+                        await page.inputValue('#trials')], ['60', '12', '5000']);
+      assert.equal(await page.textContent('#status'), 'キャンセルしました。結果はありません。');
+      await page.waitForTimeout(500);
+      assert.equal(await page.isVisible('#result'), false);
+      assert.equal(await page.evaluate(() => document.body.dataset.passes), undefined);
+      // With a seed, during another long run: the link's run alone is shown.
+      await answer(page, 40, 3, 2147483647);
+      await page.click('#run');
+      await page.waitForFunction(() => document.getElementById('progress').value > 0);
+      await page.evaluate(() => {
+        location.hash = '#deck=40&targets=3&trials=1000&seed=1&zone=UTC';
+      });
+      await page.waitForFunction(() => document.body.dataset.passes === '1');
+      assert.deepEqual((await shownReport(page)).dealt,
+                       ['41.900000', '36.000000', '5.600000', '0.300000',
+                        '0.000000', '0.000000', '0.000000']);
+      assert.equal(await page.textContent('#fact-trials'), '1000');
+      assert.equal(await page.isVisible('#progress-area'), false);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a link of over 100 million trials, or a reloaded one, waits for a click', async () => {
+    const {context, page, problems} = await openPage(browser, {
+      url: pageUrl + '#deck=40&targets=3&trials=100000001&seed=1&zone=UTC'});
+    try {
+      await page.waitForTimeout(300);
+      assert.equal(await page.isVisible('#progress-area'), false);
+      assert.equal(await page.isVisible('#link-wait'), true);
+      assert.equal(await page.textContent('#link-wait-text'),
+                   'このリンクは100000001回配ります。始めるにはボタンを押してください。');
+      await page.click('#link-run');
+      await page.waitForFunction(() => document.getElementById('progress').value > 0);
+      assert.equal(await page.isVisible('#link-wait'), false);
+      await page.click('#cancel');
+
+      // A link's run dealt, then the page reloaded: it waits, then deals
+      // the same digits.
+      await page.goto('about:blank');
+      await page.goto(pageUrl + '#deck=40&targets=3&trials=1000&seed=1&zone=UTC');
+      await page.waitForFunction(() => document.body.dataset.passes === '1');
+      const first = await shownReport(page);
+      await page.reload();
+      await page.waitForSelector('body[data-ready="true"]');
+      await page.waitForTimeout(300);
+      assert.equal(await page.isVisible('#link-wait'), true);
+      assert.equal(await page.isVisible('#progress-area'), false);
+      assert.equal(await page.evaluate(() => document.body.dataset.passes), undefined);
+      await page.click('#link-run');
+      await page.waitForFunction(() => document.body.dataset.passes === '1');
+      assert.deepEqual(await shownReport(page), first);
+      assert.equal(await page.isVisible('#from-link'), true);
       assert.deepEqual(problems, []);
     } finally {
       await context.close();
@@ -532,6 +698,132 @@ test('from disk with the network blocked it works and logs no error', async () =
   }
 });
 
+test('the script policy runs the page\'s own script and no injected handler', async () => {
+  const {context, page, problems} = await openPage(browser);
+  try {
+    // Markup that reached the page some way: its handler must not run,
+    // though the event it waits for comes.
+    const outcome = await page.evaluate(async () => {
+      window.injectedRan = false;
+      const violations = [];
+      document.addEventListener('securitypolicyviolation',
+                                (e) => violations.push(e.effectiveDirective));
+      const box = document.createElement('div');
+      box.innerHTML = '<img src="data:," onerror="window.injectedRan = true">';
+      const errored = new Promise((resolve) => {
+        box.querySelector('img').addEventListener('error', resolve);
+      });
+      document.body.appendChild(box);
+      await errored;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      return {ran: window.injectedRan, violations};
+    });
+    assert.equal(outcome.ran, false);
+    assert.deepEqual(outcome.violations, ['script-src-attr']);
+    assert.ok(problems.every((p) => /inline event handler/.test(p)), problems.join('\n'));
+    // The page and its worker still run under it.
+    problems.length = 0;
+    await answer(page, 40, 3, 1000);
+    await runPass(page);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// An engine that cannot start, or a worker that fails later: the page says
+// so in both languages, and a worker that failed after it started is
+// replaced, so that the next request is answered.
+describe('when the engine fails', () => {
+  // The page's first worker gets `prefix` before the engine's own text.
+  const firstWorkerWith = [(prefix) => {
+    const RealWorker = window.Worker;
+    let first = true;
+    window.Worker = function (url, options) {
+      if (first) {
+        first = false;
+        const text = prefix + '\n' + document.getElementById('engine-source').textContent;
+        url = URL.createObjectURL(new Blob([text], {type: 'text/javascript'}));
+      }
+      return new RealWorker(url, options);
+    };
+  }];
+  const CASES = [
+    {what: 'a browser without WebAssembly SIMD',
+     init: [() => {
+       WebAssembly.validate = () => false;
+     }],
+     ja: 'このブラウザでは計算エンジンを動かせません(WebAssemblyのSIMDが必要です)。新しいブラウザで開いてください。',
+     en: 'This browser cannot run the page\'s engine (it needs WebAssembly SIMD). Please open the page in a newer browser.'},
+    {what: 'a worker that throws as it loads',
+     init: [firstWorkerWith[0], 'throw new Error("the worker cannot load");'],
+     ja: '計算エンジンを起動できませんでした。このブラウザでは配ることも確率を出すこともできません。',
+     en: 'The page\'s engine could not start: in this browser the page can neither deal nor give the odds.'},
+    {what: 'a worker without WebAssembly',
+     init: [firstWorkerWith[0], 'delete self.WebAssembly;'],
+     ja: '計算エンジンを起動できませんでした。このブラウザでは配ることも確率を出すこともできません。',
+     en: 'The page\'s engine could not start: in this browser the page can neither deal nor give the odds.'},
+  ];
+  for (const c of CASES) {
+    test(`${c.what}: the page says so and starts nothing`, async () => {
+      const {context, page} = await openPage(browser, {init: c.init});
+      try {
+        await page.waitForFunction(() => document.getElementById('engine-notice').textContent !== '');
+        assert.equal(await page.textContent('#engine-notice'), c.ja);
+        await answer(page, 40, 3, 1000);
+        await page.click('#run');
+        await page.waitForTimeout(300);
+        assert.equal(await page.isVisible('#progress-area'), false);
+        assert.equal(await page.isVisible('#result'), false);
+        assert.equal(await page.isEnabled('#run'), true);
+        await page.click('#language');
+        assert.equal(await page.textContent('#engine-notice'), c.en);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  test('a worker that fails after it started is replaced', async () => {
+    // From its first "at least" request on, the worker answers every
+    // request with the error a spoilt WebAssembly memory gives.
+    const spoilt = `{
+      const post = self.postMessage.bind(self);
+      let spoilt = false;
+      self.addEventListener('message', (e) => { if (e.data.op === 'fewest') spoilt = true; });
+      self.postMessage = (m) => post(spoilt && m.id !== undefined
+          ? {id: m.id, error: 'RuntimeError: memory access out of bounds'} : m);
+    }`;
+    const {context, page, problems} = await openPage(browser, {
+      init: [firstWorkerWith[0], spoilt]});
+    try {
+      await answer(page, 40, 3, 1000);
+      await runPass(page);
+      assert.equal(await page.textContent('#engine-notice'), '');
+      await page.fill('#percent', '50');
+      await page.click('#find');
+      await page.waitForFunction(() => document.getElementById('engine-notice').textContent !== '');
+      assert.equal(await page.textContent('#engine-notice'),
+                   '計算エンジンが止まったので、起動し直しました。もう一度お試しください。');
+      assert.equal(await page.textContent('#percent-answer'), '');
+      // The new worker answers.
+      await page.click('#find');
+      await page.waitForFunction(() => document.getElementById('percent-answer')
+                                               .dataset.targets === '4');
+      await page.clock.setFixedTime(1700000000 * 1000);
+      await answer(page, 40, 3, 100000);
+      await runPass(page);
+      const [native] = nativeReports([{deck: 40, targets: 3, trials: 100000}],
+                                     {epoch: 1700000000, zone: 'UTC'});
+      assert.deepEqual((await shownReport(page)).dealt, native);
+      assert.equal(await page.textContent('#engine-notice'), '');
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 test('usable by keyboard, every field labelled, text in contrast', async () => {
   const {context, page, problems} = await openPage(browser, {epoch: 1700000000});
   try {
@@ -601,6 +893,13 @@ test('screenshots at 360x740 and 1280x800', async () => {
     try {
       await answer(page, 40, 3, 1000000);
       await runPass(page);
+      // The first chart is drawn at the width it is shown at, so that its
+      // labels keep their size on a phone.
+      const {viewBox, shown} = await page.evaluate(() => ({
+        viewBox: document.querySelector('#chart svg').getAttribute('viewBox'),
+        shown: document.getElementById('chart').clientWidth}));
+      assert.equal(Number(viewBox.split(' ')[2]), Math.max(280, Math.min(960, shown)),
+                   `${width}x${height}: ${viewBox} in ${shown} pixels`);
       // Nothing wider than the screen: no sideways scrolling on a phone.
       assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <=
                                           document.documentElement.clientWidth));
