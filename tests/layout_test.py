@@ -14,6 +14,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 FRONT_DOORS = {
     "batch/batch.h",
     "odds/exact_odds.h",
+    "odds/exact_table.h",
     "odds/percentage.h",
     "odds/report.h",
     "random/clock_seed.h",

@@ -5,6 +5,7 @@
 
 #include "batch/batch.h"
 #include "odds/exact_odds.h"
+#include "odds/exact_table.h"
 #include "odds/percentage.h"
 #include "odds/report.h"
 #include "random/random_source.h"
@@ -81,13 +82,12 @@ const char* page_exact(int32_t deck, int32_t targets) {
 const char* page_table(int32_t deck) {
   std::string& text = text_of(3);
   text.clear();
-  for (int32_t targets = min_target_count(deck); targets <= kMaxTargetCount;
-       ++targets) {
-    const std::array<double, kReportLines> p = exact_percentages(deck, targets);
-    text += std::to_string(targets);
-    for (const double value : p) text += ' ' + format_percentage(value);
+  for (const ExactRow& row : exact_table(deck)) {
+    text += std::to_string(row.targets);
+    for (const double value : row.percentages) {
+      text += ' ' + format_percentage(value);
+    }
     text += '\n';
-    if (format_percentage(p[0]) == "100.000000") break;
   }
   return text.c_str();
 }
