@@ -22,15 +22,13 @@ BatchTallies run_batch_with(int32_t deck_size, int32_t target_count,
                             int32_t trial_count, RandomSource& rng,
                             const LaneEngineOptions& options,
                             LaneEngineReport* report) {
-  BatchTallies tallies;
-  tallies.trial_count = trial_count;
   const TrialCounts counts = deal_batch(deck_size, target_count, trial_count,
                                         rng.state, options, report);
+  std::array<int32_t, kMaxTargetsDealt> exactly;
   for (int n = 1; n <= kMaxTargetsDealt; ++n) {
-    tallies.exactly[n - 1] = static_cast<int32_t>(counts.ended[n]);
-    tallies.at_least_one += tallies.exactly[n - 1];
+    exactly[n - 1] = static_cast<int32_t>(counts.ended[n]);
   }
-  return tallies;
+  return tallies_from_counts(trial_count, exactly);
 }
 
 BatchTallies run_batch(int32_t deck_size, int32_t target_count,

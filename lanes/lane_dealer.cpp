@@ -32,7 +32,7 @@ VectorUnit best_vector_unit() {
   for (int i = 0; i < count; ++i) {
     if (units[i].cpu_runs_it()) return units[i].unit;
   }
-  return VectorUnit::kNone;
+  return VectorUnit::kPlain;
 }
 
 std::vector<VectorUnit> supported_vector_units() {
@@ -55,13 +55,13 @@ std::vector<VectorUnit> built_vector_units() {
 
 const char* vector_unit_name(VectorUnit unit) {
   switch (unit) {
-    case VectorUnit::kNone:
+    case VectorUnit::kPlain:
       return "plain";
     case VectorUnit::kAvx2:
       return "avx2";
-    case VectorUnit::kAvx512:
+    case VectorUnit::kAvx512f:
       return "avx512f";
-    case VectorUnit::kAvx512Vbmi2:
+    case VectorUnit::kAvx512:
       return "avx512";
     case VectorUnit::kSse41:
       return "sse4.1";
@@ -162,7 +162,7 @@ void deal_lanes(VectorUnit unit, int layout, const DeckRule& rule,
                 const LaneColumns& columns, int first, int count,
                 uint32_t values) {
   const LaneUnit* u = find_unit(unit);
-  if (u == nullptr) u = find_unit(VectorUnit::kNone);
+  if (u == nullptr) u = find_unit(VectorUnit::kPlain);
   u->deal(layout, rule, columns, first, count, values);
 }
 

@@ -250,7 +250,7 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
   HandState hand;
   // Plain code deals faster a trial at a time than in the plain unit's
   // lanes: on one thread the whole batch, on more each stretch.
-  const bool serially = unit == VectorUnit::kNone && !options.plain_kernel;
+  const bool serially = unit == VectorUnit::kPlain && !options.plain_kernel;
   if (serially && options.threads < 2) {
     r.serial_trials = trials;
     deal_trials_serially(rule, hand, state, trials, counts);

@@ -83,7 +83,7 @@ struct Way {
   }
   std::string label() const {
     return std::string(" ") + vector_unit_name(vector) +
-           (vector == VectorUnit::kNone && !plain_kernel ? " serially" : "");
+           (vector == VectorUnit::kPlain && !plain_kernel ? " serially" : "");
   }
 };
 
@@ -92,7 +92,7 @@ std::vector<Way> every_way() {
   for (VectorUnit vector : supported_vector_units()) {
     ways.push_back({vector, true, 1});
   }
-  ways.push_back({VectorUnit::kNone, false, 2});
+  ways.push_back({VectorUnit::kPlain, false, 2});
   return ways;
 }
 
@@ -252,7 +252,7 @@ TEST(LaneEngineTest, ThePlainUnitDealsOneTrialAfterAnotherOnOneThread) {
     for (int threads : {1, 2}) {
       for (int32_t trials : {1, 97, 20011}) {
         LaneEngineOptions o;
-        o.vector = VectorUnit::kNone;
+        o.vector = VectorUnit::kPlain;
         o.threads = threads;
         o.first_trials = 16;
         SCOPED_TRACE(testing::Message()
@@ -304,7 +304,7 @@ TEST(LaneEngineTest, LargeBatchesWithTheProgramsOptions) {
     const LaneEngineOptions o = default_lane_options();
     expect_same(reference(d, trials, 1234u),
                 lanes(d, trials, 1234u, o, &report));
-    if (o.vector == VectorUnit::kNone && o.threads < 2) {
+    if (o.vector == VectorUnit::kPlain && o.threads < 2) {
       // Without a vector unit one thread deals a trial at a time.
       EXPECT_EQ(report.serial_trials, trials) << "every trial dealt serially";
     } else {

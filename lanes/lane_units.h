@@ -44,8 +44,8 @@ void deal_lanes_plain(int layout, const DeckRule& rule,
                       const LaneColumns& columns, int first, int count,
                       uint32_t values);
 inline bool every_cpu() { return true; }
-inline constexpr LaneUnit kPlainUnit = {VectorUnit::kNone, 1,        2, -1, -1,
-                                        deal_lanes_plain,  every_cpu};
+inline constexpr LaneUnit kPlainUnit = {VectorUnit::kPlain, 1,        2, -1, -1,
+                                        deal_lanes_plain,   every_cpu};
 
 // A list's first element and, in `count`, its length.
 template <int N>
