@@ -16,8 +16,8 @@ namespace handodds {
 
 // Runs `trial_count` trials (none when it is 0 or less) and tallies them,
 // with the draws and the generator's end state of running them one after
-// another with run_trial, however the lanes and threads deal them.
-// Requires batch_parameters_valid(deck_size, target_count).
+// another with run_trial (reference/trial.h), however the lanes and threads
+// deal them. Requires batch_parameters_valid(deck_size, target_count).
 BatchTallies run_batch(int32_t deck_size, int32_t target_count,
                        int32_t trial_count, RandomSource& rng);
 

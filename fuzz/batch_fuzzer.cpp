@@ -12,9 +12,9 @@
 #include <cstring>
 
 #include "batch/batch.h"
-#include "batch/reference_engine.h"
 #include "lanes/lane_engine.h"
 #include "random/random_source.h"
+#include "reference/reference_engine.h"
 #include "rule/rule.h"
 
 namespace {

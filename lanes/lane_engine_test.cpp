@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "batch/batch.h"
-#include "batch/reference_engine.h"
+#include "reference/reference_engine.h"
 #include "rule/rule.h"
 
 namespace handodds {

@@ -32,6 +32,9 @@ BELOW = {
     "lanes": {"lanes", "rule", "random", "threads"},
     "batch": {"batch", "lanes", "rule", "random"},
     "odds": {"odds", "rule"},
+    # The straightforward readings of the rule, for the tests, the fuzzers
+    # and the benchmarks: no part of the program may include them.
+    "reference": {"reference", "rule", "random"},
 }
 ANYTHING = {"bench", "fuzz", "tests"}
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/reference_engine.h"
 #include "odds/exact_odds.h"
 #include "odds/report.h"
 #include "random/random_source.h"
+#include "reference/reference_engine.h"
 
 namespace handodds {
 namespace {

@@ -1,4 +1,4 @@
-#include "batch/reference_engine.h"
+#include "reference/reference_engine.h"
 
 namespace handodds {
 namespace {
