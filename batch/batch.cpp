@@ -1,5 +1,6 @@
 #include "batch/batch.h"
 
+#include "batch/batch_with.h"
 #include "batch/engine_choice.h"
 
 namespace handodds {
@@ -35,6 +36,18 @@ BatchTallies run_batch(int32_t deck_size, int32_t target_count,
                        int32_t trial_count, RandomSource& rng) {
   return run_batch_with(deck_size, target_count, trial_count, rng,
                         run_batch_options());
+}
+
+BatchTallies run_batch_on_calling_thread(int32_t deck_size,
+                                         int32_t target_count,
+                                         int32_t trial_count,
+                                         RandomSource& rng) {
+  static const LaneEngineOptions options = [] {
+    LaneEngineOptions o = default_lane_options();
+    o.threads = 1;
+    return o;
+  }();
+  return run_batch_with(deck_size, target_count, trial_count, rng, options);
 }
 
 }  // namespace handodds

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/batch.h"
+#include "batch/batch_with.h"
 #include "random/random_source.h"
 
 namespace handodds {

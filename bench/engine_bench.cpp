@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "batch/batch.h"
+#include "batch/batch_with.h"
 #include "batch/engine_choice.h"
 #include "lanes/lane_engine.h"
 #include "random/random_source.h"

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "batch/batch.h"
+#include "batch/batch_with.h"
 #include "lanes/lane_engine.h"
 #include "random/random_source.h"
 #include "reference/reference_engine.h"

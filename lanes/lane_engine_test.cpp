@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/batch.h"
+#include "batch/batch_with.h"
 #include "reference/reference_engine.h"
 #include "rule/rule.h"
 
