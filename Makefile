@@ -75,5 +75,8 @@ bench-web: build web
 web:
 	JOBS=$(JOBS) bash tools/build-web.sh build-web
 
+# Every build folder: the Makefile's, and those the tests build for the
+# other targets (tools/build-arm64.sh, tools/build-wasm.sh).
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz build-windows build-web
+	rm -rf $(BUILD_DIR) build-asan build-fuzz build-windows build-web \
+	  build-arm64 build-wasm-simd128 build-wasm-plain
