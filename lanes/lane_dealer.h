@@ -26,6 +26,13 @@ struct LaneColumns {
                                    // adds to them
 };
 
+// Steps a dealer takes between adding its tallies to the columns. The
+// kernel and the 16-bit lanes of cards held count a lane's trials in 4-bit
+// counters, one per target count; a lane ends at most one trial per six
+// values, so none overflows within this many steps (15 trials at most). The
+// 8-bit lanes keep their own, shorter interval (held_quads.h).
+constexpr uint32_t kCounterSteps = 90;
+
 // Owns the columns of `count` lanes, all with fresh hands, in `layout`
 // (1..kMaxMaskWords mask words, or kHeldCards).
 class LaneStore {
@@ -48,8 +55,8 @@ class LaneStore {
 };
 
 // Registers dealt in turn, so that one step's latency hides behind the
-// others'. Four measured best for every mask width, the wide masks' spills
-// notwithstanding; for the cards held, three and four measured alike.
+// others'; the same four for every layout, the best or as good as the best
+// on each (docs/benchmarks.md has the figures).
 constexpr int registers_interleaved(int /*layout*/) { return 4; }
 
 // Lanes dealt side by side by one call of the dealer: the vector's lanes

@@ -27,8 +27,8 @@ bool cpu_has_avx512() {
 bool cpu_has_avx512f() { return __builtin_cpu_supports("avx512f"); }
 bool cpu_has_avx2() { return __builtin_cpu_supports("avx2"); }
 bool cpu_has_sse41() { return __builtin_cpu_supports("sse4.1"); }
-// AVX2 deals the decks of one mask word with two target cards or more some
-// 3 to 7% faster in the mask (15 / 5, 8 / 3, 28 / 4).
+// AVX2 deals the decks of one mask word with two target cards or more in
+// the mask, where it is faster than in the cards held (docs/benchmarks.md).
 constexpr LaneUnit kUnits[] = {
     {VectorUnit::kAvx512, 16, 2, -1, -1, deal_lanes_avx512, cpu_has_avx512},
     {VectorUnit::kAvx512f, 16, 2, -1, -1, deal_lanes_avx512f, cpu_has_avx512f},
