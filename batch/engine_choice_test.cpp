@@ -126,6 +126,32 @@ TEST(EngineChoiceTest, LongValuesCutAndOtherOptionsKept) {
   EXPECT_EQ(got.options.threads, 1);
 }
 
+// A value is shown whole up to the longest shown length, forty bytes, and
+// cut there with an ellipsis when longer.
+TEST(EngineChoiceTest, ValuesShownWholeUpToFortyBytes) {
+  const std::string x40(40, 'x');
+  const struct {
+    size_t length;
+    std::string shown;
+  } cases[] = {
+      {39, "\"" + std::string(39, 'x') + "\""},
+      {40, "\"" + x40 + "\""},
+      {41, "\"" + x40 + "...\""},
+      {5000, "\"" + x40 + "...\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string value(c.length, 'x');
+    const EngineChoice got =
+        choose_engine(value.c_str(), nullptr, kUnits, defaults());
+    ASSERT_EQ(got.notices.size(), 1u);
+    EXPECT_EQ(got.notices[0],
+              "HANDODDS_VECTOR=" + c.shown +
+                  " ignored: this build's vector units are "
+                  "avx512, avx512f, avx2, plain; using avx512f");
+  }
+}
+
 // In this build, every unit the processor runs is chosen by its own name,
 // and a unit of the build the processor cannot run is refused.
 TEST(EngineChoiceTest, EveryUnitOfThisBuildByName) {
