@@ -296,12 +296,6 @@ struct HasHeldPairs : std::false_type {};
 template <class B>
 struct HasHeldPairs<B, std::void_t<typename B::Pairs>> : std::true_type {};
 
-// Whether the deck is dealt so, where the cards held are the layout (the
-// kernel asks held_quads_take first).
-inline bool held_pairs_take(const DeckRule& rule) {
-  return rule.target_count <= kHeldPairsMostTargets;
-}
-
 }  // namespace
 }  // namespace handodds
 

@@ -139,31 +139,34 @@ TrialCounts LaneStore::counts(int lane) const {
   return c;
 }
 
-int lane_group_size(VectorUnit unit, int layout) {
-  const LaneUnit* u = find_unit(unit);
-  return (u != nullptr ? u->lanes : 1) * registers_interleaved(layout);
-}
-
-int most_mask_words(VectorUnit unit) {
-  const LaneUnit* u = find_unit(unit);
-  return u != nullptr ? u->most_mask_words : 2;
-}
-
-bool deals_held_pairs(VectorUnit unit, int32_t deck_size,
-                      int32_t target_count) {
-  const LaneUnit* u = find_unit(unit);
-  if (u == nullptr) return false;
-  return target_count <= (mask_words_for(deck_size) == 1
-                              ? u->pairs_most_targets_in_a_word
-                              : u->pairs_most_targets);
-}
-
-void deal_lanes(VectorUnit unit, int layout, const DeckRule& rule,
-                const LaneColumns& columns, int first, int count,
-                uint32_t values) {
+DealPlan plan_deal(VectorUnit unit, int32_t deck_size, int32_t target_count,
+                   int asked) {
   const LaneUnit* u = find_unit(unit);
   if (u == nullptr) u = find_unit(VectorUnit::kPlain);
-  u->deal(layout, rule, columns, first, count, values);
+  DealPlan plan;
+  plan.unit = u->unit;
+  const int words = mask_words_for(deck_size);
+  if (asked == kHeldCards) {
+    plan.layout = kHeldCards;
+  } else if (asked == 0) {
+    const bool narrow =
+        target_count <=
+        (words == 1 ? u->pairs_most_targets_in_a_word : u->pairs_most_targets);
+    plan.layout = words > u->most_mask_words || narrow ? kHeldCards : words;
+  } else {
+    plan.layout = std::clamp(asked, words, kMaxMaskWords);
+  }
+  if (plan.layout == kHeldCards && target_count <= u->pairs_most_targets) {
+    plan.held = target_count <= 1 ? HeldWidth::k8 : HeldWidth::k16;
+  }
+  plan.group = u->lanes * registers_interleaved(plan.layout);
+  return plan;
+}
+
+void deal_lanes(const DealPlan& plan, const DeckRule& rule,
+                const LaneColumns& columns, int first, int count,
+                uint32_t values) {
+  find_unit(plan.unit)->deal(plan, rule, columns, first, count, values);
 }
 
 }  // namespace handodds

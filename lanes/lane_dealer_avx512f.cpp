@@ -5,10 +5,10 @@
 
 namespace handodds {
 
-void deal_lanes_avx512f(int layout, const DeckRule& rule,
+void deal_lanes_avx512f(const DealPlan& plan, const DeckRule& rule,
                         const LaneColumns& columns, int first, int count,
                         uint32_t values) {
-  deal_lanes_with<Avx512Lanes>(layout, rule, columns, first, count, values);
+  deal_lanes_with<Avx512Lanes>(plan, rule, columns, first, count, values);
 }
 
 }  // namespace handodds

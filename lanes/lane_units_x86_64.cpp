@@ -4,16 +4,16 @@
 
 namespace handodds {
 
-void deal_lanes_avx512(int layout, const DeckRule& rule,
+void deal_lanes_avx512(const DealPlan& plan, const DeckRule& rule,
                        const LaneColumns& columns, int first, int count,
                        uint32_t values);
-void deal_lanes_avx512f(int layout, const DeckRule& rule,
+void deal_lanes_avx512f(const DealPlan& plan, const DeckRule& rule,
                         const LaneColumns& columns, int first, int count,
                         uint32_t values);
-void deal_lanes_avx2(int layout, const DeckRule& rule,
+void deal_lanes_avx2(const DealPlan& plan, const DeckRule& rule,
                      const LaneColumns& columns, int first, int count,
                      uint32_t values);
-void deal_lanes_sse41(int layout, const DeckRule& rule,
+void deal_lanes_sse41(const DealPlan& plan, const DeckRule& rule,
                       const LaneColumns& columns, int first, int count,
                       uint32_t values);
 
