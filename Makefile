@@ -79,11 +79,13 @@ web:
 dist:
 	JOBS=$(JOBS) bash tools/dist.sh dist
 
-# A build folder that is the source tree or holds it (BUILD_DIR=.., say) is
-# refused rather than removed.
+# Every build folder: the Makefile's, those the tests build for the other
+# targets (tools/build-arm64.sh, tools/build-wasm.sh), the release's, and the
+# release itself. A build folder that is the source tree or holds it
+# (BUILD_DIR=.., say) is refused rather than removed.
 clean:
 	@dir="$$(realpath -m -- '$(BUILD_DIR)')"; case "$(CURDIR)/" in "$${dir%/}/"*) \
 	  echo "make clean: BUILD_DIR '$(BUILD_DIR)' holds the sources; not removed" >&2; \
 	  exit 1;; esac
-	rm -rf -- '$(BUILD_DIR)' build-asan build-fuzz build-windows build-web
-	rm -rf build-dist dist
+	rm -rf -- '$(BUILD_DIR)' build-asan build-fuzz build-windows build-web \
+	  build-arm64 build-wasm-simd128 build-wasm-plain build-dist dist

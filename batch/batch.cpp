@@ -1,5 +1,6 @@
 #include "batch/batch.h"
 
+#include "batch/batch_with.h"
 #include "batch/engine_choice.h"
 
 namespace handodds {
@@ -22,21 +23,31 @@ BatchTallies run_batch_with(int32_t deck_size, int32_t target_count,
                             int32_t trial_count, RandomSource& rng,
                             const LaneEngineOptions& options,
                             LaneEngineReport* report) {
-  BatchTallies tallies;
-  tallies.trial_count = trial_count;
   const TrialCounts counts = deal_batch(deck_size, target_count, trial_count,
                                         rng.state, options, report);
+  std::array<int32_t, kMaxTargetsDealt> exactly;
   for (int n = 1; n <= kMaxTargetsDealt; ++n) {
-    tallies.exactly[n - 1] = static_cast<int32_t>(counts.ended[n]);
-    tallies.at_least_one += tallies.exactly[n - 1];
+    exactly[n - 1] = static_cast<int32_t>(counts.ended[n]);
   }
-  return tallies;
+  return tallies_from_counts(trial_count, exactly);
 }
 
 BatchTallies run_batch(int32_t deck_size, int32_t target_count,
                        int32_t trial_count, RandomSource& rng) {
   return run_batch_with(deck_size, target_count, trial_count, rng,
                         run_batch_options());
+}
+
+BatchTallies run_batch_on_calling_thread(int32_t deck_size,
+                                         int32_t target_count,
+                                         int32_t trial_count,
+                                         RandomSource& rng) {
+  static const LaneEngineOptions options = [] {
+    LaneEngineOptions o = default_lane_options();
+    o.threads = 1;
+    return o;
+  }();
+  return run_batch_with(deck_size, target_count, trial_count, rng, options);
 }
 
 }  // namespace handodds

@@ -9,14 +9,14 @@ namespace handodds {
 namespace {
 
 // A build with every x86 unit on a processor without AVX-512's BW and VBMI2.
-const std::vector<BuiltUnit> kUnits = {{VectorUnit::kAvx512Vbmi2, false},
-                                       {VectorUnit::kAvx512, true},
+const std::vector<BuiltUnit> kUnits = {{VectorUnit::kAvx512, false},
+                                       {VectorUnit::kAvx512f, true},
                                        {VectorUnit::kAvx2, true},
-                                       {VectorUnit::kNone, true}};
+                                       {VectorUnit::kPlain, true}};
 
 LaneEngineOptions defaults() {
   LaneEngineOptions o;
-  o.vector = VectorUnit::kAvx512;
+  o.vector = VectorUnit::kAvx512f;
   o.threads = 2;
   return o;
 }
@@ -30,46 +30,54 @@ TEST(EngineChoiceTest, ChoosesOrIgnoresWithOneLine) {
     std::vector<std::string> notices;
   };
   const Case cases[] = {
-      {nullptr, nullptr, VectorUnit::kAvx512, 2, {}},
-      {"", "", VectorUnit::kAvx512, 2, {}},
-      {"plain", nullptr, VectorUnit::kNone, 2, {}},
+      {nullptr, nullptr, VectorUnit::kAvx512f, 2, {}},
+      {"", "", VectorUnit::kAvx512f, 2, {}},
+      {"plain", nullptr, VectorUnit::kPlain, 2, {}},
       {"avx2", "1", VectorUnit::kAvx2, 1, {}},
-      {"AVX512F", "2", VectorUnit::kAvx512, 2, {}},
-      {"Plain", "1", VectorUnit::kNone, 1, {}},
+      {"AVX512F", "2", VectorUnit::kAvx512f, 2, {}},
+      {"Plain", "1", VectorUnit::kPlain, 1, {}},
       {"avx512",
        nullptr,
-       VectorUnit::kAvx512,
+       VectorUnit::kAvx512f,
        2,
        {"HANDODDS_VECTOR=\"avx512\" ignored: this processor cannot run "
         "avx512; using avx512f"}},
       {"neon",
        "1",
-       VectorUnit::kAvx512,
+       VectorUnit::kAvx512f,
        1,
        {"HANDODDS_VECTOR=\"neon\" ignored: this build's vector units are "
         "avx512, avx512f, avx2, plain; using avx512f"}},
-      {"avx2 ", nullptr, VectorUnit::kAvx512, 2, {"HANDODDS_VECTOR=\"avx2 \""}},
-      {"avx", nullptr, VectorUnit::kAvx512, 2, {"HANDODDS_VECTOR=\"avx\""}},
-      {"avx22", nullptr, VectorUnit::kAvx512, 2, {"HANDODDS_VECTOR=\"avx22\""}},
+      {"avx2 ",
+       nullptr,
+       VectorUnit::kAvx512f,
+       2,
+       {"HANDODDS_VECTOR=\"avx2 \""}},
+      {"avx", nullptr, VectorUnit::kAvx512f, 2, {"HANDODDS_VECTOR=\"avx\""}},
+      {"avx22",
+       nullptr,
+       VectorUnit::kAvx512f,
+       2,
+       {"HANDODDS_VECTOR=\"avx22\""}},
       {nullptr,
        "3",
-       VectorUnit::kAvx512,
+       VectorUnit::kAvx512f,
        2,
        {"HANDODDS_THREADS=\"3\" ignored: the threads are 1 or 2; using 2"}},
       {"avx2", "0", VectorUnit::kAvx2, 2, {"HANDODDS_THREADS=\"0\""}},
-      {nullptr, "01", VectorUnit::kAvx512, 2, {"HANDODDS_THREADS=\"01\""}},
-      {nullptr, " 1", VectorUnit::kAvx512, 2, {"HANDODDS_THREADS=\" 1\""}},
-      {nullptr, "two", VectorUnit::kAvx512, 2, {"HANDODDS_THREADS=\"two\""}},
+      {nullptr, "01", VectorUnit::kAvx512f, 2, {"HANDODDS_THREADS=\"01\""}},
+      {nullptr, " 1", VectorUnit::kAvx512f, 2, {"HANDODDS_THREADS=\" 1\""}},
+      {nullptr, "two", VectorUnit::kAvx512f, 2, {"HANDODDS_THREADS=\"two\""}},
       // Both ignored: a line for each.
       {"sse9",
        "-1",
-       VectorUnit::kAvx512,
+       VectorUnit::kAvx512f,
        2,
        {"HANDODDS_VECTOR=\"sse9\"", "HANDODDS_THREADS=\"-1\""}},
       // No byte that could steer a terminal reaches the line as it is.
       {"\x1b[2J\a\"\\",
        nullptr,
-       VectorUnit::kAvx512,
+       VectorUnit::kAvx512f,
        2,
        {"HANDODDS_VECTOR=\"\\x1B[2J\\x07\\x22\\x5C\" ignored"}},
   };
@@ -118,6 +126,32 @@ TEST(EngineChoiceTest, LongValuesCutAndOtherOptionsKept) {
   EXPECT_EQ(got.options.threads, 1);
 }
 
+// A value is shown whole up to the longest shown length, forty bytes, and
+// cut there with an ellipsis when longer.
+TEST(EngineChoiceTest, ValuesShownWholeUpToFortyBytes) {
+  const std::string x40(40, 'x');
+  const struct {
+    size_t length;
+    std::string shown;
+  } cases[] = {
+      {39, "\"" + std::string(39, 'x') + "\""},
+      {40, "\"" + x40 + "\""},
+      {41, "\"" + x40 + "...\""},
+      {5000, "\"" + x40 + "...\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string value(c.length, 'x');
+    const EngineChoice got =
+        choose_engine(value.c_str(), nullptr, kUnits, defaults());
+    ASSERT_EQ(got.notices.size(), 1u);
+    EXPECT_EQ(got.notices[0],
+              "HANDODDS_VECTOR=" + c.shown +
+                  " ignored: this build's vector units are "
+                  "avx512, avx512f, avx2, plain; using avx512f");
+  }
+}
+
 // In this build, every unit the processor runs is chosen by its own name,
 // and a unit of the build the processor cannot run is refused.
 TEST(EngineChoiceTest, EveryUnitOfThisBuildByName) {
@@ -126,7 +160,7 @@ TEST(EngineChoiceTest, EveryUnitOfThisBuildByName) {
     units.push_back({u, vector_unit_supported(u)});
   }
   ASSERT_FALSE(units.empty());
-  EXPECT_EQ(units.back().unit, VectorUnit::kNone);
+  EXPECT_EQ(units.back().unit, VectorUnit::kPlain);
   for (const BuiltUnit& u : units) {
     SCOPED_TRACE(vector_unit_name(u.unit));
     const EngineChoice got = choose_engine(vector_unit_name(u.unit), nullptr,

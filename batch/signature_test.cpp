@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/batch.h"
+#include "batch/batch_with.h"
 #include "random/random_source.h"
 
 namespace handodds {
@@ -47,7 +48,7 @@ TEST(SignatureTest, EveryUnitAndThreadCountGivesTheSignature) {
   for (VectorUnit unit : supported_vector_units()) {
     for (int threads : {1, 2}) {
       for (bool plain_kernel : {false, true}) {
-        if (plain_kernel && unit != VectorUnit::kNone) continue;
+        if (plain_kernel && unit != VectorUnit::kPlain) continue;
         LaneEngineOptions o;
         o.vector = unit;
         o.threads = threads;

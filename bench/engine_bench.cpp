@@ -1,5 +1,5 @@
 // Times the lane engine against the straightforward one, side by side in one
-// run: the straightforward engine is the program's own run_trial called once
+// run: the straightforward engine is run_trial (reference/trial.h) called once
 // per trial (one generator step, one remainder and one branch-free scan of
 // the hand per draw). For each deck of the table it times every vector unit
 // this build has that the CPU runs, each forced on one thread (the plain
@@ -34,12 +34,13 @@
 #include <vector>
 
 #include "batch/batch.h"
+#include "batch/batch_with.h"
 #include "batch/engine_choice.h"
-#include "batch/reference_engine.h"
 #include "lanes/lane_engine.h"
 #include "random/random_source.h"
+#include "reference/reference_engine.h"
+#include "reference/trial.h"
 #include "rule/rule.h"
-#include "rule/trial.h"
 
 namespace handodds {
 namespace {

@@ -10,9 +10,10 @@
 #include <cstdlib>
 
 #include "batch/batch.h"
-#include "batch/reference_engine.h"
+#include "batch/batch_with.h"
 #include "lanes/lane_engine.h"
 #include "random/random_source.h"
+#include "reference/reference_engine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Times the straightforward engine alone (the program's own run_trial,
+// Times the straightforward engine alone (run_trial,
 // once per trial), for the web page's benchmark, which times the page's
 // engine in a browser on the same batches. One line per deck:
 //
@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "batch/reference_engine.h"
 #include "random/random_source.h"
+#include "reference/reference_engine.h"
 #include "rule/rule.h"
 
 int main(int argc, char** argv) {

@@ -73,10 +73,7 @@ std::string pass(int32_t n, int32_t k, int32_t t) {
 }
 
 TEST(PrintReportTest, WritesTheReportWithLineBreaks) {
-  BatchTallies t;
-  t.trial_count = 1000;
-  t.at_least_one = 419;
-  t.exactly = {360, 56, 3, 0, 0, 0};
+  const BatchTallies t = tallies_from_counts(1000, {360, 56, 3, 0, 0, 0});
   std::string bytes;
   {
     ConsoleOutput out(&bytes);

@@ -95,7 +95,7 @@ CommandOutcome run_exact_command(const std::vector<std::string>& args,
     case ExactRequest::Mode::kVersion:
       return success(std::string(kName) + " " + kVersion + "\n");
     case ExactRequest::Mode::kReport: {
-      const Row row = make_row(request.deck, request.targets);
+      const ExactRow row = exact_row(request.deck, request.targets);
       if (request.csv) return success(format_csv({row}));
       return success(
           format_report_lines(row.percentages, LabelEncoding::kUtf8));
@@ -120,7 +120,7 @@ CommandOutcome run_exact_command(const std::vector<std::string>& args,
     case ExactRequest::Mode::kTable:
       break;
   }
-  const std::vector<Row> rows = table_rows(request.deck);
+  const std::vector<ExactRow> rows = exact_table(request.deck);
   if (request.csv) return success(format_csv(rows));
   return success(format_table(rows, device));
 }

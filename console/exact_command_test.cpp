@@ -284,6 +284,40 @@ TEST(ExactCommandTest, BarsFollowTheTerminalsWidth) {
   }
 }
 
+// Bars go beside the rows from the narrowest terminal that leaves them 20
+// cells (the row's 80 columns, two spaces, 20 cells and the last column
+// free) and on lines of their own below it; none off a terminal.
+TEST(ExactCommandTest, BarsBesideTheRowsFromTheNarrowestWidthThatAllowsThem) {
+  const struct {
+    bool terminal;
+    int columns;
+    size_t lines;
+    int side_cells;  // 0: no bar beside the rows
+  } cases[] = {
+      {true, 103, 36, 20},
+      {true, 102, 1 + 2 * 35, 0},
+      {true, 104, 36, 21},
+      {false, 103, 36, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns);
+    const std::vector<std::string> lines =
+        split(run_exact_command({"40"}, {c.terminal, c.columns}).out, '\n');
+    ASSERT_EQ(lines.size(), c.lines);
+    // The last row, 34 cards, prints as certain: a full bar.
+    const std::string& row = lines[c.terminal && c.side_cells == 0 ? 69 : 35];
+    EXPECT_EQ(row.substr(0, 15), " 34 100.000000 ");
+    if (c.side_cells > 0) {
+      EXPECT_EQ(row.substr(80), "  " + odds_bar(1, 1, c.side_cells));
+    } else {
+      EXPECT_EQ(row.size(), 80u);
+    }
+    if (c.terminal && c.side_cells == 0) {
+      EXPECT_EQ(lines[70], "    " + odds_bar(1, 1, c.columns - 4 - 1));
+    }
+  }
+}
+
 TEST(ExactCommandTest, RefusesBadArgumentsWithStatusTwo) {
   struct Case {
     std::vector<std::string> args;

@@ -87,30 +87,7 @@ std::string odds_bar(uint64_t numerator, uint64_t denominator, int cells) {
   return bar;
 }
 
-Row make_row(int32_t deck, int32_t targets) {
-  Row row{targets, exact_odds(deck, targets), {}};
-  for (int line = 0; line < kReportLines; ++line) {
-    row.percentages[line] =
-        exact_percentage(row.odds.numerators[line], row.odds.denominator);
-  }
-  return row;
-}
-
-// A deck of n cards has that at n - 6 target cards at the latest
-// (a hand without target cards then holds the extra-draw card and draws
-// three of them), so the table never reaches the last allowed count; the
-// bound is there all the same.
-std::vector<Row> table_rows(int32_t deck) {
-  std::vector<Row> rows;
-  for (int32_t targets = min_target_count(deck); targets <= kMaxTargetCount;
-       ++targets) {
-    rows.push_back(make_row(deck, targets));
-    if (format_percentage(rows.back().percentages[0]) == "100.000000") break;
-  }
-  return rows;
-}
-
-std::string format_table(const std::vector<Row>& rows,
+std::string format_table(const std::vector<ExactRow>& rows,
                          const OutputDevice& device) {
   // Bars beside the rows when the terminal has room for them, else each on
   // a line of its own; the last column is left free, since some terminals
@@ -137,7 +114,7 @@ std::string format_table(const std::vector<Row>& rows,
   }
   text += '\n';
 
-  for (const Row& row : rows) {
+  for (const ExactRow& row : rows) {
     append_right_aligned(text, std::to_string(row.targets), kCountWidth);
     for (int line = 0; line < kReportLines; ++line) {
       text += ' ';
@@ -162,9 +139,9 @@ std::string format_table(const std::vector<Row>& rows,
   return text;
 }
 
-std::string format_csv(const std::vector<Row>& rows) {
+std::string format_csv(const std::vector<ExactRow>& rows) {
   std::string text = kCsvHeader;
-  for (const Row& row : rows)
+  for (const ExactRow& row : rows)
     text += format_csv_row(row.targets, row.percentages);
   return text;
 }

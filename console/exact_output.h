@@ -1,15 +1,15 @@
 #ifndef HANDODDS_CONSOLE_EXACT_OUTPUT_H_
 #define HANDODDS_CONSOLE_EXACT_OUTPUT_H_
 
-// handodds-exact's output forms: the report's seven lines, the table of a
-// deck with its bars, and comma-separated values.
+// handodds-exact's output forms: the table of a deck (odds/exact_table.h)
+// with its bars, and comma-separated values.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "odds/exact_odds.h"
+#include "odds/exact_table.h"
 #include "odds/report.h"
 
 namespace handodds {
@@ -37,31 +37,15 @@ int terminal_columns(int reported, const char* columns_variable);
 // numerator <= denominator, 0 < denominator < 2^60 and 0 <= cells <= 1000.
 std::string odds_bar(uint64_t numerator, uint64_t denominator, int cells);
 
-// The seven figures of one target count.
-struct Row {
-  int32_t targets;
-  ExactOdds odds;
-  std::array<double, kReportLines> percentages;
-};
-
-// The exact odds of `targets` target cards in a deck of `deck`. Requires
-// batch_parameters_valid(deck, targets).
-Row make_row(int32_t deck, int32_t targets);
-
-// Every target count the deck allows, up to the first whose odds of at
-// least one target card print as 100.000000: every count after it prints
-// the same. Requires deck_size_allowed(deck).
-std::vector<Row> table_rows(int32_t deck);
-
 // The table: a heading of the report's labels, then a row of seven figures
 // per target count, with bars of the odds of at least one target card on a
 // terminal.
-std::string format_table(const std::vector<Row>& rows,
+std::string format_table(const std::vector<ExactRow>& rows,
                          const OutputDevice& device);
 
 // The rows as comma-separated values under a header line, the odds in per
 // cent with every digit of a double.
-std::string format_csv(const std::vector<Row>& rows);
+std::string format_csv(const std::vector<ExactRow>& rows);
 
 }  // namespace handodds
 

@@ -12,9 +12,10 @@
 #include <cstring>
 
 #include "batch/batch.h"
-#include "batch/reference_engine.h"
+#include "batch/batch_with.h"
 #include "lanes/lane_engine.h"
 #include "random/random_source.h"
+#include "reference/reference_engine.h"
 #include "rule/rule.h"
 
 namespace {
@@ -63,10 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Bits 0, 1 and 3 choose the unit; where the build or the CPU lacks it,
   // the engine takes the best it has. Bit 2 gives a second thread, and bit 4
   // has the plain unit deal in its lanes instead of a trial at a time.
-  constexpr VectorUnit kUnits[] = {
-      VectorUnit::kNone,        VectorUnit::kAvx2,  VectorUnit::kAvx512,
-      VectorUnit::kAvx512Vbmi2, VectorUnit::kSse41, VectorUnit::kNeon,
-      VectorUnit::kSimd128,     VectorUnit::kNone};
+  constexpr VectorUnit kUnits[] = {VectorUnit::kPlain,   VectorUnit::kAvx2,
+                                   VectorUnit::kAvx512f, VectorUnit::kAvx512,
+                                   VectorUnit::kSse41,   VectorUnit::kNeon,
+                                   VectorUnit::kSimd128, VectorUnit::kPlain};
   o.vector = kUnits[unit_and_threads % 4 + 4 * ((unit_and_threads / 8) % 2)];
   o.threads = 1 + static_cast<int>((unit_and_threads / 4) % 2);
   o.plain_kernel = (unit_and_threads / 16) % 2 == 1;

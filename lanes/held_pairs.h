@@ -44,11 +44,6 @@
 namespace handodds {
 namespace {
 
-// Steps a dealer takes between adding its tallies to the columns: a lane
-// ends at most one trial per six values, so 4-bit counters, one per target
-// count, cannot overflow within this many steps (15 trials at most).
-constexpr uint32_t kCounterSteps = 90;
-
 struct HeldPairsInfo {
   static constexpr uint32_t kCount = 0;  // added to the count of cards
   static constexpr int kCountShift = 8;  // where the count lies
@@ -300,12 +295,6 @@ template <class B, class = void>
 struct HasHeldPairs : std::false_type {};
 template <class B>
 struct HasHeldPairs<B, std::void_t<typename B::Pairs>> : std::true_type {};
-
-// Whether the deck is dealt so, where the cards held are the layout (the
-// kernel asks held_quads_take first).
-inline bool held_pairs_take(const DeckRule& rule) {
-  return rule.target_count <= kHeldPairsMostTargets;
-}
 
 }  // namespace
 }  // namespace handodds

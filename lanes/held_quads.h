@@ -230,11 +230,6 @@ void deal_held_quads_with(const DeckRule& rule, const LaneColumns& lanes,
   }
 }
 
-// Whether the deck is dealt so, where the cards held are the layout.
-inline bool held_quads_take(const DeckRule& rule) {
-  return rule.target_count <= 1;
-}
-
 template <class B>
 void deal_held_quads(const DeckRule& rule, const LaneColumns& lanes, int first,
                      int count, uint32_t values) {

@@ -32,7 +32,7 @@ VectorUnit best_vector_unit() {
   for (int i = 0; i < count; ++i) {
     if (units[i].cpu_runs_it()) return units[i].unit;
   }
-  return VectorUnit::kNone;
+  return VectorUnit::kPlain;
 }
 
 std::vector<VectorUnit> supported_vector_units() {
@@ -55,13 +55,13 @@ std::vector<VectorUnit> built_vector_units() {
 
 const char* vector_unit_name(VectorUnit unit) {
   switch (unit) {
-    case VectorUnit::kNone:
+    case VectorUnit::kPlain:
       return "plain";
     case VectorUnit::kAvx2:
       return "avx2";
-    case VectorUnit::kAvx512:
+    case VectorUnit::kAvx512f:
       return "avx512f";
-    case VectorUnit::kAvx512Vbmi2:
+    case VectorUnit::kAvx512:
       return "avx512";
     case VectorUnit::kSse41:
       return "sse4.1";
@@ -139,31 +139,34 @@ TrialCounts LaneStore::counts(int lane) const {
   return c;
 }
 
-int lane_group_size(VectorUnit unit, int layout) {
+DealPlan plan_deal(VectorUnit unit, int32_t deck_size, int32_t target_count,
+                   int asked) {
   const LaneUnit* u = find_unit(unit);
-  return (u != nullptr ? u->lanes : 1) * registers_interleaved(layout);
+  if (u == nullptr) u = find_unit(VectorUnit::kPlain);
+  DealPlan plan;
+  plan.unit = u->unit;
+  const int words = mask_words_for(deck_size);
+  if (asked == kHeldCards) {
+    plan.layout = kHeldCards;
+  } else if (asked == 0) {
+    const bool narrow =
+        target_count <=
+        (words == 1 ? u->pairs_most_targets_in_a_word : u->pairs_most_targets);
+    plan.layout = words > u->most_mask_words || narrow ? kHeldCards : words;
+  } else {
+    plan.layout = std::clamp(asked, words, kMaxMaskWords);
+  }
+  if (plan.layout == kHeldCards && target_count <= u->pairs_most_targets) {
+    plan.held = target_count <= 1 ? HeldWidth::k8 : HeldWidth::k16;
+  }
+  plan.group = u->lanes * registers_interleaved(plan.layout);
+  return plan;
 }
 
-int most_mask_words(VectorUnit unit) {
-  const LaneUnit* u = find_unit(unit);
-  return u != nullptr ? u->most_mask_words : 2;
-}
-
-bool deals_held_pairs(VectorUnit unit, int32_t deck_size,
-                      int32_t target_count) {
-  const LaneUnit* u = find_unit(unit);
-  if (u == nullptr) return false;
-  return target_count <= (mask_words_for(deck_size) == 1
-                              ? u->pairs_most_targets_in_a_word
-                              : u->pairs_most_targets);
-}
-
-void deal_lanes(VectorUnit unit, int layout, const DeckRule& rule,
+void deal_lanes(const DealPlan& plan, const DeckRule& rule,
                 const LaneColumns& columns, int first, int count,
                 uint32_t values) {
-  const LaneUnit* u = find_unit(unit);
-  if (u == nullptr) u = find_unit(VectorUnit::kNone);
-  u->deal(layout, rule, columns, first, count, values);
+  find_unit(plan.unit)->deal(plan, rule, columns, first, count, values);
 }
 
 }  // namespace handodds

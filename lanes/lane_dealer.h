@@ -26,6 +26,13 @@ struct LaneColumns {
                                    // adds to them
 };
 
+// Steps a dealer takes between adding its tallies to the columns. The
+// kernel and the 16-bit lanes of cards held count a lane's trials in 4-bit
+// counters, one per target count; a lane ends at most one trial per six
+// values, so none overflows within this many steps (15 trials at most). The
+// 8-bit lanes keep their own, shorter interval (held_quads.h).
+constexpr uint32_t kCounterSteps = 90;
+
 // Owns the columns of `count` lanes, all with fresh hands, in `layout`
 // (1..kMaxMaskWords mask words, or kHeldCards).
 class LaneStore {
@@ -48,18 +55,9 @@ class LaneStore {
 };
 
 // Registers dealt in turn, so that one step's latency hides behind the
-// others'. Four measured best for every mask width, the wide masks' spills
-// notwithstanding; for the cards held, three and four measured alike.
+// others'; the same four for every layout, the best or as good as the best
+// on each (docs/benchmarks.md has the figures).
 constexpr int registers_interleaved(int /*layout*/) { return 4; }
-
-// Lanes dealt side by side by one call of the dealer: the vector's lanes
-// times the registers interleaved.
-int lane_group_size(VectorUnit unit, int layout);
-
-// Mask words at most before the cards held deal faster on the unit: a unit
-// that shifts each lane by its own count makes a card's bit in one step, one
-// without in several, for every word.
-int most_mask_words(VectorUnit unit);
 
 // The most target cards a deck may have for the 16-bit lanes of cards held
 // (held_pairs.h) to deal it: a card's info is read from a table of sixteen
@@ -67,16 +65,37 @@ int most_mask_words(VectorUnit unit);
 // the target cards.
 constexpr int32_t kHeldPairsMostTargets = 13;
 
-// Whether the unit deals the deck in 16-bit lanes of cards held (8-bit ones
-// with at most one target card), when the layout is the cards held: faster
-// there than any mask on that unit.
-bool deals_held_pairs(VectorUnit unit, int32_t deck_size, int32_t target_count);
+// How wide a lane's cards held are dealt: 32 bits (the kernel's HeldCards),
+// 16 (held_pairs.h) or 8 (held_quads.h, decks of at most one target card).
+enum class HeldWidth { k32, k16, k8 };
+
+// How a deck is dealt in lanes on a unit: worked out once per batch by
+// plan_deal(), and read by the engine (how many lanes a call takes), the
+// columns (their layout) and the unit's dealer (which code deals them),
+// none of which decides it again.
+struct DealPlan {
+  VectorUnit unit = VectorUnit::kPlain;  // a unit of this build
+  int layout = kHeldCards;  // mask words (1..kMaxMaskWords), or kHeldCards
+  HeldWidth held = HeldWidth::k32;  // with kHeldCards, the lanes' width
+  int group = 1;  // lanes dealt side by side by one call: a multiple of it
+};
+
+// The plan for the deck on `unit` (the plain unit where the build lacks
+// it). `asked` is 0 for the fastest layout: mask words while the deck fits
+// in the few a unit shifts quickly, beyond that the cards held, whose test
+// costs the same for every deck; and the cards held in narrow lanes for the
+// decks the unit's entry names. Otherwise `asked` is kHeldCards or mask
+// words, raised to those the deck needs (for the tests of every layout).
+// The cards held are dealt as narrow as the unit can for the deck. Requires
+// batch_parameters_valid(deck_size, target_count).
+DealPlan plan_deal(VectorUnit unit, int32_t deck_size, int32_t target_count,
+                   int asked);
 
 // Deals `values` values in each of lanes [first, first + count) of
-// `columns`, from the hands and generator states they hold. count is a
-// multiple of lane_group_size(unit, layout); layout is kHeldCards or mask
-// words (1..kMaxMaskWords) that cover the deck; unit is supported by the CPU.
-void deal_lanes(VectorUnit unit, int layout, const DeckRule& rule,
+// `columns`, laid out as plan.layout, from the hands and generator states
+// they hold. count is a multiple of plan.group; the plan's unit is
+// supported by the CPU and was planned for this rule's deck.
+void deal_lanes(const DealPlan& plan, const DeckRule& rule,
                 const LaneColumns& columns, int first, int count,
                 uint32_t values);
 

@@ -5,10 +5,10 @@
 
 namespace handodds {
 
-void deal_lanes_avx2(int layout, const DeckRule& rule,
+void deal_lanes_avx2(const DealPlan& plan, const DeckRule& rule,
                      const LaneColumns& columns, int first, int count,
                      uint32_t values) {
-  deal_lanes_with<Avx2Lanes>(layout, rule, columns, first, count, values);
+  deal_lanes_with<Avx2Lanes>(plan, rule, columns, first, count, values);
 }
 
 }  // namespace handodds

@@ -1,14 +1,15 @@
-// The lane dealer on AVX-512F: sixteen lanes a register. Built with
-// AVX-512F and called only where the CPU has it (lane_units_x86_64.cpp).
+// The lane dealer on AVX-512 with byte and funnel-shift instructions
+// (AVX512BW and AVX512-VBMI2). Built with them and called only where the
+// CPU has them (lane_units_x86_64.cpp).
 #include "lanes/lane_kernel.h"
 #include "lanes/unit_avx512.h"
 
 namespace handodds {
 
-void deal_lanes_avx512(int layout, const DeckRule& rule,
+void deal_lanes_avx512(const DealPlan& plan, const DeckRule& rule,
                        const LaneColumns& columns, int first, int count,
                        uint32_t values) {
-  deal_lanes_with<Avx512Lanes>(layout, rule, columns, first, count, values);
+  deal_lanes_with<Avx512Lanes>(plan, rule, columns, first, count, values);
 }
 
 }  // namespace handodds

@@ -7,10 +7,10 @@
 
 namespace handodds {
 
-void deal_lanes_simd128(int layout, const DeckRule& rule,
+void deal_lanes_simd128(const DealPlan& plan, const DeckRule& rule,
                         const LaneColumns& columns, int first, int count,
                         uint32_t values) {
-  deal_lanes_with<Lanes128>(layout, rule, columns, first, count, values);
+  deal_lanes_with<Lanes128>(plan, rule, columns, first, count, values);
 }
 
 }  // namespace handodds

@@ -26,8 +26,9 @@ TEST(LaneDealerTest, EveryLayoutDealsFromHandsMidTrial) {
     for (VectorUnit vector : supported_vector_units()) {
       for (int layout = mask_words_for(d.size); layout <= kHeldCards;
            ++layout) {
-        const int count = 4 * lane_group_size(vector, layout);
-        LaneStore store(count, layout);
+        const DealPlan plan = plan_deal(vector, d.size, d.targets, layout);
+        const int count = 4 * plan.group;
+        LaneStore store(count, plan.layout);
         std::vector<HandState> hands(count);
         std::vector<uint32_t> states(count);
         uint32_t state = 1000003u * static_cast<uint32_t>(d.size);
@@ -55,7 +56,7 @@ TEST(LaneDealerTest, EveryLayoutDealsFromHandsMidTrial) {
         const uint32_t values = 150;
         for (uint32_t done = 0, call = 0; done < values; ++call) {
           const uint32_t piece = std::min(values - done, call == 0 ? 97 : call);
-          deal_lanes(vector, layout, rule, store.columns(), 0, count, piece);
+          deal_lanes(plan, rule, store.columns(), 0, count, piece);
           done += piece;
         }
         for (int i = 0; i < count; ++i) {
@@ -77,6 +78,24 @@ TEST(LaneDealerTest, EveryLayoutDealsFromHandsMidTrial) {
   }
 }
 
+// The plans of the cards held for the deck on every unit: the one
+// plan_deal() makes, and on a unit that deals it in narrow lanes the wider
+// lanes it could take as well, which must deal alike.
+std::vector<DealPlan> held_plans(int32_t deck_size, int32_t target_count) {
+  std::vector<DealPlan> plans;
+  for (VectorUnit vector : supported_vector_units()) {
+    DealPlan plan = plan_deal(vector, deck_size, target_count, kHeldCards);
+    plans.push_back(plan);
+    for (HeldWidth wider : {HeldWidth::k16, HeldWidth::k32}) {
+      if (static_cast<int>(wider) < static_cast<int>(plan.held)) {
+        plan.held = wider;
+        plans.push_back(plan);
+      }
+    }
+  }
+  return plans;
+}
+
 // Every deck size in the cards-held layout, with the fewest target cards the
 // deck allows and with one: some units work out the remainder by the deck
 // size and the hand's info in narrower lanes for these decks, with their
@@ -95,8 +114,9 @@ TEST(LaneDealerTest, CardsHeldDealEveryDeckSize) {
     }
     for (int32_t k : target_counts) {
       const DeckRule rule(n, k);
-      for (VectorUnit vector : supported_vector_units()) {
-        const int count = lane_group_size(vector, kHeldCards);
+      for (const DealPlan& plan : held_plans(n, k)) {
+        const VectorUnit vector = plan.unit;
+        const int count = plan.group;
         LaneStore store(count, kHeldCards);
         std::vector<uint32_t> states(count);
         for (int i = 0; i < count; ++i) {
@@ -107,13 +127,13 @@ TEST(LaneDealerTest, CardsHeldDealEveryDeckSize) {
         // In two calls, the second going on from the hands the first left
         // in the columns, whatever bytes they keep besides the cards held.
         const uint32_t first = 257;
-        deal_lanes(vector, kHeldCards, rule, store.columns(), 0, count, first);
-        deal_lanes(vector, kHeldCards, rule, store.columns(), 0, count,
-                   values - first);
+        deal_lanes(plan, rule, store.columns(), 0, count, first);
+        deal_lanes(plan, rule, store.columns(), 0, count, values - first);
         for (int i = 0; i < count; ++i) {
           SCOPED_TRACE(testing::Message()
                        << n << "/" << k << " " << vector_unit_name(vector)
-                       << " lane " << i);
+                       << " held in " << static_cast<int>(plan.held) << " lane "
+                       << i);
           HandState hand;
           TrialCounts want;
           deal_values(rule, hand, states[i], values, want);

@@ -96,12 +96,11 @@ struct DealtGroup {
 // Deals `values` values in each of the first `count` lanes of `store`: with
 // the unit's dealer, or (`serially`) a lane at a time with the serial
 // dealer, which is faster than the plain unit's lanes.
-void deal_stretches(VectorUnit unit, bool serially, int layout,
-                    const DeckRule& rule, LaneStore& store, int count,
-                    uint32_t values) {
+void deal_stretches(const DealPlan& plan, bool serially, const DeckRule& rule,
+                    LaneStore& store, int count, uint32_t values) {
   const LaneColumns& lanes = store.columns();
   if (!serially) {
-    deal_lanes(unit, layout, rule, lanes, 0, count, values);
+    deal_lanes(plan, rule, lanes, 0, count, values);
     return;
   }
   for (int j = 0; j < count; ++j) {
@@ -122,12 +121,12 @@ void deal_stretches(VectorUnit unit, bool serially, int layout,
 // Groups of lanes are handed out in stream order and joined as soon as the
 // ones before them are, which needs only the few groups in hand at a time
 // in memory; none is dealt once the batch's end is reached.
-JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
+JoinedStretches deal_round(const DeckRule& rule, const DealPlan& plan,
                            bool serially, int threads, const HandState& hand,
                            uint32_t state, const Round& round, int64_t trials,
                            int64_t* lanes_dealt) {
   const GeneratorJump jump = generator_jump(round.length);
-  const int group = lane_group_size(unit, layout);
+  const int group = plan.group;
   const int items = round.lanes / group;
   // Where lane i's warm-up starts: jumps wrap at the generator's period.
   auto lane_start = [&](int lane) {
@@ -144,7 +143,7 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
 
   const int items_dealt = share_work(threads, items, [&](int item) {
     const int first = item * group;
-    auto g = std::make_unique<DealtGroup>(group, layout);
+    auto g = std::make_unique<DealtGroup>(group, plan.layout);
     const LaneColumns& lanes = g->lanes.columns();
     uint32_t s = lane_start(first);
     for (int j = 0; j < group; ++j) {
@@ -152,8 +151,7 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
       s = jump.apply(s);
     }
     if (round.warm_up != 0) {
-      deal_stretches(unit, serially, layout, rule, g->lanes, group,
-                     round.warm_up);
+      deal_stretches(plan, serially, rule, g->lanes, group, round.warm_up);
       for (int j = 0; j < group; ++j) {
         g->starts[j] = g->lanes.hand(j);
         for (uint32_t* ended : lanes.ended) ended[j] = 0;
@@ -164,7 +162,7 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
     for (uint32_t done = 0; done < round.length;) {
       if (over.load(std::memory_order_relaxed)) return false;
       const uint32_t piece = std::min(round.length - done, kPieceValues);
-      deal_stretches(unit, serially, layout, rule, g->lanes, group, piece);
+      deal_stretches(plan, serially, rule, g->lanes, group, piece);
       done += piece;
     }
     // Each stretch after these is joined from the end of the one before;
@@ -203,23 +201,6 @@ JoinedStretches deal_round(const DeckRule& rule, int layout, VectorUnit unit,
   return joiner.joined();
 }
 
-// The layout a deck deals fastest with: mask words while the deck fits in
-// a few words, beyond that the cards held, whose test costs the same for every
-// deck; on a unit without shifts by a count in each lane, beyond one word.
-// On AVX2 and the 128-bit units the cards held of most decks are dealt in
-// lanes of 16 bits, or 8 with at most one target card (held_pairs.h,
-// held_quads.h), faster than any mask for those decks.
-int layout_for(int32_t deck_size, int32_t target_count, VectorUnit unit,
-               int asked) {
-  if (asked == kHeldCards) return kHeldCards;
-  const int words = mask_words_for(deck_size);
-  if (asked == 0) {
-    const bool pairs = deals_held_pairs(unit, deck_size, target_count);
-    return words > most_mask_words(unit) || pairs ? kHeldCards : words;
-  }
-  return std::clamp(asked, words, kMaxMaskWords);
-}
-
 }  // namespace
 
 LaneEngineOptions default_lane_options() {
@@ -243,14 +224,14 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
   const VectorUnit unit = vector_unit_supported(options.vector)
                               ? options.vector
                               : best_vector_unit();
-  const int layout =
-      layout_for(deck_size, target_count, unit, options.hand_layout);
-  const int group = lane_group_size(unit, layout);
+  const DealPlan plan =
+      plan_deal(unit, deck_size, target_count, options.hand_layout);
+  const int group = plan.group;
 
   HandState hand;
   // Plain code deals faster a trial at a time than in the plain unit's
   // lanes: on one thread the whole batch, on more each stretch.
-  const bool serially = unit == VectorUnit::kNone && !options.plain_kernel;
+  const bool serially = unit == VectorUnit::kPlain && !options.plain_kernel;
   if (serially && options.threads < 2) {
     r.serial_trials = trials;
     deal_trials_serially(rule, hand, state, trials, counts);
@@ -291,8 +272,8 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
     }
     int64_t lanes_dealt = 0;
     const JoinedStretches joined =
-        deal_round(rule, layout, unit, serially, options.threads, hand, state,
-                   round, left, &lanes_dealt);
+        deal_round(rule, plan, serially, options.threads, hand, state, round,
+                   left, &lanes_dealt);
     ++r.rounds;
     r.joins_at_start += joined.met_at_start;
     r.joins_later += joined.met_later;

@@ -25,7 +25,7 @@ struct LaneEngineOptions {
   // Threads to deal on; anything below 2 deals on the calling thread alone.
   int threads = 1;
   // Vector instructions to use; where the CPU lacks them, the best it has.
-  VectorUnit vector = VectorUnit::kNone;
+  VectorUnit vector = VectorUnit::kPlain;
   // How a lane keeps its hand: mask words (1..7, at least as many as the
   // deck needs) or kHeldCards; 0 for the fastest for the deck. Set only to
   // test every layout on every deck.

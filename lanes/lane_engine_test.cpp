@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "batch/batch.h"
-#include "batch/reference_engine.h"
+#include "batch/batch_with.h"
+#include "reference/reference_engine.h"
 #include "rule/rule.h"
 
 namespace handodds {
@@ -83,7 +84,7 @@ struct Way {
   }
   std::string label() const {
     return std::string(" ") + vector_unit_name(vector) +
-           (vector == VectorUnit::kNone && !plain_kernel ? " serially" : "");
+           (vector == VectorUnit::kPlain && !plain_kernel ? " serially" : "");
   }
 };
 
@@ -92,7 +93,7 @@ std::vector<Way> every_way() {
   for (VectorUnit vector : supported_vector_units()) {
     ways.push_back({vector, true, 1});
   }
-  ways.push_back({VectorUnit::kNone, false, 2});
+  ways.push_back({VectorUnit::kPlain, false, 2});
   return ways;
 }
 
@@ -186,6 +187,52 @@ TEST(LaneEngineTest, WarmUpsOfEveryLength) {
   EXPECT_GT(paths.sum.stretches_dealt_again, 0);
 }
 
+// How a batch's stretches join depends on the stream alone, not on the
+// unit or the threads that deal them: pinned figures, so that a count added
+// to the wrong field, or not at all, shows. Short stretches mostly fail to
+// join and are dealt again; a long warm-up holds the true hand at nearly
+// every stretch's start; in the small deck every stretch joins.
+TEST(LaneEngineTest, TheJoinReportIsTheStreams) {
+  const struct {
+    Deck deck;
+    uint32_t seed, stretch, warm_up;
+    LaneEngineReport want;  // lanes_left_undealt left out: it is the unit's
+  } cases[] = {
+      {{40, 3}, 1, 61, 0, {1, 1, 0, 20004, 7, 338, 903, 981}},
+      {{40, 3}, 1, 7, 0, {2, 1, 0, 20010, 1, 2911, 1037, 15420}},
+      {{9, 0}, 5, 509, 0, {1, 1, 0, 20005, 6, 48, 729, 0}},
+      {{40, 3}, 1, 509, 2000, {1, 1, 0, 19981, 30, 265, 1, 0}},
+      {{200, 1}, 3, 13, 1, {1, 1, 0, 20008, 3, 1524, 198, 7774}},
+  };
+  for (const auto& c : cases) {
+    for (const VectorUnit unit : supported_vector_units()) {
+      for (const int threads : {1, 2}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.deck.size << "/" << c.deck.targets << " stretch "
+                     << c.stretch << " warm-up " << c.warm_up << " "
+                     << vector_unit_name(unit) << " threads " << threads);
+        LaneEngineOptions o;
+        o.vector = unit;
+        o.plain_kernel = true;
+        o.threads = threads;
+        o.stretch_values = c.stretch;
+        o.warm_up_values = c.warm_up;
+        o.first_trials = 1;
+        LaneEngineReport got;
+        expect_same(reference(c.deck, 20011, c.seed),
+                    lanes(c.deck, 20011, c.seed, o, &got));
+        EXPECT_EQ(got.rounds, c.want.rounds);
+        EXPECT_EQ(got.rounds_cut, c.want.rounds_cut);
+        EXPECT_EQ(got.round_trials, c.want.round_trials);
+        EXPECT_EQ(got.serial_trials, c.want.serial_trials);
+        EXPECT_EQ(got.joins_at_start, c.want.joins_at_start);
+        EXPECT_EQ(got.joins_later, c.want.joins_later);
+        EXPECT_EQ(got.stretches_dealt_again, c.want.stretches_dealt_again);
+      }
+    }
+  }
+}
+
 // A round aimed far past the batch's end stops dealing once its stretches
 // reach it, on one thread or two, and keeps only the stretches before the
 // one where the batch ends; one aimed short is followed by more rounds.
@@ -252,7 +299,7 @@ TEST(LaneEngineTest, ThePlainUnitDealsOneTrialAfterAnotherOnOneThread) {
     for (int threads : {1, 2}) {
       for (int32_t trials : {1, 97, 20011}) {
         LaneEngineOptions o;
-        o.vector = VectorUnit::kNone;
+        o.vector = VectorUnit::kPlain;
         o.threads = threads;
         o.first_trials = 16;
         SCOPED_TRACE(testing::Message()
@@ -304,7 +351,7 @@ TEST(LaneEngineTest, LargeBatchesWithTheProgramsOptions) {
     const LaneEngineOptions o = default_lane_options();
     expect_same(reference(d, trials, 1234u),
                 lanes(d, trials, 1234u, o, &report));
-    if (o.vector == VectorUnit::kNone && o.threads < 2) {
+    if (o.vector == VectorUnit::kPlain && o.threads < 2) {
       // Without a vector unit one thread deals a trial at a time.
       EXPECT_EQ(report.serial_trials, trials) << "every trial dealt serially";
     } else {

@@ -248,10 +248,13 @@ void deal_groups(const DeckRule& rule, const LaneColumns& lanes, int first,
   }
 }
 
+// Deals as the plan says (plan_deal() in lane_dealer.cpp); the plan gives
+// narrow lanes of cards held only to a unit that has them.
 template <class B>
-void deal_lanes_with(int layout, const DeckRule& rule, const LaneColumns& lanes,
-                     int first, int count, uint32_t values) {
-  switch (layout) {
+void deal_lanes_with(const DealPlan& plan, const DeckRule& rule,
+                     const LaneColumns& lanes, int first, int count,
+                     uint32_t values) {
+  switch (plan.layout) {
     case 1:
       return deal_groups<B, MaskHand<B, 1>>(rule, lanes, first, count, values);
     case 2:
@@ -269,11 +272,13 @@ void deal_lanes_with(int layout, const DeckRule& rule, const LaneColumns& lanes,
     default:
       if constexpr (HasHeldPairs<B>::value) {
         using Pairs = typename B::Pairs;
-        if (held_quads_take(rule)) {
-          return deal_held_quads<Pairs>(rule, lanes, first, count, values);
-        }
-        if (held_pairs_take(rule)) {
-          return deal_held_pairs<Pairs>(rule, lanes, first, count, values);
+        switch (plan.held) {
+          case HeldWidth::k8:
+            return deal_held_quads<Pairs>(rule, lanes, first, count, values);
+          case HeldWidth::k16:
+            return deal_held_pairs<Pairs>(rule, lanes, first, count, values);
+          case HeldWidth::k32:
+            break;
         }
       }
       return deal_groups<B, HeldCards<B>>(rule, lanes, first, count, values);

@@ -17,7 +17,7 @@
 namespace handodds {
 
 // A unit's dealer: deal_lanes() with the unit chosen.
-using DealLanes = void (*)(int layout, const DeckRule& rule,
+using DealLanes = void (*)(const DealPlan& plan, const DeckRule& rule,
                            const LaneColumns& columns, int first, int count,
                            uint32_t values);
 
@@ -40,12 +40,12 @@ struct LaneUnit {
 const LaneUnit* lane_units(int& count);
 
 // The plain unit, the last of every build's list.
-void deal_lanes_plain(int layout, const DeckRule& rule,
+void deal_lanes_plain(const DealPlan& plan, const DeckRule& rule,
                       const LaneColumns& columns, int first, int count,
                       uint32_t values);
 inline bool every_cpu() { return true; }
-inline constexpr LaneUnit kPlainUnit = {VectorUnit::kNone, 1,        2, -1, -1,
-                                        deal_lanes_plain,  every_cpu};
+inline constexpr LaneUnit kPlainUnit = {VectorUnit::kPlain, 1,        2, -1, -1,
+                                        deal_lanes_plain,   every_cpu};
 
 // A list's first element and, in `count`, its length.
 template <int N>

@@ -4,7 +4,7 @@
 
 namespace handodds {
 
-void deal_lanes_neon(int layout, const DeckRule& rule,
+void deal_lanes_neon(const DealPlan& plan, const DeckRule& rule,
                      const LaneColumns& columns, int first, int count,
                      uint32_t values);
 

@@ -6,7 +6,7 @@
 
 namespace handodds {
 
-void deal_lanes_simd128(int layout, const DeckRule& rule,
+void deal_lanes_simd128(const DealPlan& plan, const DeckRule& rule,
                         const LaneColumns& columns, int first, int count,
                         uint32_t values);
 

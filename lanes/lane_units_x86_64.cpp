@@ -4,35 +4,34 @@
 
 namespace handodds {
 
-void deal_lanes_avx512_vbmi2(int layout, const DeckRule& rule,
-                             const LaneColumns& columns, int first, int count,
-                             uint32_t values);
-void deal_lanes_avx512(int layout, const DeckRule& rule,
+void deal_lanes_avx512(const DealPlan& plan, const DeckRule& rule,
                        const LaneColumns& columns, int first, int count,
                        uint32_t values);
-void deal_lanes_avx2(int layout, const DeckRule& rule,
+void deal_lanes_avx512f(const DealPlan& plan, const DeckRule& rule,
+                        const LaneColumns& columns, int first, int count,
+                        uint32_t values);
+void deal_lanes_avx2(const DealPlan& plan, const DeckRule& rule,
                      const LaneColumns& columns, int first, int count,
                      uint32_t values);
-void deal_lanes_sse41(int layout, const DeckRule& rule,
+void deal_lanes_sse41(const DealPlan& plan, const DeckRule& rule,
                       const LaneColumns& columns, int first, int count,
                       uint32_t values);
 
 namespace {
 
-bool cpu_has_avx512_vbmi2() {
+bool cpu_has_avx512() {
   return __builtin_cpu_supports("avx512f") &&
          __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512vbmi2");
 }
-bool cpu_has_avx512() { return __builtin_cpu_supports("avx512f"); }
+bool cpu_has_avx512f() { return __builtin_cpu_supports("avx512f"); }
 bool cpu_has_avx2() { return __builtin_cpu_supports("avx2"); }
 bool cpu_has_sse41() { return __builtin_cpu_supports("sse4.1"); }
-// AVX2 deals the decks of one mask word with two target cards or more some
-// 3 to 7% faster in the mask (15 / 5, 8 / 3, 28 / 4).
+// AVX2 deals the decks of one mask word with two target cards or more in
+// the mask, where it is faster than in the cards held (docs/benchmarks.md).
 constexpr LaneUnit kUnits[] = {
-    {VectorUnit::kAvx512Vbmi2, 16, 2, -1, -1, deal_lanes_avx512_vbmi2,
-     cpu_has_avx512_vbmi2},
     {VectorUnit::kAvx512, 16, 2, -1, -1, deal_lanes_avx512, cpu_has_avx512},
+    {VectorUnit::kAvx512f, 16, 2, -1, -1, deal_lanes_avx512f, cpu_has_avx512f},
     {VectorUnit::kAvx2, 8, 2, 1, kHeldPairsMostTargets, deal_lanes_avx2,
      cpu_has_avx2},
     {VectorUnit::kSse41, 4, 1, kHeldPairsMostTargets, kHeldPairsMostTargets,

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "batch/reference_engine.h"
+#include "reference/reference_engine.h"
 #include "rule/rule.h"
 
 namespace handodds {
@@ -70,7 +70,7 @@ TEST(SerialDealerTest, DealsAsTheMachineFromAnyHand) {
   EXPECT_GT(extra_draws_started, 0);
 }
 
-// Whole batches against the program's own run_trial once per trial, on
+// Whole batches against run_trial once per trial, on
 // every deck size with the fewest target cards (most extra draws) and with
 // every card a target card; and nothing dealt when no trial or value is
 // asked for.

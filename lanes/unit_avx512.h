@@ -2,8 +2,8 @@
 #define HANDODDS_LANES_UNIT_AVX512_H_
 
 // The AVX-512 vector operations for lane_kernel.h: sixteen lanes a
-// register. Two files build them: lane_dealer_avx512.cpp with AVX-512F
-// alone, and lane_dealer_avx512_vbmi2.cpp with the byte and funnel-shift
+// register. Two files build them: lane_dealer_avx512f.cpp with AVX-512F
+// alone, and lane_dealer_avx512.cpp with the byte and funnel-shift
 // instructions too (AVX512BW and AVX512-VBMI2), which take a card held in
 // fewer steps. As with the kernel, everything here has internal linkage, so
 // that each file keeps the copy built for its own instructions.

@@ -69,14 +69,17 @@ double exact_percentage(uint64_t numerator, uint64_t denominator) {
                     p.exponent);
 }
 
-std::array<double, kReportLines> exact_percentages(int32_t deck_size,
-                                                   int32_t target_count) {
-  const ExactOdds odds = exact_odds(deck_size, target_count);
+std::array<double, kReportLines> exact_percentages(const ExactOdds& odds) {
   std::array<double, kReportLines> p;
   for (int line = 0; line < kReportLines; ++line) {
     p[line] = exact_percentage(odds.numerators[line], odds.denominator);
   }
   return p;
+}
+
+std::array<double, kReportLines> exact_percentages(int32_t deck_size,
+                                                   int32_t target_count) {
+  return exact_percentages(exact_odds(deck_size, target_count));
 }
 
 uint64_t nearest_multiple(uint64_t numerator, uint64_t denominator,

@@ -30,7 +30,11 @@ ExactOdds exact_odds(int32_t deck_size, int32_t target_count);
 // to even). Requires denominator > 0.
 double exact_percentage(uint64_t numerator, uint64_t denominator);
 
-// The seven percentages of exact_odds(), ready for format_report_lines().
+// The seven percentages of exact odds, each by exact_percentage(), ready
+// for format_report_lines().
+std::array<double, kReportLines> exact_percentages(const ExactOdds& odds);
+
+// exact_percentages() of exact_odds(deck_size, target_count).
 std::array<double, kReportLines> exact_percentages(int32_t deck_size,
                                                    int32_t target_count);
 

@@ -6,10 +6,7 @@ namespace handodds {
 namespace {
 
 TEST(ReportTextTest, SeedOneExampleByteForByte) {
-  BatchTallies t;
-  t.trial_count = 1000;
-  t.at_least_one = 419;
-  t.exactly = {360, 56, 3, 0, 0, 0};
+  const BatchTallies t = tallies_from_counts(1000, {360, 56, 3, 0, 0, 0});
   const std::string expected =
       "\n"
       "\x91\xB6\x8D\xDD"
@@ -44,10 +41,7 @@ TEST(ReportTextTest, NegativeTrialCountShowsNegativeZeros) {
 }
 
 TEST(ReportTextTest, LinesAreRoundedOneByOne) {
-  BatchTallies t;
-  t.trial_count = 3;
-  t.at_least_one = 3;
-  t.exactly = {1, 1, 1, 0, 0, 0};
+  const BatchTallies t = tallies_from_counts(3, {1, 1, 1, 0, 0, 0});
   const std::string bytes = report_text(t);
   EXPECT_NE(bytes.find("\x91\xB6\x8D\xDD"
                        "100.000000%"),

@@ -14,9 +14,11 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 FRONT_DOORS = {
     "batch/batch.h",
     "odds/exact_odds.h",
+    "odds/exact_table.h",
     "odds/percentage.h",
     "odds/report.h",
     "random/clock_seed.h",
+    "random/local_clock.h",  # the reading clock_seed.h is written in
     "random/random_source.h",
     "rule/batch_tallies.h",
     "rule/rule.h",
@@ -31,6 +33,9 @@ BELOW = {
     "lanes": {"lanes", "rule", "random", "threads"},
     "batch": {"batch", "lanes", "rule", "random"},
     "odds": {"odds", "rule"},
+    # The straightforward readings of the rule, for the tests, the fuzzers
+    # and the benchmarks: no part of the program may include them.
+    "reference": {"reference", "rule", "random"},
 }
 ANYTHING = {"bench", "fuzz", "tests"}
 
@@ -73,6 +78,18 @@ class LayoutTest(unittest.TestCase):
                     allowed = top in BELOW[folder]
                 if not allowed:
                     wrong.append(f"{path} includes {included}")
+        self.assertEqual(wrong, [])
+
+    def test_front_doors_open_onto_front_doors_alone(self):
+        # A front end sees whatever its front doors include, so a front door
+        # may include only other front doors: the lane engine's options, say,
+        # stay out of the front ends' sight however they are reached.
+        texts = {path: text for _, path, text in sources()}
+        wrong = []
+        for door in sorted(FRONT_DOORS):
+            for included in INCLUDE.findall(texts[door]):
+                if included not in FRONT_DOORS:
+                    wrong.append(f"{door} includes {included}")
         self.assertEqual(wrong, [])
 
     KERNEL_PARTS = (

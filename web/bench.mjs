@@ -1,5 +1,5 @@
 // The page's engine in headless Chromium against the straightforward engine
-// (the program's own run_trial, once per trial) on the bench's decks, side
+// (run_trial, once per trial) on the bench's decks, side
 // by side in one run. The page's engine is the worker the page starts,
 // built from the same text the page carries, each batch one request of the
 // whole batch from seed 1; its tallies and end state are checked against

@@ -1,31 +1,30 @@
 #include "web/page_engine.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "batch/batch.h"
 #include "odds/exact_odds.h"
+#include "odds/exact_table.h"
 #include "odds/percentage.h"
-#include "odds/report.h"
 #include "random/random_source.h"
 #include "rule/batch_tallies.h"
-#include "rule/rule.h"
 
 namespace {
 
 using namespace handodds;
 
-// The page has no threads: a worker deals on its own thread, and the best
-// vector unit the build has is taken.
-LaneEngineOptions page_options() {
-  LaneEngineOptions options = default_lane_options();
-  options.threads = 1;
-  return options;
-}
-
-std::string& text_of(int which) {
-  static std::string texts[4];
-  return texts[which];
+// Every percentage the page shows lies from 0 to 100 and fits its cell; a
+// text that did not would be cut, so it stops the engine instead.
+void fill_figures(const std::array<double, kReportLines>& percentages,
+                  PageFigures& out) {
+  for (int line = 0; line < kReportLines; ++line) {
+    const std::string text = format_percentage(percentages[line]);
+    if (text.size() >= sizeof out.figures[line]) std::abort();
+    std::memcpy(out.figures[line], text.c_str(), text.size() + 1);
+  }
 }
 
 }  // namespace
@@ -46,50 +45,49 @@ int page_targets_allowed(int32_t deck, int32_t targets) {
   return batch_parameters_valid(deck, targets);
 }
 
-const char* page_run(int32_t deck, int32_t targets, int32_t trials,
-                     uint32_t state) {
-  static const LaneEngineOptions options = page_options();
+// The page's worker deals on a thread of its own, with no threads to start.
+const PageBatch* page_run(int32_t deck, int32_t targets, int32_t trials,
+                          uint32_t state) {
+  static PageBatch batch;
   RandomSource rng;
   rng.state = state;
-  const BatchTallies t = run_batch_with(deck, targets, trials, rng, options);
-  std::string& text = text_of(0);
-  text = std::to_string(t.at_least_one);
-  for (const int32_t n : t.exactly) text += ',' + std::to_string(n);
-  text += ',' + std::to_string(rng.state);
-  return text.c_str();
+  const BatchTallies t =
+      run_batch_on_calling_thread(deck, targets, trials, rng);
+  batch.tallies[0] = t.at_least_one;
+  for (int n = 0; n < kMaxTargetsDealt; ++n)
+    batch.tallies[n + 1] = t.exactly[n];
+  batch.state = rng.state;
+  return &batch;
 }
 
-const char* page_report(int32_t trial_count, int32_t at_least_one, int32_t e1,
-                        int32_t e2, int32_t e3, int32_t e4, int32_t e5,
-                        int32_t e6) {
-  BatchTallies t;
-  t.trial_count = trial_count;
-  t.at_least_one = at_least_one;
-  t.exactly = {e1, e2, e3, e4, e5, e6};
-  std::string& text = text_of(1);
-  text = format_report_lines(report_percentages(t), LabelEncoding::kUtf8);
-  return text.c_str();
+const char* page_label(int32_t line) {
+  return report_label(line, LabelEncoding::kUtf8);
 }
 
-const char* page_exact(int32_t deck, int32_t targets) {
-  std::string& text = text_of(2);
-  text = format_report_lines(exact_percentages(deck, targets),
-                             LabelEncoding::kUtf8);
-  return text.c_str();
+const PageFigures* page_report(int32_t trial_count, int32_t e1, int32_t e2,
+                               int32_t e3, int32_t e4, int32_t e5, int32_t e6) {
+  static PageFigures report;
+  fill_figures(report_percentages(
+                   tallies_from_counts(trial_count, {e1, e2, e3, e4, e5, e6})),
+               report);
+  return &report;
 }
 
-const char* page_table(int32_t deck) {
-  std::string& text = text_of(3);
-  text.clear();
-  for (int32_t targets = min_target_count(deck); targets <= kMaxTargetCount;
-       ++targets) {
-    const std::array<double, kReportLines> p = exact_percentages(deck, targets);
-    text += std::to_string(targets);
-    for (const double value : p) text += ' ' + format_percentage(value);
-    text += '\n';
-    if (format_percentage(p[0]) == "100.000000") break;
+const PageFigures* page_exact(int32_t deck, int32_t targets) {
+  static PageFigures exact;
+  fill_figures(exact_percentages(deck, targets), exact);
+  return &exact;
+}
+
+const PageTable* page_table(int32_t deck) {
+  static PageTable table;
+  const std::vector<ExactRow> rows = exact_table(deck);
+  table.rows = static_cast<int32_t>(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    table.row[i].targets = rows[i].targets;
+    fill_figures(rows[i].percentages, table.row[i].figures);
   }
-  return text.c_str();
+  return &table;
 }
 
 int32_t page_fewest_targets(int32_t deck, int32_t whole, const char* decimals) {

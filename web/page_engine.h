@@ -2,10 +2,59 @@
 #define HANDODDS_WEB_PAGE_ENGINE_H_
 
 // What the web page asks of the engine, as plain C functions the page's
-// worker calls. Every text returned lives until the next call of the same
-// function; the worker copies it out at once.
+// worker calls. Numbers cross as numbers: arguments, results, and records in
+// the engine's memory whose layout is stated here alone (worker.js reads
+// them by these offsets; page_engine_test.cpp holds them). Text crosses only
+// where the page shows it, as NUL-ended UTF-8 in the records' cells.
+//
+// A record returned lives until the next call of the same function: each
+// function has a record of its own.
 
+#include <cstddef>
 #include <cstdint>
+
+#include "odds/report.h"
+#include "rule/rule.h"
+
+// One figure as the page shows it: the digits as the console prints them
+// ("100.000000" at the widest), ended by a NUL.
+constexpr int kPageFigureBytes = 12;
+
+// What page_run gives: the tallies in report order (at least one target
+// card, then exactly one to six) and the generator's state after the last
+// value taken. Nine 32-bit words.
+struct PageBatch {
+  int32_t tallies[handodds::kReportLines];
+  uint32_t state;
+};
+static_assert(offsetof(PageBatch, tallies) == 0 &&
+                  offsetof(PageBatch, state) == 28 && sizeof(PageBatch) == 32,
+              "worker.js reads a PageBatch as eight 32-bit words");
+
+// The seven figures of a report or of a table's row, in report order, each
+// in a cell of kPageFigureBytes bytes.
+struct PageFigures {
+  char figures[handodds::kReportLines][kPageFigureBytes];
+};
+static_assert(sizeof(PageFigures) == 84,
+              "worker.js reads a PageFigures as seven 12-byte cells");
+
+// One row of a deck's table: the target count, then its seven figures.
+struct PageTableRow {
+  int32_t targets;
+  PageFigures figures;
+};
+static_assert(offsetof(PageTableRow, figures) == 4 &&
+                  sizeof(PageTableRow) == 88,
+              "worker.js reads a PageTableRow as a word and 84 bytes");
+
+// A deck's table: `rows` rows, at most one per target count.
+struct PageTable {
+  int32_t rows;
+  PageTableRow row[handodds::kMaxTargetCount + 1];
+};
+static_assert(offsetof(PageTable, row) == 4,
+              "worker.js reads a PageTable's row count, then its rows");
 
 extern "C" {
 
@@ -19,30 +68,30 @@ int32_t page_min_targets(int32_t deck);
 int page_targets_allowed(int32_t deck, int32_t targets);
 
 // Runs `trials` trials (1 or more) of the deck from generator state `state`
-// on the calling thread and gives "at_least_one,e1,e2,e3,e4,e5,e6,state":
-// the tallies and the state after the last value taken. A batch run in
-// pieces, each from the state the last one ended in, tallies exactly as
-// the whole batch run at once. Requires batch_parameters_valid(deck,
-// targets).
-const char* page_run(int32_t deck, int32_t targets, int32_t trials,
-                     uint32_t state);
-
-// The report's seven lines for tallies (label, number text, "%", each line
-// ended by a line feed), labels in UTF-8, digits as the console prints
-// them. Requires trial_count > 0.
-const char* page_report(int32_t trial_count, int32_t at_least_one, int32_t e1,
-                        int32_t e2, int32_t e3, int32_t e4, int32_t e5,
-                        int32_t e6);
-
-// The exact odds of the deck as the same seven lines. Requires
+// on the calling thread and gives their tallies and the state after them. A
+// batch run in pieces, each from the state the last one ended in, tallies
+// exactly as the whole batch run at once. Requires
 // batch_parameters_valid(deck, targets).
-const char* page_exact(int32_t deck, int32_t targets);
+const PageBatch* page_run(int32_t deck, int32_t targets, int32_t trials,
+                          uint32_t state);
 
-// The deck's table of exact odds, as handodds-exact DECK prints it: one row
-// a line, "targets p0 p1 ... p6" with the seven number texts, from the
-// fewest target cards the deck allows up to the first count whose odds of
-// at least one print as 100.000000. Requires page_deck_allowed(deck).
-const char* page_table(int32_t deck);
+// The label of report line `line` (0 for at least one, 1..6 for exactly one
+// to six) in UTF-8; it lives as long as the engine. Requires
+// 0 <= line < kReportLines.
+const char* page_label(int32_t line);
+
+// The report's seven figures for a batch of `trial_count` trials that dealt
+// exactly one to six target cards e1 to e6 times. Requires trial_count > 0.
+const PageFigures* page_report(int32_t trial_count, int32_t e1, int32_t e2,
+                               int32_t e3, int32_t e4, int32_t e5, int32_t e6);
+
+// The exact odds of the deck as the report's seven figures. Requires
+// batch_parameters_valid(deck, targets).
+const PageFigures* page_exact(int32_t deck, int32_t targets);
+
+// The deck's table of exact odds (odds/exact_table.h), as handodds-exact
+// DECK prints it. Requires page_deck_allowed(deck).
+const PageTable* page_table(int32_t deck);
 
 // The fewest target cards whose exact odds of at least one target card are
 // whole.decimals per cent or more, -1 when no count reaches it. `decimals`

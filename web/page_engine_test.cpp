@@ -2,24 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "batch/reference_engine.h"
-#include "odds/exact_odds.h"
-#include "odds/report.h"
 #include "random/random_source.h"
+#include "reference/reference_engine.h"
 
 namespace handodds {
 namespace {
 
-std::vector<int64_t> numbers(const std::string& text) {
-  std::vector<int64_t> values;
-  std::stringstream in(text);
-  std::string cell;
-  while (std::getline(in, cell, ',')) values.push_back(std::stoll(cell));
-  return values;
+using Figures = std::vector<std::string>;
+
+Figures figures_of(const PageFigures& f) {
+  return Figures(std::begin(f.figures), std::end(f.figures));
 }
 
 // A batch dealt by the page in pieces, each from the state the last one
@@ -41,14 +36,12 @@ TEST(PageEngineTest, PiecesTallyAsTheWholeBatch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.deck << "/" << c.targets);
     uint32_t state = page_seeded_state(c.seed);
-    std::vector<int64_t> sums(7, 0);
+    std::array<int64_t, kReportLines> sums{};
     int32_t total = 0;
     for (const int32_t piece : c.pieces) {
-      const std::vector<int64_t> v =
-          numbers(page_run(c.deck, c.targets, piece, state));
-      ASSERT_EQ(v.size(), 8u);
-      for (int i = 0; i < 7; ++i) sums[i] += v[i];
-      state = static_cast<uint32_t>(v[7]);
+      const PageBatch* batch = page_run(c.deck, c.targets, piece, state);
+      for (int i = 0; i < kReportLines; ++i) sums[i] += batch->tallies[i];
+      state = batch->state;
       total += piece;
     }
     RandomSource rng;
@@ -61,26 +54,84 @@ TEST(PageEngineTest, PiecesTallyAsTheWholeBatch) {
   }
 }
 
-TEST(PageEngineTest, ReportAndExactOddsAreTheConsolesLines) {
-  BatchTallies t;
-  t.trial_count = 1000;
-  t.at_least_one = 419;
-  t.exactly = {360, 56, 3, 0, 0, 0};
-  EXPECT_EQ(page_report(1000, 419, 360, 56, 3, 0, 0, 0),
-            format_report_lines(report_percentages(t), LabelEncoding::kUtf8));
-  EXPECT_EQ(page_exact(40, 3), format_report_lines(exact_percentages(40, 3),
-                                                   LabelEncoding::kUtf8));
+TEST(PageEngineTest, ReportAndExactOddsAreTheConsolesFigures) {
+  EXPECT_EQ(figures_of(*page_report(1000, 360, 56, 3, 0, 0, 0)),
+            (Figures{"41.900000", "36.000000", "5.600000", "0.300000",
+                     "0.000000", "0.000000", "0.000000"}));
+  // At least one is worked out from the six counts.
+  EXPECT_EQ(figures_of(*page_report(3, 1, 1, 1, 0, 0, 0)),
+            (Figures{"100.000000", "33.333333", "33.333333", "33.333333",
+                     "0.000000", "0.000000", "0.000000"}));
+  EXPECT_EQ(figures_of(*page_exact(40, 3)),
+            (Figures{"41.877120", "36.358464", "5.314586", "0.204070",
+                     "0.000000", "0.000000", "0.000000"}));
+  EXPECT_EQ(std::string(page_label(0)), "\xE5\xAD\x98\xE5\x9C\xA8");  // 存在
+  EXPECT_EQ(std::string(page_label(6)), "\xE5\x85\xAD\xE6\x9E\x9A");  // 六枚
 }
 
 TEST(PageEngineTest, TableRunsUpToTheFirstCertainCount) {
-  const std::string table = page_table(40);
-  EXPECT_EQ(table.rfind("0 0.000000 0.000000", 0), 0u);
-  EXPECT_NE(table.find("\n3 41.877120 36.358464 5.314586 0.204070 "),
-            std::string::npos);
-  const size_t last = table.rfind('\n', table.size() - 2);
-  EXPECT_EQ(table.substr(last + 1).rfind("34 100.000000 ", 0), 0u) << table;
+  const PageTable* table = page_table(40);
+  ASSERT_EQ(table->rows, 35);
+  EXPECT_EQ(table->row[0].targets, 0);
+  EXPECT_EQ(figures_of(table->row[0].figures)[0], "0.000000");
+  EXPECT_EQ(table->row[3].targets, 3);
+  EXPECT_EQ(figures_of(table->row[3].figures), figures_of(*page_exact(40, 3)));
+  EXPECT_EQ(table->row[34].targets, 34);
+  EXPECT_EQ(figures_of(table->row[34].figures)[0], "100.000000");
   // A deck of 7 cards starts at its fewest allowed count.
-  EXPECT_EQ(std::string(page_table(7)).rfind("2 ", 0), 0u);
+  table = page_table(7);
+  EXPECT_EQ(table->rows, 1);
+  EXPECT_EQ(table->row[0].targets, 2);
+}
+
+// Each function's record lives until its own next call, whatever else the
+// worker asks in between.
+TEST(PageEngineTest, RecordsLiveUntilTheNextCallOfTheSameFunction) {
+  const PageFigures* report = page_report(1000, 360, 56, 3, 0, 0, 0);
+  const PageFigures* exact = page_exact(9, 0);
+  const PageTable* table = page_table(6);
+  const PageBatch* batch = page_run(40, 3, 1000, page_seeded_state(1));
+  const PageBatch kept = *batch;
+  const Figures report_figures = figures_of(*report);
+  const Figures exact_figures = figures_of(*exact);
+
+  const struct {
+    const char* call;
+    void (*make)();
+  } others[] = {
+      {"page_report", [] { page_report(7, 1, 2, 3, 0, 0, 1); }},
+      {"page_exact", [] { page_exact(200, 1); }},
+      {"page_table", [] { page_table(200); }},
+      {"page_run", [] { page_run(6, 6, 5, 1u); }},
+      {"page_label", [] { page_label(3); }},
+      {"page_fewest_targets", [] { page_fewest_targets(40, 50, "5"); }},
+  };
+  for (const auto& other : others) {
+    SCOPED_TRACE(other.call);
+    other.make();
+    const std::string name = other.call;
+    if (name != "page_report") {
+      EXPECT_EQ(figures_of(*report), report_figures);
+    }
+    if (name != "page_exact") {
+      EXPECT_EQ(figures_of(*exact), exact_figures);
+    }
+    if (name != "page_table") {
+      EXPECT_EQ(table->rows, 1);
+      EXPECT_EQ(table->row[0].targets, 1);
+    }
+    if (name != "page_run") {
+      EXPECT_EQ(std::vector<int32_t>(std::begin(batch->tallies),
+                                     std::end(batch->tallies)),
+                std::vector<int32_t>(std::begin(kept.tallies),
+                                     std::end(kept.tallies)));
+      EXPECT_EQ(batch->state, kept.state);
+    }
+    report = page_report(1000, 360, 56, 3, 0, 0, 0);
+    exact = page_exact(9, 0);
+    table = page_table(6);
+    batch = page_run(40, 3, 1000, page_seeded_state(1));
+  }
 }
 
 TEST(PageEngineTest, LimitsAndFewestTargets) {

@@ -11,19 +11,27 @@ const handoddsApi = createHandoddsEngine().then((m) => {
   const minTargets = m.cwrap('page_min_targets', 'number', ['number']);
   const targetsAllowed =
       m.cwrap('page_targets_allowed', 'number', ['number', 'number']);
-  const run = m.cwrap('page_run', 'string',
+  const run = m.cwrap('page_run', 'number',
                       ['number', 'number', 'number', 'number']);
-  const report = m.cwrap('page_report', 'string', Array(8).fill('number'));
-  const exact = m.cwrap('page_exact', 'string', ['number', 'number']);
-  const table = m.cwrap('page_table', 'string', ['number']);
+  const label = m.cwrap('page_label', 'string', ['number']);
+  const report = m.cwrap('page_report', 'number', Array(7).fill('number'));
+  const exact = m.cwrap('page_exact', 'number', ['number', 'number']);
+  const table = m.cwrap('page_table', 'number', ['number']);
   const fewest = m.cwrap('page_fewest_targets', 'number',
                          ['number', 'number', 'string']);
 
-  // Report lines "<label><number>%" as {label, number}.
-  const lines = (text) => text.trimEnd().split('\n').map((line) => {
-    const m = /^(.*?)(-?[0-9]+\.[0-9]{6})%$/.exec(line);
-    return {label: m[1], number: m[2]};
-  });
+  // The records of web/page_engine.h, read at the address a call gives
+  // (the views are taken after the call, as the memory may have grown).
+  const REPORT_LINES = 7;
+  const FIGURE_BYTES = 12;   // kPageFigureBytes
+  const FIGURES_BYTES = REPORT_LINES * FIGURE_BYTES;  // PageFigures
+  const ROW_BYTES = 4 + FIGURES_BYTES;                 // PageTableRow
+  const labels = Array.from({length: REPORT_LINES}, (_, i) => label(i));
+  const figures = (at) => Array.from({length: REPORT_LINES},
+      (_, i) => m.UTF8ToString(at + i * FIGURE_BYTES));
+  // A report's seven lines as {label, number}.
+  const lines = (at) => figures(at).map((number, i) =>
+    ({label: labels[i], number}));
 
   return {
     limits(deck, targets) {
@@ -35,16 +43,25 @@ const handoddsApi = createHandoddsEngine().then((m) => {
       };
     },
     seededState(seed) { return seededState(seed) >>> 0; },
+    // PageBatch: seven tallies, then the state, each a 32-bit word.
     run(deck, targets, trials, state) {
-      const values = run(deck, targets, trials, state).split(',').map(Number);
-      return {tallies: values.slice(0, 7), state: values[7] >>> 0};
+      const at = run(deck, targets, trials, state) >> 2;
+      return {tallies: Array.from(m.HEAP32.subarray(at, at + REPORT_LINES)),
+              state: m.HEAPU32[at + REPORT_LINES]};
     },
-    report(trialCount, tallies) { return lines(report(trialCount, ...tallies)); },
+    // The tallies in report order; the engine works out the first, at least
+    // one, from the six after it.
+    report(trialCount, tallies) {
+      return lines(report(trialCount, ...tallies.slice(1)));
+    },
     exact(deck, targets) { return lines(exact(deck, targets)); },
+    // PageTable: the row count, then the rows.
     table(deck) {
-      return table(deck).trimEnd().split('\n').map((row) => {
-        const cells = row.split(' ');
-        return {targets: Number(cells[0]), numbers: cells.slice(1)};
+      const at = table(deck);
+      const rows = m.HEAP32[at >> 2];
+      return Array.from({length: rows}, (_, i) => {
+        const row = at + 4 + i * ROW_BYTES;
+        return {targets: m.HEAP32[row >> 2], numbers: figures(row + 4)};
       });
     },
     fewest(deck, whole, decimals) { return fewest(deck, whole, decimals); },

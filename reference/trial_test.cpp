@@ -1,4 +1,4 @@
-#include "rule/trial.h"
+#include "reference/trial.h"
 
 #include <gtest/gtest.h>
 

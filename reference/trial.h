@@ -1,5 +1,5 @@
-#ifndef HANDODDS_RULE_TRIAL_H_
-#define HANDODDS_RULE_TRIAL_H_
+#ifndef HANDODDS_REFERENCE_TRIAL_H_
+#define HANDODDS_REFERENCE_TRIAL_H_
 
 #include <array>
 #include <cstdint>
@@ -58,4 +58,4 @@ int32_t run_trial_from(const DeckTable& deck, int32_t deck_size,
 
 }  // namespace handodds
 
-#endif  // HANDODDS_RULE_TRIAL_H_
+#endif  // HANDODDS_REFERENCE_TRIAL_H_

@@ -1,4 +1,4 @@
-#include "batch/reference_engine.h"
+#include "reference/reference_engine.h"
 
 namespace handodds {
 namespace {
@@ -43,14 +43,12 @@ BatchTallies one_trial_at_a_time(int32_t deck_size, int32_t target_count,
                                  int32_t trial_count, RandomSource& rng) {
   DeckTable deck;
   build_deck(deck_size, target_count, deck);
-  BatchTallies tallies;
-  tallies.trial_count = trial_count;
+  std::array<int32_t, kMaxTargetsDealt> exactly{};
   for (int32_t t = 0; t < trial_count; ++t) {
     const int32_t c = trial(deck, deck_size, rng);
-    if (c > 0) ++tallies.at_least_one;
-    if (c >= 1 && c <= 6) ++tallies.exactly[c - 1];
+    if (c >= 1 && c <= kMaxTargetsDealt) ++exactly[c - 1];
   }
-  return tallies;
+  return tallies_from_counts(trial_count, exactly);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "rule/trial.h"
+#include "reference/trial.h"
 
 namespace handodds {
 
