@@ -13,6 +13,10 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 # What each front end may include besides its own folder.
 FRONT_DOORS = {
     "batch/batch.h",
+    "deck/deck_description.h",
+    "deck/deck_solver.h",
+    "deck/deck_vary.h",
+    "deck/exact_fraction.h",
     "odds/exact_odds.h",
     "odds/percentage.h",
     "odds/report.h",
@@ -31,6 +35,7 @@ BELOW = {
     "lanes": {"lanes", "rule", "random", "threads"},
     "batch": {"batch", "lanes", "rule", "random"},
     "odds": {"odds", "rule"},
+    "deck": {"deck", "odds", "rule"},
 }
 ANYTHING = {"bench", "fuzz", "tests"}
 
