@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "console/deck_command.h"
 #include "console/exact_args.h"
 #include "console/exact_output.h"
 #include "odds/exact_odds.h"
@@ -83,7 +84,8 @@ CommandOutcome success(std::string out) {
 }  // namespace
 
 CommandOutcome run_exact_command(const std::vector<std::string>& args,
-                                 const OutputDevice& device) {
+                                 const OutputDevice& device,
+                                 DeckFileReader reader) {
   ExactRequest request;
   std::string error;
   if (!parse_exact_args(args, request, error)) return usage_error(error);
@@ -113,6 +115,10 @@ CommandOutcome run_exact_command(const std::vector<std::string>& args,
       }
       return success(std::to_string(*targets) + "\n");
     }
+    case ExactRequest::Mode::kDeckReport:
+    case ExactRequest::Mode::kDeckVary:
+    case ExactRequest::Mode::kDeckAtLeast:
+      return run_deck_command(request, device, reader);
     case ExactRequest::Mode::kTable:
       break;
   }
