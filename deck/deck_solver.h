@@ -32,7 +32,7 @@ enum class DeckDetail {
 
 // The counting is refused beyond this many states, which keeps every answer
 // within about a second; see the benchmarks.
-inline constexpr int64_t kDeckMaxStates = 4000000;
+inline constexpr int64_t kDeckMaxStates = 1000000;
 
 struct DeckSolving {
   bool ok = false;
