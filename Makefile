@@ -62,6 +62,8 @@ fuzz:
 BENCH_ARGS ?=
 bench: build
 	./$(BUILD_DIR)/handodds_bench $(BENCH_ARGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target handodds_deck_bench
+	./$(BUILD_DIR)/handodds_deck_bench
 
 # Statically linked, so the two files run on a bare Windows 10 or later.
 windows:

@@ -316,8 +316,9 @@ int32_t bits_needed(const DeckDescription& d) {
   return bits;
 }
 
-bool count_any_width(const Pass& pass, int64_t& budget, PassResult& result) {
-  const int32_t bits = bits_needed(*pass.d);
+bool count_any_width(const Pass& pass, int64_t& budget, int32_t min_bits,
+                     PassResult& result) {
+  const int32_t bits = std::max(bits_needed(*pass.d), min_bits);
   if (bits <= 128) return count_pass<u128>(pass, budget, result);
   if (bits <= 256) return count_pass<Fixed<256>>(pass, budget, result);
   if (bits <= 512) return count_pass<Fixed<512>>(pass, budget, result);
@@ -328,7 +329,7 @@ bool count_any_width(const Pass& pass, int64_t& budget, PassResult& result) {
 }  // namespace
 
 DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
-                       int64_t max_states) {
+                       int64_t max_states, int32_t min_bits) {
   DeckSolving solving;
   // A group's cap: one past the largest count any condition names, beyond
   // which the question cannot tell counts apart; 0 for a group no condition
@@ -378,7 +379,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   odds.held.resize(detail == DeckDetail::kFull ? d.groups.size() : 0);
   for (size_t i = 0; i < passes.size(); ++i) {
     PassResult result;
-    if (!count_any_width(passes[i], budget, result)) {
+    if (!count_any_width(passes[i], budget, min_bits, result)) {
       solving.refusal.problem = DeckProblem::kTooComplex;
       solving.refusal.values = {std::to_string(max_states)};
       return solving;

@@ -159,6 +159,22 @@ TEST(DeckSolverTest, MatchesEveryOrderDealtByTheRules) {
   }
 }
 
+TEST(DeckSolverTest, EveryIntegerWidthGivesTheSameFractions) {
+  for (const char* text : {kDescriptions[4], kDescriptions[10]}) {
+    SCOPED_TRACE(text);
+    const DeckReading reading = read_deck_description(text);
+    ASSERT_TRUE(reading.ok);
+    const DeckSolving narrow = solve_deck(reading.description);
+    ASSERT_TRUE(narrow.ok);
+    for (const int32_t bits : {256, 512, 1024, 1408}) {
+      const DeckSolving wide = solve_deck(
+          reading.description, DeckDetail::kFull, kDeckMaxStates, bits);
+      ASSERT_TRUE(wide.ok);
+      expect_same(narrow.odds, wide.odds);
+    }
+  }
+}
+
 TEST(DeckSolverTest, EveryHandSizeMatchesTheLongWay) {
   for (int32_t hand = 1; hand <= 9; ++hand) {
     SCOPED_TRACE(hand);

@@ -41,9 +41,11 @@ Fraction sum(const Fraction& a, const Fraction& b) {
   return {a.n * b.d + b.n * a.d, a.d * b.d};
 }
 
-void check_text(const std::string& text) {
+// No control characters but, where lines are allowed, line feeds.
+void check_text(const std::string& text, bool lines = false) {
   for (const char c : text) {
     const unsigned char byte = static_cast<unsigned char>(c);
+    if (lines && c == '\n') continue;
     if (byte < 0x20 || byte == 0x7F) std::abort();
   }
 }
@@ -85,10 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const ExactFraction& c : counts) total = sum(total, value(c));
     if (total.n != total.d) std::abort();
   }
-  check_text(handodds::format_deck_report(d, odds, true));
+  check_text(handodds::format_deck_report(d, odds, true), true);
   // The quick view of the question must agree with the full count.
-  const handodds::DeckSolving quick = handodds::solve_deck(
-      d, handodds::DeckDetail::kQuestionOnly, kFuzzStates);
+  const handodds::DeckSolving quick =
+      handodds::solve_deck(d, handodds::DeckDetail::kQuestionOnly, kFuzzStates);
   if (quick.ok && quick.odds.question != odds.question) std::abort();
   return 0;
 }
