@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,23 +35,42 @@ double now() {
       .count();
 }
 
-// Seconds one call of `work` takes: the median of `repetitions` runs.
-double seconds(const std::function<void()>& work, int repetitions,
-               double least = 0.02) {
-  std::vector<double> runs;
-  for (int r = 0; r < repetitions; ++r) {
+// What one call of `work` takes, in seconds of the clock and of the
+// processor (which a machine busy with other work inflates less): the
+// medians of `repetitions` runs, after a warm-up run (a WebAssembly engine
+// compiles hot code again while it runs).
+struct Time {
+  double wall;
+  double cpu;
+};
+
+Time seconds(const std::function<void()>& work, int repetitions,
+             double least = 0.02) {
+  std::vector<double> walls;
+  std::vector<double> cpus;
+  for (int r = -1; r < repetitions; ++r) {
     int calls = 0;
     const double start = now();
+    const std::clock_t cpu_start = std::clock();
     double elapsed = 0;
     do {
       work();
       ++calls;
       elapsed = now() - start;
     } while (elapsed < least);
-    runs.push_back(elapsed / calls);
+    if (r < 0) continue;
+    walls.push_back(elapsed / calls);
+    cpus.push_back(static_cast<double>(std::clock() - cpu_start) /
+                   CLOCKS_PER_SEC / calls);
   }
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
+  std::sort(walls.begin(), walls.end());
+  std::sort(cpus.begin(), cpus.end());
+  return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+}
+
+void print_ms(const char* what, const Time& t) {
+  std::printf("%s: %.3f ms (processor %.3f ms)\n", what, 1e3 * t.wall,
+              1e3 * t.cpu);
 }
 
 DeckDescription read(const std::string& text) {
@@ -90,10 +110,13 @@ struct Heavy {
 
 std::vector<Heavy> heavy_descriptions() {
   return {
-      {"200 cards, hand 20, 8 groups of 20, want all >= 4",
-       "deck 200\nhand 20\n" + groups_text(8, 20, 4)},
-      {"200 cards, hand 20, 8 groups of 20, want all >= 5",
-       "deck 200\nhand 20\n" + groups_text(8, 20, 5)},
+      {"200 cards, hand 19, 6 groups of 12 each wanted >= 2, a draw card of 3 "
+       "drawing 2 (the heaviest answered found)",
+       "deck 200\nhand 19\ndraw x 3 2\n" + groups_text(6, 12, 2)},
+      {"200 cards, hand 20, 8 groups of 20 each wanted >= 2",
+       "deck 200\nhand 20\n" + groups_text(8, 20, 2)},
+      {"200 cards, hand 20, 8 groups of 20 each wanted >= 20",
+       "deck 200\nhand 20\n" + groups_text(8, 20, 20)},
       {"200 cards, hand 20, 8 groups of 10, 4 draw kinds of 10 each always",
        "deck 200\nhand 20\n"
        "draw d0 10 10 each always\ndraw d1 10 10 each always\n"
@@ -104,8 +127,6 @@ std::vector<Heavy> heavy_descriptions() {
        "draw d0 25 10 each always\ndraw d1 25 10 each always\n"
        "draw d2 25 10 each always\ndraw d3 25 10 each always\n"
        "want a>=1\n"},
-      {"200 cards, hand 20, 8 groups of 20, want all >= 20",
-       "deck 200\nhand 20\n" + groups_text(8, 20, 20)},
   };
 }
 
@@ -124,54 +145,46 @@ int main(int argc, char** argv) {
     }
   }
   const DeckDescription typical = read(kTypical);
-  std::printf("typical description (full report): %.3f ms\n",
-              1e3 * seconds([&] { solve_deck(typical); }, repetitions));
-  std::printf(
-      "typical description (the question alone): %.3f ms\n",
-      1e3 * seconds([&] { solve_deck(typical, DeckDetail::kQuestionOnly); },
-                    repetitions));
-  std::printf("--vary starter, 0 to 20 copies: %.3f ms\n",
-              1e3 * seconds(
-                        [&] {
-                          for (int32_t c = 0; c <= 20; ++c) {
-                            solve_deck(with_copies(typical, 0, c),
-                                       DeckDetail::kQuestionOnly);
-                          }
-                        },
-                        repetitions));
-  std::printf("whole --vary starter table (%d rows): %.3f ms\n",
-              static_cast<int>(vary_group(typical, 0).rows.size()),
-              1e3 * seconds([&] { vary_group(typical, 0); }, repetitions));
+  print_ms("typical description (full report)",
+           seconds([&] { solve_deck(typical); }, repetitions));
+  print_ms("typical description (the question alone)",
+           seconds([&] { solve_deck(typical, DeckDetail::kQuestionOnly); },
+                   repetitions));
+  print_ms("--vary starter, 0 to 20 copies",
+           seconds(
+               [&] {
+                 for (int32_t c = 0; c <= 20; ++c) {
+                   solve_deck(with_copies(typical, 0, c),
+                              DeckDetail::kQuestionOnly);
+                 }
+               },
+               repetitions));
+  const std::string whole = "whole --vary starter table (" +
+                            std::to_string(vary_group(typical, 0).rows.size()) +
+                            " rows)";
+  print_ms(whole.c_str(),
+           seconds([&] { vary_group(typical, 0); }, repetitions));
   for (const int32_t bits : {128, 256, 512, 1024, 1408}) {
-    std::printf("typical description in %4d-bit integers: %.3f ms\n", bits,
-                1e3 * seconds(
-                          [&] {
-                            solve_deck(typical, DeckDetail::kFull,
-                                       kDeckMaxStates, bits);
-                          },
-                          repetitions));
+    const std::string what =
+        "typical description in " + std::to_string(bits) + "-bit integers";
+    print_ms(what.c_str(), seconds(
+                               [&] {
+                                 solve_deck(typical, DeckDetail::kFull,
+                                            kDeckMaxStates, bits);
+                               },
+                               repetitions));
   }
   const DeckDescription console = console_question(40, 3);
   std::printf("console question 40/3: solver %.2f us, exact_odds %.3f us\n",
-              1e6 * seconds([&] { solve_deck(console); }, repetitions),
-              1e6 * seconds([&] { exact_odds(40, 3); }, repetitions));
-  std::printf("every console question, decks 6 to 200: solver %.1f ms\n",
-              1e3 * seconds(
-                        [&] {
-                          for (int32_t n = 6; n <= 200; ++n) {
-                            for (int32_t k = 0; k < 200; k += 10) {
-                              solve_deck(console_question(n, k));
-                            }
-                          }
-                        },
-                        1, 0));
+              1e6 * seconds([&] { solve_deck(console); }, repetitions).wall,
+              1e6 * seconds([&] { exact_odds(40, 3); }, repetitions).wall);
   for (const Heavy& heavy : heavy_descriptions()) {
     const DeckDescription d = read(heavy.text);
     DeckSolving solving;
-    const double t = seconds([&] { solving = solve_deck(d); }, 1, 0);
+    const Time t = seconds([&] { solving = solve_deck(d); }, 1, 0);
     std::printf(
-        "%s: %.3f s, %s (%lld states)\n", heavy.what, t,
-        solving.ok ? "answered" : "refused at the budget",
+        "%s: %.3f s (processor %.3f s), %s (%lld states)\n", heavy.what, t.wall,
+        t.cpu, solving.ok ? "answered" : "refused at the budget",
         static_cast<long long>(solving.ok ? solving.states : kDeckMaxStates));
   }
   return 0;

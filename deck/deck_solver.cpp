@@ -133,8 +133,9 @@ bool question_met(const DeckDescription& d, const State& s) {
 template <class Int>
 class Counter {
  public:
-  Counter(const Pass& pass, int64_t& budget)
-      : p_(pass), d_(*pass.d), budget_(budget) {
+  // Each new state takes `cost` from the budget.
+  Counter(const Pass& pass, int64_t& budget, int64_t cost)
+      : p_(pass), d_(*pass.d), budget_(budget), cost_(cost) {
     size_t tallies = 1 + d_.wants.size();
     for (const int32_t g : p_.reported) {
       offsets_.push_back(tallies);
@@ -234,7 +235,7 @@ class Counter {
       s.pending = static_cast<uint8_t>(
           std::min(d_.draws[chosen].draws, d_.deck - dealt));
     }
-    if (next_->add(key(s), s, w)) --budget_;
+    if (next_->add(key(s), s, w)) budget_ -= cost_;
   }
 
   void finish(const State& s, bool met, const Int& w) {
@@ -252,6 +253,7 @@ class Counter {
   const Pass& p_;
   const DeckDescription& d_;
   int64_t& budget_;
+  const int64_t cost_;
   std::vector<size_t> offsets_;
   std::vector<Int> tallies_;
   Int denominator_;
@@ -286,8 +288,9 @@ struct PassResult {
 };
 
 template <class Int>
-bool count_pass(const Pass& pass, int64_t& budget, PassResult& result) {
-  Counter<Int> counter(pass, budget);
+bool count_pass(const Pass& pass, int64_t& budget, int64_t cost,
+                PassResult& result) {
+  Counter<Int> counter(pass, budget, cost);
   if (!counter.run()) return false;
   result.tallies.clear();
   for (const Int& t : counter.tallies())
@@ -319,11 +322,13 @@ int32_t bits_needed(const DeckDescription& d) {
 bool count_any_width(const Pass& pass, int64_t& budget, int32_t min_bits,
                      PassResult& result) {
   const int32_t bits = std::max(bits_needed(*pass.d), min_bits);
-  if (bits <= 128) return count_pass<u128>(pass, budget, result);
-  if (bits <= 256) return count_pass<Fixed<256>>(pass, budget, result);
-  if (bits <= 512) return count_pass<Fixed<512>>(pass, budget, result);
-  if (bits <= 1024) return count_pass<Fixed<1024>>(pass, budget, result);
-  return count_pass<Fixed<1408>>(pass, budget, result);
+  // A state in the widest integers costs more of the budget: their time
+  // goes into moving the weights through memory.
+  if (bits <= 128) return count_pass<u128>(pass, budget, 1, result);
+  if (bits <= 256) return count_pass<Fixed<256>>(pass, budget, 1, result);
+  if (bits <= 512) return count_pass<Fixed<512>>(pass, budget, 1, result);
+  if (bits <= 1024) return count_pass<Fixed<1024>>(pass, budget, 2, result);
+  return count_pass<Fixed<1408>>(pass, budget, 3, result);
 }
 
 }  // namespace
@@ -353,21 +358,33 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   }
 
   // The first pass counts the question, the want lines and the groups
-  // already counted exactly; each later one, one more group uncapped.
+  // already counted exactly; each later one, one more group uncapped. When
+  // the question decides no draw (every draw card in the deck is played
+  // `always`), a hand is dealt alike whatever it holds, so a later pass
+  // needs no other group at all, and the first one none uncapped.
+  bool question_draws = false;
+  for (const DeckDrawKind& kind : d.draws) {
+    question_draws |= kind.copies > 0 && !kind.always;
+  }
   std::vector<Pass> passes;
   Pass first = base;
   first.wants = detail == DeckDetail::kFull;
+  size_t later = 0;  // the first of `capped` left to the later passes
   if (detail == DeckDetail::kFull) {
     first.reported = exact;
-    if (!capped.empty()) {
+    if (!capped.empty() && question_draws) {
       first.cap[capped[0]] = d.groups[capped[0]].copies + 1;
       first.reported.push_back(capped[0]);
+      later = 1;
     }
   }
   passes.push_back(first);
   if (detail == DeckDetail::kFull) {
-    for (size_t i = 1; i < capped.size(); ++i) {
+    for (size_t i = later; i < capped.size(); ++i) {
       Pass pass = base;
+      if (!question_draws) {
+        for (size_t g = 0; g < d.groups.size(); ++g) pass.cap[g] = 0;
+      }
       pass.cap[capped[i]] = d.groups[capped[i]].copies + 1;
       pass.reported.push_back(capped[i]);
       passes.push_back(pass);

@@ -31,7 +31,8 @@ enum class DeckDetail {
 };
 
 // The counting is refused beyond this many states, which keeps every answer
-// within about a second; see the benchmarks.
+// within about a second; see the benchmarks. A state counted in integers
+// of 1024 bits counts as two, of 1408 bits as three.
 inline constexpr int64_t kDeckMaxStates = 1000000;
 
 struct DeckSolving {
