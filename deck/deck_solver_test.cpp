@@ -146,6 +146,8 @@ const char* const kDescriptions[] = {
     "deck 10\nhand 5\ngroup a 3\ndraw x 2 2\nwant a>=0\n",
     "deck 9\nhand 2\ngroup a 3\ngroup b 2\ndraw x 2 1 each\ndraw y 1 3 always\n"
     "want a=1\nwant b>=2\n",
+    "deck 11\nhand 2\ngroup a 2\ngroup b 3\ngroup c 1\ndraw x 2 2 always\n"
+    "draw y 1 1 each always\nwant a>=1 b>=1\nwant c=1\n",
 };
 
 TEST(DeckSolverTest, MatchesEveryOrderDealtByTheRules) {
