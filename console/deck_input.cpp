@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "console/native_text.h"
+
 namespace handodds {
 
 DeckInputStatus read_deck_file(const std::string& path, size_t limit,
                                std::string& text) {
   text.clear();
-  std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  std::FILE* file = path == "-" ? stdin : open_for_reading(path);
   if (file == nullptr) return DeckInputStatus::kCannotRead;
   std::vector<char> buffer(limit + 1);
   size_t got = 0;
