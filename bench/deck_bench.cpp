@@ -37,8 +37,10 @@ double now() {
 
 // What one call of `work` takes, in seconds of the clock and of the
 // processor (which a machine busy with other work inflates less): the
-// medians of `repetitions` runs, after a warm-up run (a WebAssembly engine
-// compiles hot code again while it runs).
+// medians of `repetitions` runs, after a warm-up of 0.3 s (a WebAssembly
+// engine compiles hot code again while it runs).
+constexpr double kWarmUp = 0.3;  // seconds
+
 struct Time {
   double wall;
   double cpu;
@@ -57,7 +59,7 @@ Time seconds(const std::function<void()>& work, int repetitions,
       work();
       ++calls;
       elapsed = now() - start;
-    } while (elapsed < least);
+    } while (elapsed < (r < 0 ? kWarmUp : least));
     if (r < 0) continue;
     walls.push_back(elapsed / calls);
     cpus.push_back(static_cast<double>(std::clock() - cpu_start) /
