@@ -19,6 +19,47 @@ bool percent_in_range(const DecimalPercent& p) {
          (p.whole < 100 || (p.whole == 100 && p.decimals.empty()));
 }
 
+bool parse_deck_request(const std::string& deck_file,
+                        const std::optional<std::string>& vary,
+                        const std::optional<std::string>& at_least,
+                        const std::vector<std::string>& operands,
+                        ExactRequest& request, std::string& error) {
+  auto refuse = [&](const std::string& message) {
+    error = message;
+    return false;
+  };
+  if (!operands.empty()) {
+    return refuse("--deck cannot be used with DECK or TARGETS ('" +
+                  shown_argument(operands[0]) + "')");
+  }
+  if (deck_file.empty()) return refuse("--deck needs a FILE, or - for stdin");
+  request.deck_file = deck_file;
+  if (at_least && !vary) return refuse("--at-least with --deck needs --vary");
+  if (!vary) {
+    request.mode = ExactRequest::Mode::kDeckReport;
+    return true;
+  }
+  request.vary = *vary;
+  if (!at_least) {
+    request.mode = ExactRequest::Mode::kDeckVary;
+    return true;
+  }
+  if (request.csv) return refuse("--at-least cannot be used with --csv");
+  if (request.fractions) {
+    return refuse("--at-least cannot be used with --fractions");
+  }
+  if (!parse_percent(*at_least, request.at_least)) {
+    return refuse("P must be a number, not '" + shown_argument(*at_least) +
+                  "'");
+  }
+  if (!percent_in_range(request.at_least)) {
+    return refuse("P must be from 0 to 100, not " + shown_argument(*at_least));
+  }
+  request.at_least_text = *at_least;
+  request.mode = ExactRequest::Mode::kDeckAtLeast;
+  return true;
+}
+
 }  // namespace
 
 bool parse_number(const std::string& text, int32_t& value) {
@@ -90,6 +131,27 @@ bool parse_exact_args(const std::vector<std::string>& args,
   std::vector<std::string> operands;
   bool options_ended = false;
   std::optional<std::string> at_least;
+  std::optional<std::string> deck_file;
+  std::optional<std::string> vary;
+  // An option's value, given as `--name VALUE` or `--name=VALUE`.
+  const auto value_option = [&](size_t& i, const std::string& name,
+                                std::optional<std::string>& value,
+                                bool& matched) {
+    const std::string& arg = args[i];
+    matched = true;
+    if (arg == name) {
+      if (i + 1 == args.size()) {
+        error = "option '" + name + "' needs a value";
+        return false;
+      }
+      value = args[++i];
+    } else if (arg.rfind(name + "=", 0) == 0) {
+      value = arg.substr(name.size() + 1);
+    } else {
+      matched = false;
+    }
+    return true;
+  };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (options_ended) {
@@ -104,6 +166,8 @@ bool parse_exact_args(const std::vector<std::string>& args,
       options_ended = true;
     } else if (arg == "--csv") {
       request.csv = true;
+    } else if (arg == "--fractions") {
+      request.fractions = true;
     } else if (arg == "--at-least") {
       if (i + 1 == args.size()) {
         return refuse("option '--at-least' needs a value P");
@@ -111,12 +175,25 @@ bool parse_exact_args(const std::vector<std::string>& args,
       at_least = args[++i];
     } else if (arg.rfind("--at-least=", 0) == 0) {
       at_least = arg.substr(std::string("--at-least=").size());
+    } else if (arg.rfind("--deck", 0) == 0 || arg.rfind("--vary", 0) == 0) {
+      bool matched = false;
+      if (!value_option(i, "--deck", deck_file, matched)) return false;
+      if (!matched && !value_option(i, "--vary", vary, matched)) return false;
+      if (!matched) {
+        return refuse("unknown option '" + shown_argument(arg) + "'");
+      }
     } else if (looks_like_option(arg)) {
       return refuse("unknown option '" + shown_argument(arg) + "'");
     } else {
       operands.push_back(arg);
     }
   }
+  if (deck_file) {
+    return parse_deck_request(*deck_file, vary, at_least, operands, request,
+                              error);
+  }
+  if (vary) return refuse("--vary needs --deck FILE");
+  if (request.fractions) return refuse("--fractions needs --deck FILE");
   if (operands.empty()) return refuse("missing DECK");
   if (operands.size() > 2) {
     return refuse("too many arguments: '" + shown_argument(operands[2]) + "'");

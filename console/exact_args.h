@@ -14,9 +14,21 @@ namespace handodds {
 
 // What a command line asks for.
 struct ExactRequest {
-  enum class Mode { kHelp, kVersion, kReport, kTable, kAtLeast };
+  enum class Mode {
+    kHelp,
+    kVersion,
+    kReport,
+    kTable,
+    kAtLeast,
+    kDeckReport,   // --deck FILE
+    kDeckVary,     // --deck FILE --vary NAME
+    kDeckAtLeast,  // --deck FILE --vary NAME --at-least P
+  };
   Mode mode = Mode::kTable;
   bool csv = false;
+  bool fractions = false;  // the deck modes only
+  std::string deck_file;   // the deck modes: a path, or "-" for stdin
+  std::string vary;        // kDeckVary and kDeckAtLeast: the group's name
   int32_t deck = 0;
   int32_t targets = 0;        // kReport only
   DecimalPercent at_least;    // kAtLeast only

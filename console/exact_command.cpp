@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "console/deck_command.h"
 #include "console/exact_args.h"
 #include "console/exact_output.h"
 #include "console/version.h"
@@ -24,6 +25,8 @@ std::string help_text() {
   std::string text =
       "Usage: handodds-exact [--csv] DECK [TARGETS]\n"
       "       handodds-exact DECK --at-least P\n"
+      "       handodds-exact [--csv] [--fractions] --deck FILE [--vary NAME]\n"
+      "       handodds-exact --deck FILE --vary NAME --at-least P\n"
       "\n"
       "Prints the exact odds that a six-card opening hand holds target\n"
       "cards, for a fairly shuffled deck of DECK cards of which TARGETS are\n"
@@ -47,6 +50,15 @@ std::string help_text() {
       "terminal every row also gets a bar of its odds of at least one\n"
       "target card, drawn to the terminal's width.\n"
       "\n"
+      "With --deck, reads a description of your own deck and question from\n"
+      "FILE (- for standard input) and prints the exact odds that the\n"
+      "question is met, each want line's odds and each group's odds of\n"
+      "holding exactly 0, 1, 2, ... of it; --vary NAME prints a row for\n"
+      "every count of the group NAME instead, its copies taking the place of\n"
+      "other cards, and with --at-least P only the fewest copies whose odds\n"
+      "are P per cent or more (exit status 1 when no count reaches P). The\n"
+      "description's form is in man handodds-exact.\n"
+      "\n"
       "Options:\n"
       "  --at-least P, --at-least=P\n"
       "                print only the fewest target cards whose exact odds\n"
@@ -56,6 +68,9 @@ std::string help_text() {
       "  --csv         print the rows as comma-separated values under the\n"
       "                header targets,at_least_one,exactly_1,...,exactly_6,\n"
       "                the odds in per cent with every digit of a double.\n"
+      "  --deck FILE   the odds of the deck description in FILE.\n"
+      "  --vary NAME   with --deck: the table over the copies of group NAME.\n"
+      "  --fractions   with --deck: the exact fractions beside the per cents.\n"
       "  -h, --help    print this text.\n"
       "  --version     print the version.\n"
       "\n"
@@ -64,7 +79,8 @@ std::string help_text() {
       "target card.\n"
       "\n"
       "Exit status: 0 on success, 1 if the output cannot be written, 2 for\n"
-      "missing, malformed or out-of-range arguments.\n";
+      "missing, malformed or out-of-range arguments or a refused deck\n"
+      "description.\n";
   return text;
 }
 
@@ -85,7 +101,8 @@ CommandOutcome success(std::string out) {
 }  // namespace
 
 CommandOutcome run_exact_command(const std::vector<std::string>& args,
-                                 const OutputDevice& device) {
+                                 const OutputDevice& device,
+                                 DeckFileReader reader) {
   ExactRequest request;
   std::string error;
   if (!parse_exact_args(args, request, error)) return usage_error(error);
@@ -117,6 +134,10 @@ CommandOutcome run_exact_command(const std::vector<std::string>& args,
       }
       return success(std::to_string(*targets) + "\n");
     }
+    case ExactRequest::Mode::kDeckReport:
+    case ExactRequest::Mode::kDeckVary:
+    case ExactRequest::Mode::kDeckAtLeast:
+      return run_deck_command(request, device, reader);
     case ExactRequest::Mode::kTable:
       break;
   }

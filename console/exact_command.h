@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/deck_input.h"
 #include "console/exact_output.h"
 
 namespace handodds {
@@ -31,8 +32,11 @@ struct CommandOutcome {
 // `--version` the version.
 // Options are read in order, up to `--`; anything else is a usage error
 // with a message on standard error.
+// `--deck FILE` reads a deck description (see run_deck_command()) through
+// `reader`.
 CommandOutcome run_exact_command(const std::vector<std::string>& args,
-                                 const OutputDevice& device = {});
+                                 const OutputDevice& device = {},
+                                 DeckFileReader reader = read_deck_file);
 
 }  // namespace handodds
 

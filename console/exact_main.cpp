@@ -8,6 +8,7 @@
 
 #include "console/console_stream.h"
 #include "console/exact_command.h"
+#include "console/native_text.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ bool write_utf8(handodds::NativeStream stream, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args =
+      handodds::command_line_arguments(argc, argv);
   const handodds::CommandOutcome outcome =
       handodds::run_exact_command(args, standard_output_device());
   write_utf8(handodds::standard_error(), outcome.err);

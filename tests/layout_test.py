@@ -13,6 +13,10 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 # What each front end may include besides its own folder.
 FRONT_DOORS = {
     "batch/batch.h",
+    "deck/deck_description.h",
+    "deck/deck_solver.h",
+    "deck/deck_vary.h",
+    "deck/exact_fraction.h",
     "odds/exact_odds.h",
     "odds/exact_table.h",
     "odds/percentage.h",
@@ -36,6 +40,7 @@ BELOW = {
     # The straightforward readings of the rule, for the tests, the fuzzers
     # and the benchmarks: no part of the program may include them.
     "reference": {"reference", "rule", "random"},
+    "deck": {"deck", "odds", "rule"},
 }
 ANYTHING = {"bench", "fuzz", "tests"}
 

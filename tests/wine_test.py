@@ -285,6 +285,25 @@ class ExactTest(unittest.TestCase):
                 self.assertEqual(windows.stderr, linux.stderr)
                 self.assertEqual(windows.returncode, linux.returncode)
 
+    def test_a_deck_description_named_in_japanese(self):
+        # The arguments and the file's name reach the program in UTF-8, not
+        # through the ANSI code page.
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "\u30c7\u30c3\u30ad.txt")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write("deck 40\nhand 5\ngroup \u521d\u52d5 9\n"
+                        "draw refill 2 2 each\nwant \u521d\u52d5>=1\n")
+            for args in (["--deck", path], ["--deck", path, "--csv"],
+                         ["--deck", path, "--vary", "\u521d\u52d5"],
+                         ["--deck", path, "--vary", "\u521d\u52d5",
+                          "--at-least", "90"]):
+                with self.subTest(args=args):
+                    linux = run([LINUX_EXACT, *args])
+                    windows = run_wine([EXACT_EXE, *args], env=wine_env())
+                    self.assertEqual(linux.returncode, 0)
+                    self.assertEqual(windows.stdout, linux.stdout)
+                    self.assertEqual(windows.returncode, 0)
+
     def test_the_numbers_of_40_and_3(self):
         windows = run_wine([EXACT_EXE, "40", "3"], env=wine_env())
         self.assertIn("存在41.877120%\n一枚36.358464%\n".encode(),

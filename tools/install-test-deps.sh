@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need that a fresh machine lacks: libfaketime, which
-# freezes the clock for the whole-program tests, a luit that shows Shift-JIS
+# freezes the clock for the whole-program tests, Boost's headers (the exact
+# odds of a deck description count beyond 64 bits), a luit that shows Shift-JIS
 # on a UTF-8 terminal, for the tests of `make run`, and MinGW-w64 and Wine,
 # which build the Windows programs and run them against the Linux ones; and
 # for the web page Emscripten (with the acorn module its tools need), Node
@@ -15,6 +16,8 @@ source "${BASH_SOURCE[0]%/*}/luit.sh"
 
 missing=()
 command -v faketime >/dev/null 2>&1 || missing+=(faketime)
+# Boost.Multiprecision's headers, for handodds-exact --deck and its tests.
+[ -f /usr/include/boost/multiprecision/cpp_int.hpp ] || missing+=(libboost-dev)
 luit_shows_shift_jis || missing+=("$(luit_packages)")
 # Wine and MinGW come without their recommendations (fonts, sound, 32-bit
 # Windows): console programs need none of them.

@@ -1,0 +1,193 @@
+// Times the exact odds of deck descriptions: a typical one (40 cards, a
+// hand of 5, four groups, two kinds of draw card, three want lines), its
+// --vary table over 0 to 20 copies, the same typical description counted in
+// each integer width (what Boost.Multiprecision's wider integers cost), the
+// console's question through the description's solver beside
+// exact_odds(), and the heaviest descriptions within the limits, answered
+// or refused at the state budget. Runs natively and under Node
+// (tools/build-wasm.sh ... handodds_deck_bench).
+//
+//   handodds_deck_bench [--repetitions=R]
+//
+// Each time is the median of R (9) runs; a run repeats a short count until
+// it takes at least 20 ms and reports the time of one.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "deck/deck_description.h"
+#include "deck/deck_solver.h"
+#include "deck/deck_vary.h"
+#include "odds/exact_odds.h"
+
+namespace handodds {
+namespace {
+
+double now() {
+  return std::chrono::duration<double>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// What one call of `work` takes, in seconds of the clock and of the
+// processor (which a machine busy with other work inflates less): the
+// medians of `repetitions` runs, after a warm-up of 0.3 s (a WebAssembly
+// engine compiles hot code again while it runs).
+constexpr double kWarmUp = 0.3;  // seconds
+
+struct Time {
+  double wall;
+  double cpu;
+};
+
+Time seconds(const std::function<void()>& work, int repetitions,
+             double least = 0.02) {
+  std::vector<double> walls;
+  std::vector<double> cpus;
+  for (int r = -1; r < repetitions; ++r) {
+    int calls = 0;
+    const double start = now();
+    const std::clock_t cpu_start = std::clock();
+    double elapsed = 0;
+    do {
+      work();
+      ++calls;
+      elapsed = now() - start;
+    } while (elapsed < (r < 0 ? kWarmUp : least));
+    if (r < 0) continue;
+    walls.push_back(elapsed / calls);
+    cpus.push_back(static_cast<double>(std::clock() - cpu_start) /
+                   CLOCKS_PER_SEC / calls);
+  }
+  std::sort(walls.begin(), walls.end());
+  std::sort(cpus.begin(), cpus.end());
+  return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+}
+
+void print_ms(const char* what, const Time& t) {
+  std::printf("%s: %.3f ms (processor %.3f ms)\n", what, 1e3 * t.wall,
+              1e3 * t.cpu);
+}
+
+DeckDescription read(const std::string& text) {
+  const DeckReading reading = read_deck_description(text);
+  if (!reading.ok) {
+    std::fprintf(stderr, "bench description refused: %s line %d\n",
+                 deck_problem_code(reading.refusal.problem),
+                 reading.refusal.line);
+    std::exit(1);
+  }
+  return reading.description;
+}
+
+constexpr char kTypical[] =
+    "deck 40\nhand 5\n"
+    "group starter 9\ngroup extender 6\ngroup handtrap 8\ngroup brick 3\n"
+    "draw refill 2 2 each\ndraw dig 1 3\n"
+    "want starter>=1 extender>=1\nwant starter>=2\n"
+    "want starter>=1 handtrap>=1 brick<=0\n";
+
+std::string groups_text(int groups, int copies, int at_least) {
+  std::string text;
+  std::string want = "want";
+  for (int g = 0; g < groups; ++g) {
+    text += "group g" + std::to_string(g) + " " + std::to_string(copies) + "\n";
+    want += " g" + std::to_string(g) + ">=" + std::to_string(at_least);
+  }
+  return text + want + "\n";
+}
+
+// Heavy descriptions within the limits, from the heaviest answered to ones
+// the state budget refuses.
+struct Heavy {
+  const char* what;
+  std::string text;
+};
+
+std::vector<Heavy> heavy_descriptions() {
+  return {
+      {"200 cards, hand 19, 6 groups of 12 each wanted >= 2, a draw card of 3 "
+       "drawing 2 (the heaviest answered found)",
+       "deck 200\nhand 19\ndraw x 3 2\n" + groups_text(6, 12, 2)},
+      {"200 cards, hand 20, 8 groups of 20 each wanted >= 2",
+       "deck 200\nhand 20\n" + groups_text(8, 20, 2)},
+      {"200 cards, hand 20, 8 groups of 20 each wanted >= 20",
+       "deck 200\nhand 20\n" + groups_text(8, 20, 20)},
+      {"200 cards, hand 20, 8 groups of 10, 4 draw kinds of 10 each always",
+       "deck 200\nhand 20\n"
+       "draw d0 10 10 each always\ndraw d1 10 10 each always\n"
+       "draw d2 10 10 each always\ndraw d3 10 10 each always\n" +
+           groups_text(8, 10, 2)},
+      {"200 cards, hand 20, a group of 100, 4 draw kinds of 25 each always",
+       "deck 200\nhand 20\ngroup a 100\n"
+       "draw d0 25 10 each always\ndraw d1 25 10 each always\n"
+       "draw d2 25 10 each always\ndraw d3 25 10 each always\n"
+       "want a>=1\n"},
+  };
+}
+
+}  // namespace
+}  // namespace handodds
+
+int main(int argc, char** argv) {
+  using namespace handodds;
+  int repetitions = 9;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--repetitions=", 14) == 0) {
+      repetitions = std::max(1, std::atoi(argv[i] + 14));
+    } else {
+      std::fprintf(stderr, "usage: handodds_deck_bench [--repetitions=R]\n");
+      return 2;
+    }
+  }
+  const DeckDescription typical = read(kTypical);
+  print_ms("typical description (full report)",
+           seconds([&] { solve_deck(typical); }, repetitions));
+  print_ms("typical description (the question alone)",
+           seconds([&] { solve_deck(typical, DeckDetail::kQuestionOnly); },
+                   repetitions));
+  print_ms("--vary starter, 0 to 20 copies",
+           seconds(
+               [&] {
+                 for (int32_t c = 0; c <= 20; ++c) {
+                   solve_deck(with_copies(typical, 0, c),
+                              DeckDetail::kQuestionOnly);
+                 }
+               },
+               repetitions));
+  const std::string whole = "whole --vary starter table (" +
+                            std::to_string(vary_group(typical, 0).rows.size()) +
+                            " rows)";
+  print_ms(whole.c_str(),
+           seconds([&] { vary_group(typical, 0); }, repetitions));
+  for (const int32_t bits : {128, 256, 512, 1024, 1408}) {
+    const std::string what =
+        "typical description in " + std::to_string(bits) + "-bit integers";
+    print_ms(what.c_str(), seconds(
+                               [&] {
+                                 solve_deck(typical, DeckDetail::kFull,
+                                            kDeckMaxStates, bits);
+                               },
+                               repetitions));
+  }
+  const DeckDescription console = console_question(40, 3);
+  std::printf("console question 40/3: solver %.2f us, exact_odds %.3f us\n",
+              1e6 * seconds([&] { solve_deck(console); }, repetitions).wall,
+              1e6 * seconds([&] { exact_odds(40, 3); }, repetitions).wall);
+  for (const Heavy& heavy : heavy_descriptions()) {
+    const DeckDescription d = read(heavy.text);
+    DeckSolving solving;
+    const Time t = seconds([&] { solving = solve_deck(d); }, 1, 0);
+    std::printf(
+        "%s: %.3f s (processor %.3f s), %s (%lld states)\n", heavy.what, t.wall,
+        t.cpu, solving.ok ? "answered" : "refused at the budget",
+        static_cast<long long>(solving.ok ? solving.states : kDeckMaxStates));
+  }
+  return 0;
+}

@@ -1,0 +1,257 @@
+#include "deck/deck_description.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "deck/deck_text.h"
+
+namespace handodds {
+namespace {
+
+TEST(DeckDescriptionTest, ReadsEveryLineAsWritten) {
+  const DeckReading reading = read_deck_description(
+      "\xEF\xBB\xBF# a deck\r\n"
+      "deck 40   # cards\r\n"
+      "\n"
+      "hand\t5\n"
+      "group \xE5\x88\x9D\xE5\x8B\x95 9\n"  // 初動
+      "group extender-2\xE3\x80\x80"
+      "6\n"  // an ideographic space
+      "draw refill 2 2 each\n"
+      "draw dig 1 3 always each\n"
+      "want \xE5\x88\x9D\xE5\x8B\x95>=1 extender-2<=2 extender-2=1\n"
+      "want \xE5\x88\x9D\xE5\x8B\x95>=2");
+  ASSERT_TRUE(reading.ok) << deck_problem_code(reading.refusal.problem);
+  const DeckDescription& d = reading.description;
+  EXPECT_EQ(d.deck, 40);
+  EXPECT_EQ(d.hand, 5);
+  ASSERT_EQ(d.groups.size(), 2u);
+  EXPECT_EQ(d.groups[0].name, "\xE5\x88\x9D\xE5\x8B\x95");
+  EXPECT_EQ(d.groups[1].name, "extender-2");
+  EXPECT_EQ(d.groups[1].copies, 6);
+  ASSERT_EQ(d.draws.size(), 2u);
+  EXPECT_FALSE(d.draws[0].always);
+  EXPECT_TRUE(d.draws[0].each);
+  EXPECT_TRUE(d.draws[1].always);
+  EXPECT_TRUE(d.draws[1].each);
+  EXPECT_EQ(d.draws[1].draws, 3);
+  ASSERT_EQ(d.wants.size(), 2u);
+  ASSERT_EQ(d.wants[0].conditions.size(), 3u);
+  EXPECT_EQ(d.wants[0].conditions[1].group, 1);
+  EXPECT_EQ(d.wants[0].conditions[1].relation, DeckRelation::kAtMost);
+  EXPECT_EQ(d.wants[0].conditions[2].relation, DeckRelation::kExactly);
+  EXPECT_EQ(d.wants[0].conditions[2].count, 1);
+  EXPECT_EQ(d.wants[0].text,
+            "\xE5\x88\x9D\xE5\x8B\x95>=1 extender-2<=2 extender-2=1");
+}
+
+TEST(DeckDescriptionTest, TheHandIsSixWhenNotGiven) {
+  const DeckReading reading =
+      read_deck_description("want a>=1\ngroup a 0\ndeck 6\n");
+  ASSERT_TRUE(reading.ok);
+  EXPECT_EQ(reading.description.hand, 6);
+}
+
+struct Refused {
+  std::string text;
+  DeckProblem problem;
+  int32_t line;
+  std::vector<std::string> values;
+};
+
+TEST(DeckDescriptionTest, RefusesWhatBreaksARule) {
+  const std::string many_groups = [] {
+    std::string t = "deck 200\n";
+    for (int i = 0; i < 9; ++i) t += "group g" + std::to_string(i) + " 1\n";
+    return t + "want g0>=1\n";
+  }();
+  const std::string many_wants = [] {
+    std::string t = "deck 9\ngroup a 1\n";
+    for (int i = 0; i < 17; ++i) t += "want a>=1\n";
+    return t;
+  }();
+  const std::string many_conditions = [] {
+    std::string t = "deck 9\ngroup a 1\nwant";
+    for (int i = 0; i < 17; ++i) t += " a>=1";
+    return t;
+  }();
+  const Refused cases[] = {
+      {std::string(kDeckMaxBytes + 1, ' '),
+       DeckProblem::kTooLong,
+       0,
+       {"65536"}},
+      {"deck 40\ngroup a\xFF 3\n", DeckProblem::kNotUtf8, 2, {"8"}},
+      {"deck 40\ngroup \xC0\xAF 3\n", DeckProblem::kNotUtf8, 2, {"7"}},
+      {"deck 40\ngroup \xED\xA0\x80 3\n", DeckProblem::kNotUtf8, 2, {"7"}},
+      {"", DeckProblem::kEmpty, 0, {}},
+      {"  # only a comment\n\n\t\n", DeckProblem::kEmpty, 0, {}},
+      {"deck 40\ncards 3\n", DeckProblem::kUnknownWord, 2, {"cards"}},
+      {"deck 40\nDeck 3\n", DeckProblem::kUnknownWord, 2, {"Deck"}},
+      {"deck 40\ndraw x 1 2 twice\n", DeckProblem::kUnknownWord, 2, {"twice"}},
+      {"deck 40\ndraw x 1 2 each each\n",
+       DeckProblem::kUnknownWord,
+       2,
+       {"each"}},
+      {"deck 40\n\x01wh\x7Fo\xC2\x85 1\n",
+       DeckProblem::kUnknownWord,
+       2,
+       {"\\x01wh\\x7Fo\\u{0085}"}},
+      {"deck\n", DeckProblem::kMissingValue, 1, {"deck", "deck N"}},
+      {"deck 9\ngroup a\n",
+       DeckProblem::kMissingValue,
+       2,
+       {"group", "group NAME COPIES"}},
+      {"deck 9\nwant\n",
+       DeckProblem::kMissingValue,
+       2,
+       {"want", "want NAME>=A ..."}},
+      {"deck 40 cards\n", DeckProblem::kExtraWord, 1, {"cards"}},
+      {"deck forty\n", DeckProblem::kNotANumber, 1, {"deck", "forty"}},
+      {"deck -4\n", DeckProblem::kNotANumber, 1, {"deck", "-4"}},
+      {"deck 40\ngroup a 3.5\n",
+       DeckProblem::kNotANumber,
+       2,
+       {"copies", "3.5"}},
+      {"deck 0\n", DeckProblem::kOutOfRange, 1, {"deck", "0", "1", "200"}},
+      {"deck 99999999999999999999\n",
+       DeckProblem::kOutOfRange,
+       1,
+       {"deck", "99999999999999999999", "1", "200"}},
+      {"deck 40\nhand 21\n",
+       DeckProblem::kOutOfRange,
+       2,
+       {"hand", "21", "1", "20"}},
+      {"deck 40\ndraw x 1 11\n",
+       DeckProblem::kOutOfRange,
+       2,
+       {"draws", "11", "1", "10"}},
+      {"deck 40\ndraw x 1 0\n",
+       DeckProblem::kOutOfRange,
+       2,
+       {"draws", "0", "1", "10"}},
+      {"deck 40\ngroup a 1\nwant a>=201\n",
+       DeckProblem::kOutOfRange,
+       3,
+       {"count", "201", "0", "200"}},
+      {"deck 40\nhand 5\ndeck 30\n",
+       DeckProblem::kRepeatedLine,
+       3,
+       {"deck", "1"}},
+      {"deck 40\nhand 5\nhand 5\n",
+       DeckProblem::kRepeatedLine,
+       3,
+       {"hand", "2"}},
+      {"deck 40\ngroup 123 3\n", DeckProblem::kBadName, 2, {"123"}},
+      {"deck 40\ngroup a.b 3\n", DeckProblem::kBadName, 2, {"a.b"}},
+      {"deck 40\ngroup \xE3\x80\x81x 3\n",
+       DeckProblem::kBadName,
+       2,
+       {"\xE3\x80\x81x"}},  // 、 is punctuation
+      {"deck 40\ngroup abcdefghijklmnopqrstu 3\n",
+       DeckProblem::kBadName,
+       2,
+       {"abcdefghijklmnopqrstu"}},
+      {"deck 40\ngroup a 3\ndraw a 1 1\n",
+       DeckProblem::kNameUsedTwice,
+       3,
+       {"a", "2"}},
+      {many_groups, DeckProblem::kTooMany, 10, {"groups", "8"}},
+      {"deck 40\ndraw a 1 1\ndraw b 1 1\ndraw c 1 1\ndraw d 1 1\n"
+       "draw e 1 1\n",
+       DeckProblem::kTooMany,
+       6,
+       {"draw_kinds", "4"}},
+      {many_wants, DeckProblem::kTooMany, 19, {"wants", "16"}},
+      {many_conditions, DeckProblem::kTooMany, 3, {"conditions", "16"}},
+      {"deck 10\ngroup a 6\ndraw x 4 1\ngroup b 1\nwant a>=1\n",
+       DeckProblem::kCopiesOverDeck,
+       4,
+       {"11", "10"}},
+      {"deck 10\nhand 11\ngroup a 1\nwant a>=1\n",
+       DeckProblem::kHandOverDeck,
+       2,
+       {"11", "10"}},
+      {"deck 5\ngroup a 1\nwant a>=1\n",
+       DeckProblem::kHandOverDeck,
+       1,
+       {"6", "5"}},
+      {"deck 9\ngroup a 1\nwant a>1\n",
+       DeckProblem::kMalformedCondition,
+       3,
+       {"a>1"}},
+      {"deck 9\ngroup a 1\nwant a=>1\n",
+       DeckProblem::kMalformedCondition,
+       3,
+       {"a=>1"}},
+      {"deck 9\ngroup a 1\nwant >=1\n",
+       DeckProblem::kMalformedCondition,
+       3,
+       {">=1"}},
+      {"deck 9\ngroup a 1\nwant a>=\n",
+       DeckProblem::kMalformedCondition,
+       3,
+       {"a>="}},
+      {"deck 9\ngroup a 1\nwant a\n",
+       DeckProblem::kMalformedCondition,
+       3,
+       {"a"}},
+      {"deck 9\ngroup a 1\nwant a>=-1\n",
+       DeckProblem::kMalformedCondition,
+       3,
+       {"a>=-1"}},
+      {"deck 9\ngroup a 1\nwant b>=1\n", DeckProblem::kNotAGroup, 3, {"b"}},
+      {"deck 9\ngroup a 1\ndraw x 1 1\nwant x>=1\n",
+       DeckProblem::kNotAGroup,
+       4,
+       {"x"}},
+      {"group a 1\nwant a>=1\n", DeckProblem::kNoDeck, 0, {}},
+      {"deck 9\ngroup a 1\n", DeckProblem::kNoWant, 0, {}},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    const DeckReading reading = read_deck_description(c.text);
+    ASSERT_FALSE(reading.ok);
+    EXPECT_STREQ(deck_problem_code(reading.refusal.problem),
+                 deck_problem_code(c.problem));
+    EXPECT_EQ(reading.refusal.line, c.line);
+    EXPECT_EQ(reading.refusal.values, c.values);
+  }
+}
+
+TEST(DeckDescriptionTest, EchoedTextIsEscapedAndCut) {
+  EXPECT_EQ(echo_text("a\tb\nc\rd\x1B"), "a\\tb\\nc\\rd\\x1B");
+  EXPECT_EQ(echo_text("\xE2\x80\xAE"
+                      "x"),
+            "\\u{202E}x");
+  EXPECT_EQ(echo_text(std::string(45, 'x')), std::string(40, 'x') + "...");
+}
+
+TEST(DeckDescriptionTest, NamesOfAnyScript) {
+  for (const char* name :
+       {"a", "_", "-", "a1", "1a", "\xE5\x88\x9D\xE5\x8B\x95",
+        "\xE3\x83\xAB\xE3\x83\xA2\xE3\x83\x86", "\xE3\x83\xBC",
+        "\xC3\xA9t\xC3\xA9", "\xD0\xB4\xD0\xB0", "abcdefghijklmnopqrst"}) {
+    EXPECT_TRUE(name_allowed(name)) << name;
+  }
+  for (const char* name : {"", "12", "a b", "a#", "a>", "a=", "a,b", "\xC2\xA0",
+                           "\xE2\x80\x8B", "\xF0\x9F\x98\x80"}) {
+    EXPECT_FALSE(name_allowed(name)) << name;
+  }
+}
+
+TEST(DeckDescriptionTest, TheConsoleQuestion) {
+  const DeckDescription d = console_question(40, 3);
+  EXPECT_EQ(d.deck, 40);
+  EXPECT_EQ(d.hand, 6);
+  ASSERT_EQ(d.groups.size(), 1u);
+  EXPECT_EQ(d.groups[0].copies, 3);
+  ASSERT_EQ(d.draws.size(), 1u);
+  EXPECT_EQ(d.draws[0].draws, 3);
+  EXPECT_TRUE(console_question(40, 40).draws.empty());
+  EXPECT_EQ(console_question(40, 100).groups[0].copies, 40);
+}
+
+}  // namespace
+}  // namespace handodds

@@ -1,0 +1,56 @@
+#ifndef HANDODDS_DECK_DECK_SOLVER_H_
+#define HANDODDS_DECK_DECK_SOLVER_H_
+
+// The exact odds of a deck description, counted over every order of a
+// fairly shuffled deck. A hand is dealt card by card: the opening hand, then
+// while some kind of draw card can be played (the first in the
+// description's order that is held and not yet played, may still be played,
+// and is triggered), its cards, and so on until none can be. The counting
+// follows the deck card by card through states that keep only what the rules
+// and the question tell apart; see docs/design.md.
+
+#include <cstdint>
+#include <vector>
+
+#include "deck/deck_description.h"
+#include "deck/exact_fraction.h"
+
+namespace handodds {
+
+struct DeckOdds {
+  ExactFraction question;            // any want line holds
+  std::vector<ExactFraction> wants;  // each want line on its own
+  // For each group, the odds of holding exactly 0, 1, 2, ... of it at the
+  // end, up to the largest count that can be held.
+  std::vector<std::vector<ExactFraction>> held;
+};
+
+enum class DeckDetail {
+  kFull,          // the question, every want line and every group's counts
+  kQuestionOnly,  // the question alone (DeckOdds::wants and held empty)
+};
+
+// The counting is refused beyond this many states, which keeps every answer
+// within about a second; see the benchmarks. A state counted in integers
+// of 1024 bits counts as two, of 1408 bits as three.
+inline constexpr int64_t kDeckMaxStates = 1000000;
+
+struct DeckSolving {
+  bool ok = false;
+  DeckOdds odds;        // when ok
+  DeckRefusal refusal;  // when not: kTooComplex
+  int64_t states = 0;   // the states counted, for a caller's own budget
+};
+
+// Requires a description read_deck_description() accepts (or one built to
+// the same rules). The counts are kept in the narrowest of 128, 256, 512,
+// 1024 and 1408 bits that holds them, or at least `min_bits` wide: the
+// benchmark's way of measuring what the wider integers cost.
+DeckSolving solve_deck(const DeckDescription& description,
+                       DeckDetail detail = DeckDetail::kFull,
+                       int64_t max_states = kDeckMaxStates,
+                       int32_t min_bits = 0);
+
+}  // namespace handodds
+
+#endif  // HANDODDS_DECK_DECK_SOLVER_H_

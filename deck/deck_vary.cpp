@@ -1,0 +1,66 @@
+#include "deck/deck_vary.h"
+
+namespace handodds {
+namespace {
+
+DeckVarying too_complex(int64_t max_states) {
+  DeckVarying varying;
+  varying.refusal.problem = DeckProblem::kTooComplex;
+  varying.refusal.values = {std::to_string(max_states)};
+  return varying;
+}
+
+}  // namespace
+
+int32_t most_copies(const DeckDescription& d, int32_t group) {
+  int32_t used = 0;
+  for (const DeckGroup& g : d.groups) used += g.copies;
+  for (const DeckDrawKind& k : d.draws) used += k.copies;
+  return d.groups[group].copies + (d.deck - used);
+}
+
+DeckDescription with_copies(const DeckDescription& d, int32_t group,
+                            int32_t copies) {
+  DeckDescription changed = d;
+  changed.groups[group].copies = copies;
+  return changed;
+}
+
+DeckVarying vary_group(const DeckDescription& d, int32_t group,
+                       int64_t max_states) {
+  DeckVarying varying;
+  int64_t budget = max_states;
+  const int32_t most = most_copies(d, group);
+  for (int32_t copies = 0; copies <= most; ++copies) {
+    const DeckSolving solving = solve_deck(with_copies(d, group, copies),
+                                           DeckDetail::kQuestionOnly, budget);
+    if (!solving.ok) return too_complex(max_states);
+    budget -= solving.states;
+    varying.rows.push_back({copies, solving.odds.question});
+    if (percent_text(solving.odds.question) == "100.000000") break;
+  }
+  varying.ok = true;
+  return varying;
+}
+
+DeckVarying fewest_copies_reaching(const DeckDescription& d, int32_t group,
+                                   const DecimalPercent& p,
+                                   int64_t max_states) {
+  DeckVarying varying;
+  int64_t budget = max_states;
+  const int32_t most = most_copies(d, group);
+  for (int32_t copies = 0; copies <= most; ++copies) {
+    const DeckSolving solving = solve_deck(with_copies(d, group, copies),
+                                           DeckDetail::kQuestionOnly, budget);
+    if (!solving.ok) return too_complex(max_states);
+    budget -= solving.states;
+    if (fraction_at_least(solving.odds.question, p)) {
+      varying.fewest = copies;
+      break;
+    }
+  }
+  varying.ok = true;
+  return varying;
+}
+
+}  // namespace handodds

@@ -1,0 +1,59 @@
+#include "deck/exact_fraction.h"
+
+#include <boost/multiprecision/cpp_int.hpp>
+
+namespace handodds {
+namespace {
+
+using boost::multiprecision::cpp_int;
+
+struct Parts {
+  cpp_int numerator;
+  cpp_int denominator;
+};
+
+Parts parts(const ExactFraction& f) {
+  return {cpp_int(f.numerator), cpp_int(f.denominator)};
+}
+
+}  // namespace
+
+bool operator==(const ExactFraction& a, const ExactFraction& b) {
+  return a.numerator == b.numerator && a.denominator == b.denominator;
+}
+
+std::string percent_text(const ExactFraction& f, int decimals) {
+  const Parts p = parts(f);
+  cpp_int scale = 100;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const cpp_int units =
+      (p.numerator * scale * 2 + p.denominator) / (p.denominator * 2);
+  std::string digits = units.str();
+  if (static_cast<int>(digits.size()) <= decimals) {
+    digits.insert(0, static_cast<size_t>(decimals + 1 - digits.size()), '0');
+  }
+  if (decimals == 0) return digits;
+  return digits.substr(0, digits.size() - decimals) + "." +
+         digits.substr(digits.size() - decimals);
+}
+
+bool fraction_at_least(const ExactFraction& f, const DecimalPercent& p) {
+  if (p.whole < 0) return true;
+  // 100 * n / d >= whole.decimals  <=>  100 * n * 10^k >= digits * d.
+  const Parts q = parts(f);
+  cpp_int wanted = p.whole;
+  cpp_int scale = 1;
+  for (const char digit : p.decimals) {
+    wanted = wanted * 10 + (digit - '0');
+    scale *= 10;
+  }
+  return q.numerator * 100 * scale >= wanted * q.denominator;
+}
+
+uint64_t fraction_nearest_multiple(const ExactFraction& f, uint64_t scale) {
+  const Parts p = parts(f);
+  const cpp_int twice = p.numerator * scale * 2 + p.denominator;
+  return static_cast<uint64_t>(twice / (p.denominator * 2));
+}
+
+}  // namespace handodds

@@ -1,0 +1,96 @@
+// Feeds arbitrary bytes to the deck description's reader, and what it
+// accepts to the solver with a small state budget, so that every input
+// finishes quickly. Fails on a crash, a sanitizer report, a refusal that
+// echoes a control character, or odds that do not add up: each group's
+// counts must sum to exactly 1, and the question's odds must lie between
+// the likeliest want line's and the sum of all of them.
+#include <boost/multiprecision/cpp_int.hpp>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "console/deck_report.h"
+#include "deck/deck_description.h"
+#include "deck/deck_solver.h"
+#include "deck/deck_vary.h"
+
+namespace {
+
+using boost::multiprecision::cpp_int;
+using handodds::ExactFraction;
+
+constexpr int64_t kFuzzStates = 20000;
+
+struct Fraction {
+  cpp_int n;
+  cpp_int d;
+};
+
+Fraction value(const ExactFraction& f) {
+  Fraction v{cpp_int(f.numerator), cpp_int(f.denominator)};
+  if (v.d == 0 || v.n > v.d) std::abort();
+  return v;
+}
+
+bool less(const Fraction& a, const Fraction& b) {
+  return a.n * b.d < b.n * a.d;
+}
+
+Fraction sum(const Fraction& a, const Fraction& b) {
+  return {a.n * b.d + b.n * a.d, a.d * b.d};
+}
+
+// No control characters but, where lines are allowed, line feeds.
+void check_text(const std::string& text, bool lines = false) {
+  for (const char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (lines && c == '\n') continue;
+    if (byte < 0x20 || byte == 0x7F) std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const handodds::DeckReading reading = handodds::read_deck_description(text);
+  if (!reading.ok) {
+    for (const std::string& v : reading.refusal.values) check_text(v);
+    check_text(handodds::deck_refusal_message(reading.refusal));
+    return 0;
+  }
+  const handodds::DeckDescription& d = reading.description;
+  const handodds::DeckSolving solving =
+      handodds::solve_deck(d, handodds::DeckDetail::kFull, kFuzzStates);
+  if (!solving.ok) {
+    if (solving.refusal.problem != handodds::DeckProblem::kTooComplex) {
+      std::abort();
+    }
+    return 0;
+  }
+  const handodds::DeckOdds& odds = solving.odds;
+  if (odds.wants.size() != d.wants.size() ||
+      odds.held.size() != d.groups.size()) {
+    std::abort();
+  }
+  const Fraction question = value(odds.question);
+  Fraction all{0, 1};
+  for (const ExactFraction& w : odds.wants) {
+    const Fraction want = value(w);
+    if (less(question, want)) std::abort();
+    all = sum(all, want);
+  }
+  if (less(all, question)) std::abort();
+  for (const auto& counts : odds.held) {
+    Fraction total{0, 1};
+    for (const ExactFraction& c : counts) total = sum(total, value(c));
+    if (total.n != total.d) std::abort();
+  }
+  check_text(handodds::format_deck_report(d, odds, true), true);
+  // The quick view of the question must agree with the full count.
+  const handodds::DeckSolving quick =
+      handodds::solve_deck(d, handodds::DeckDetail::kQuestionOnly, kFuzzStates);
+  if (quick.ok && quick.odds.question != odds.question) std::abort();
+  return 0;
+}
