@@ -1,7 +1,6 @@
 #include "console/deck_report.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace handodds {
 namespace {
