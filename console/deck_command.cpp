@@ -10,24 +10,6 @@
 #include "deck/deck_vary.h"
 
 namespace handodds {
-namespace {
-
-constexpr char kName[] = "handodds-exact";
-
-CommandOutcome failure(int status, const std::string& message) {
-  CommandOutcome outcome;
-  outcome.status = status;
-  outcome.err = std::string(kName) + ": " + message + "\n";
-  return outcome;
-}
-
-CommandOutcome success(std::string out) {
-  CommandOutcome outcome;
-  outcome.out = std::move(out);
-  return outcome;
-}
-
-}  // namespace
 
 CommandOutcome run_deck_command(const ExactRequest& request,
                                 const OutputDevice& device,
@@ -40,28 +22,29 @@ CommandOutcome run_deck_command(const ExactRequest& request,
     case DeckInputStatus::kRead:
       break;
     case DeckInputStatus::kCannotRead:
-      return failure(kExitUsage, "cannot read " + source);
+      return command_failure(kExitUsage, "cannot read " + source);
     case DeckInputStatus::kTooLong: {
       DeckRefusal refusal;
       refusal.problem = DeckProblem::kTooLong;
       refusal.values = {std::to_string(kDeckMaxBytes)};
-      return failure(kExitUsage, source + ": " + deck_refusal_message(refusal));
+      return command_failure(kExitUsage,
+                             source + ": " + deck_refusal_message(refusal));
     }
   }
   const DeckReading reading = read_deck_description(text);
   if (!reading.ok) {
-    return failure(kExitUsage,
-                   source + ": " + deck_refusal_message(reading.refusal));
+    return command_failure(
+        kExitUsage, source + ": " + deck_refusal_message(reading.refusal));
   }
   const DeckDescription& d = reading.description;
 
   if (request.mode == ExactRequest::Mode::kDeckReport) {
     const DeckSolving solving = solve_deck(d);
     if (!solving.ok) {
-      return failure(kExitUsage,
-                     source + ": " + deck_refusal_message(solving.refusal));
+      return command_failure(
+          kExitUsage, source + ": " + deck_refusal_message(solving.refusal));
     }
-    return success(
+    return command_success(
         request.csv ? format_deck_csv(d, solving.odds, request.fractions)
                     : format_deck_report(d, solving.odds, request.fractions));
   }
@@ -71,34 +54,36 @@ CommandOutcome run_deck_command(const ExactRequest& request,
     if (d.groups[g].name == request.vary) group = static_cast<int32_t>(g);
   }
   if (group < 0) {
-    return failure(kExitUsage, "--vary: '" + shown_argument(request.vary) +
-                                   "' is not a group of " + source);
+    return command_failure(kExitUsage, "--vary: '" +
+                                           shown_argument(request.vary) +
+                                           "' is not a group of " + source);
   }
   if (request.mode == ExactRequest::Mode::kDeckVary) {
     const DeckVarying varying = vary_group(d, group);
     if (!varying.ok) {
-      return failure(kExitUsage,
-                     source + ": " + deck_refusal_message(varying.refusal));
+      return command_failure(
+          kExitUsage, source + ": " + deck_refusal_message(varying.refusal));
     }
-    return success(request.csv
-                       ? format_vary_csv(varying.rows, request.fractions)
-                       : format_vary_table(request.vary, varying.rows, device,
-                                           request.fractions));
+    return command_success(
+        request.csv ? format_vary_csv(varying.rows, request.fractions)
+                    : format_vary_table(request.vary, varying.rows, device,
+                                        request.fractions));
   }
   const DeckVarying varying =
       fewest_copies_reaching(d, group, request.at_least);
   if (!varying.ok) {
-    return failure(kExitUsage,
-                   source + ": " + deck_refusal_message(varying.refusal));
+    return command_failure(
+        kExitUsage, source + ": " + deck_refusal_message(varying.refusal));
   }
   if (!varying.fewest) {
     const std::string& p = request.at_least_text;
-    return failure(kExitNotReached,
-                   "no count of " + request.vary + " from 0 to " +
-                       std::to_string(most_copies(d, group)) + " reaches " +
-                       shown_argument(p) + (p.back() == '%' ? "" : "%"));
+    return command_failure(kExitNotReached,
+                           "no count of " + request.vary + " from 0 to " +
+                               std::to_string(most_copies(d, group)) +
+                               " reaches " + shown_argument(p) +
+                               (p.back() == '%' ? "" : "%"));
   }
-  return success(std::to_string(*varying.fewest) + "\n");
+  return command_success(std::to_string(*varying.fewest) + "\n");
 }
 
 }  // namespace handodds

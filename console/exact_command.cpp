@@ -6,6 +6,7 @@
 #include "console/deck_command.h"
 #include "console/exact_args.h"
 #include "console/exact_output.h"
+#include "console/shown_argument.h"
 #include "console/version.h"
 #include "odds/exact_odds.h"
 #include "odds/report.h"
@@ -85,20 +86,24 @@ std::string help_text() {
 }
 
 CommandOutcome usage_error(const std::string& message) {
-  CommandOutcome outcome;
-  outcome.status = kExitUsage;
-  outcome.err = std::string(kName) + ": " + message + "\nTry '" + kName +
-                " --help' for more information.\n";
-  return outcome;
+  return command_failure(kExitUsage, message + "\nTry '" + kName +
+                                         " --help' for more information.");
 }
 
-CommandOutcome success(std::string out) {
+}  // namespace
+
+CommandOutcome command_success(std::string out) {
   CommandOutcome outcome;
   outcome.out = std::move(out);
   return outcome;
 }
 
-}  // namespace
+CommandOutcome command_failure(int status, const std::string& message) {
+  CommandOutcome outcome;
+  outcome.status = status;
+  outcome.err = std::string(kName) + ": " + message + "\n";
+  return outcome;
+}
 
 CommandOutcome run_exact_command(const std::vector<std::string>& args,
                                  const OutputDevice& device,
@@ -108,13 +113,13 @@ CommandOutcome run_exact_command(const std::vector<std::string>& args,
   if (!parse_exact_args(args, request, error)) return usage_error(error);
   switch (request.mode) {
     case ExactRequest::Mode::kHelp:
-      return success(help_text());
+      return command_success(help_text());
     case ExactRequest::Mode::kVersion:
-      return success(std::string(kName) + " " + kVersion + "\n");
+      return command_success(std::string(kName) + " " + kVersion + "\n");
     case ExactRequest::Mode::kReport: {
       const ExactRow row = exact_row(request.deck, request.targets);
-      if (request.csv) return success(format_csv({row}));
-      return success(
+      if (request.csv) return command_success(format_csv({row}));
+      return command_success(
           format_report_lines(row.percentages, LabelEncoding::kUtf8));
     }
     case ExactRequest::Mode::kAtLeast: {
@@ -123,16 +128,14 @@ CommandOutcome run_exact_command(const std::vector<std::string>& args,
       if (!targets) {
         // Never for a P of 100 or less: a deck of N cards with N - 6
         // target cards always deals one.
-        CommandOutcome outcome;
-        outcome.status = kExitNotReached;
         const std::string& p = request.at_least_text;
         const bool has_sign = p.back() == '%';
-        outcome.err = std::string(kName) + ": no target count reaches " + p +
-                      (has_sign ? "" : "%") + " for a deck of " +
-                      std::to_string(request.deck) + " cards\n";
-        return outcome;
+        return command_failure(kExitNotReached,
+                               "no target count reaches " + shown_argument(p) +
+                                   (has_sign ? "" : "%") + " for a deck of " +
+                                   std::to_string(request.deck) + " cards");
       }
-      return success(std::to_string(*targets) + "\n");
+      return command_success(std::to_string(*targets) + "\n");
     }
     case ExactRequest::Mode::kDeckReport:
     case ExactRequest::Mode::kDeckVary:
@@ -142,8 +145,8 @@ CommandOutcome run_exact_command(const std::vector<std::string>& args,
       break;
   }
   const std::vector<ExactRow> rows = exact_table(request.deck);
-  if (request.csv) return success(format_csv(rows));
-  return success(format_table(rows, device));
+  if (request.csv) return command_success(format_csv(rows));
+  return command_success(format_table(rows, device));
 }
 
 }  // namespace handodds

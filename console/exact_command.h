@@ -24,6 +24,12 @@ struct CommandOutcome {
   std::string err;
 };
 
+// An outcome that writes `out` to standard output and succeeds.
+CommandOutcome command_success(std::string out);
+// An outcome that ends with `status` and says "handodds-exact: MESSAGE" on
+// a line of standard error.
+CommandOutcome command_failure(int status, const std::string& message);
+
 // Runs handodds-exact with the arguments that follow the command's name:
 // `DECK TARGETS` prints the seven report lines of the exact odds, `DECK`
 // alone a table of every target count (with bars on a terminal), `--csv`

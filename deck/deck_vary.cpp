@@ -37,7 +37,7 @@ DeckVarying vary_group(const DeckDescription& d, int32_t group,
     if (!solving.ok) return too_complex(max_states);
     budget -= solving.states;
     varying.rows.push_back({copies, solving.odds.question});
-    if (percent_text(solving.odds.question) == "100.000000") break;
+    if (prints_as_certain(solving.odds.question)) break;
   }
   varying.ok = true;
   return varying;

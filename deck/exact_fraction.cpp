@@ -56,4 +56,8 @@ uint64_t fraction_nearest_multiple(const ExactFraction& f, uint64_t scale) {
   return static_cast<uint64_t>(twice / (p.denominator * 2));
 }
 
+bool prints_as_certain(const ExactFraction& f) {
+  return percent_text(f) == percent_text(ExactFraction{"1", "1"});
+}
+
 }  // namespace handodds

@@ -28,6 +28,10 @@ inline bool operator!=(const ExactFraction& a, const ExactFraction& b) {
 // nearest (a half rounded up): "12.345678".
 std::string percent_text(const ExactFraction& f, int decimals = 6);
 
+// Whether the fraction prints as 100 per cent (the table over a group's
+// copies stops at the first that does, as the console's table does).
+bool prints_as_certain(const ExactFraction& f);
+
 // Whether 100 * the fraction is p or more, decided exactly, as
 // percentage_at_least() decides it for 64-bit fractions.
 bool fraction_at_least(const ExactFraction& f, const DecimalPercent& p);
