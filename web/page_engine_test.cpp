@@ -147,7 +147,9 @@ TEST(PageEngineTest, StretchesJoinedTallyAsTheWholeBatch) {
     EXPECT_EQ(done, c.trials);
     EXPECT_EQ(state, rng.state);
     for (int n = 0; n < 6; ++n) EXPECT_EQ(ended[n + 1], whole.exactly[n]);
-    if (c.warm_up >= 1000) EXPECT_GT(joined, 0);
+    if (c.warm_up >= 1000) {
+      EXPECT_GT(joined, 0);
+    }
   }
 }
 
