@@ -1,5 +1,5 @@
-#ifndef HANDODDS_LANES_UNIT_AVX512_H_
-#define HANDODDS_LANES_UNIT_AVX512_H_
+#ifndef HANDODDS_UNITS_UNIT_AVX512_H_
+#define HANDODDS_UNITS_UNIT_AVX512_H_
 
 // The AVX-512 vector operations for lane_kernel.h: sixteen lanes a
 // register. Two files build them: lane_dealer_avx512f.cpp with AVX-512F
@@ -210,4 +210,4 @@ struct Avx512Lanes::Pairs {
 }  // namespace
 }  // namespace handodds
 
-#endif  // HANDODDS_LANES_UNIT_AVX512_H_
+#endif  // HANDODDS_UNITS_UNIT_AVX512_H_

@@ -1,6 +1,6 @@
 // The units of an x86-64 build: AVX-512, AVX2, SSE4.1 and the plain unit,
 // each dealer built for its own instructions (see CMakeLists.txt).
-#include "lanes/lane_units.h"
+#include "units/lane_units.h"
 
 namespace handodds {
 
