@@ -4,6 +4,7 @@
 // The program's entry into the engine: a batch of trials, tallied, dealt by
 // the lanes on the machine's threads.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +36,44 @@ BatchTallies run_batch_on_calling_thread(int32_t deck_size,
                                          int32_t target_count,
                                          int32_t trial_count,
                                          RandomSource& rng);
+
+// Stretches of one batch dealt side by side by dealers that cannot share
+// memory (the page's workers), each from a generator state the caller jumps
+// to. A stretch starts where a trial may be under way, so its dealer first
+// falls into step: it deals `warm_up` values before that state from a fresh
+// hand and then up to the first end of a trial; from there it deals whole
+// trials. The caller joins the stretches with deal_values_fresh, which
+// tells whether a stretch began where the true stream ends a trial.
+
+// Trials ended, by the target cards they dealt (0 to 6).
+using TrialTallies = std::array<int32_t, kMaxTargetsDealt + 1>;
+
+struct StretchTallies {
+  TrialTallies ended{};  // the stretch's trials
+  uint32_t lead = 0;     // values from the state given to its first trial
+  uint32_t values = 0;   // values its trials took
+};
+
+// Deals a stretch of `trial_count` trials (1 or more) as above, with no
+// warm-up when `warm_up` is 0 (the state given starts a trial); `rng` ends
+// after its last value. Requires batch_parameters_valid(deck_size,
+// target_count), and fewer than 2^32 values in all.
+StretchTallies run_stretch(int32_t deck_size, int32_t target_count,
+                           int32_t trial_count, uint32_t warm_up,
+                           RandomSource& rng);
+
+// Moves `rng` `steps` values on at once, as the stretches' dealers start.
+void skip_values(RandomSource& rng, uint32_t steps);
+
+struct ValuesTallies {
+  TrialTallies ended{};    // trials ended within the values
+  bool ends_trial = true;  // the last value ended a trial (or none dealt)
+};
+
+// Deals `values` values from a fresh hand at `rng`'s state, one trial after
+// another. Requires batch_parameters_valid(deck_size, target_count).
+ValuesTallies deal_values_fresh(int32_t deck_size, int32_t target_count,
+                                uint32_t values, RandomSource& rng);
 
 }  // namespace handodds
 

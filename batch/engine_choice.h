@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/vector_unit.h"
 #include "lanes/lane_engine.h"
-#include "lanes/vector_unit.h"
 
 namespace handodds {
 

@@ -11,14 +11,18 @@
 // engine's.
 //
 //   handodds_bench [--trials=N] [--sweep-trials=M] [--repetitions=R]
-//                  [--sweep-step=S] [--sweep-from=F] [--no-sweep]
+//                  [--sweep-step=S] [--sweep-from=F] [--sweep-fewest]
+//                  [--no-sweep]
 //                  [--deck=D/K ...] [--layout=L]
 //
 // N (30 million unless given) is the trial count of the table's batches, M
 // (10 million) of the sweep's; each time is the median of R (3) runs, in the
 // sweep too, as a single short run is at the mercy of whatever else the
 // machine does; the sweep makes R passes over its decks, a run of each deck a
-// pass. The sweep starts at deck size F (6) and takes every S-th (1); --deck
+// pass. The sweep starts at deck size F (6) and takes every S-th (1); for
+// each deck size it deals the fewest target cards the deck allows and 2, 3,
+// 5, 13 and a third of the deck where the deck allows them (the fewest
+// alone with --sweep-fewest), and names its slowest points; --deck
 // replaces the table's decks; --layout sets the lanes' hand layout (mask
 // words 1..7, 8 for the cards held) where the deck allows it, to compare
 // layouts.
@@ -31,6 +35,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "batch/batch.h"
@@ -174,6 +179,7 @@ int main(int argc, char** argv) {
   int32_t sweep_from = kMinDeckSize;
   int layout = 0;
   bool sweep = true;
+  bool sweep_fewest = false;
   struct Deck {
     int32_t n, k;
   };
@@ -203,6 +209,8 @@ int main(int argc, char** argv) {
       if (!decks_given) decks.clear();
       decks_given = true;
       decks.push_back(d);
+    } else if (std::strcmp(argv[i], "--sweep-fewest") == 0) {
+      sweep_fewest = true;
     } else if (std::strcmp(argv[i], "--no-sweep") == 0) {
       sweep = false;
     } else {
@@ -274,9 +282,12 @@ int main(int argc, char** argv) {
 
   if (sweep) {
     std::printf(
-        "\nSweep: %d trials per batch, the fewest target cards each deck "
-        "allows; seconds of run_trial once per trial, and times faster\n",
-        sweep_trials);
+        "\nSweep: %d trials per batch, %s; seconds of run_trial once per "
+        "trial, and times faster\n",
+        sweep_trials,
+        sweep_fewest ? "the fewest target cards each deck allows"
+                     : "each deck with the fewest target cards it allows and "
+                       "2, 3, 5, 13 and a third of it where allowed");
     std::vector<Engine> swept = units;
     swept.push_back(program);
     std::printf("%-8s %10s", "deck", "run_trial");
@@ -285,36 +296,50 @@ int main(int argc, char** argv) {
     // The runs of a deck are spread over the sweep, one pass over every
     // deck a run: the machine's slow spells, which last seconds here, then
     // fall on one run of a deck, not on all of them.
-    std::vector<int32_t> sizes;
+    std::vector<Deck> points;
     for (int32_t n = sweep_from; n <= kMaxDeckSize; n += sweep_step) {
-      sizes.push_back(n);
-    }
-    std::vector<std::vector<std::vector<double>>> runs(sizes.size());
-    for (int rep = 0; rep < repetitions; ++rep) {
-      for (size_t i = 0; i < sizes.size(); ++i) {
-        runs[i].push_back(time_deck_once(sizes[i], min_target_count(sizes[i]),
-                                         sweep_trials, rep, swept));
+      const int32_t fewest = min_target_count(n);
+      std::vector<int32_t> counts = {fewest};
+      if (!sweep_fewest) counts.insert(counts.end(), {2, 3, 5, 13, n / 3});
+      std::sort(counts.begin(), counts.end());
+      counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+      for (const int32_t k : counts) {
+        if (k >= fewest && batch_parameters_valid(n, k))
+          points.push_back({n, k});
       }
     }
-    std::vector<double> worst(swept.size(), 1e9);
-    std::vector<int32_t> worst_deck(swept.size(), 0);
-    for (size_t i = 0; i < sizes.size(); ++i) {
-      const int32_t n = sizes[i], k = min_target_count(n);
+    std::vector<std::vector<std::vector<double>>> runs(points.size());
+    for (int rep = 0; rep < repetitions; ++rep) {
+      for (size_t i = 0; i < points.size(); ++i) {
+        runs[i].push_back(
+            time_deck_once(points[i].n, points[i].k, sweep_trials, rep, swept));
+      }
+    }
+    // Each unit's five slowest points, slowest first.
+    constexpr size_t kNamed = 5;
+    std::vector<std::vector<std::pair<double, size_t>>> ratios(swept.size());
+    for (size_t i = 0; i < points.size(); ++i) {
       const std::vector<double> s = medians_of(runs[i]);
-      std::printf("%-8s %8.3f s", deck_name(n, k).c_str(), s[0]);
+      std::printf("%-8s %8.3f s", deck_name(points[i].n, points[i].k).c_str(),
+                  s[0]);
       for (size_t e = 0; e < swept.size(); ++e) {
         const double ratio = s[0] / s[1 + e];
         std::printf(" %7.1fx", ratio);
-        if (ratio < worst[e]) worst[e] = ratio, worst_deck[e] = n;
+        ratios[e].push_back({ratio, i});
       }
       std::printf("\n");
     }
-    std::printf("Slowest in the sweep:");
+    std::printf("Slowest points of the sweep:\n");
     for (size_t e = 0; e < swept.size(); ++e) {
-      std::printf("%s %s %.2fx (deck %d)", e == 0 ? "" : ",",
-                  swept[e].label.c_str(), worst[e], worst_deck[e]);
+      std::sort(ratios[e].begin(), ratios[e].end());
+      std::printf("%-8s", swept[e].label.c_str());
+      for (size_t j = 0; j < std::min(kNamed, ratios[e].size()); ++j) {
+        const Deck& d = points[ratios[e][j].second];
+        std::printf(" %s %.2fx", deck_name(d.n, d.k).c_str(),
+                    ratios[e][j].first);
+      }
+      std::printf("\n");
     }
-    std::printf("\n");
   }
   if (g_mismatch) {
     std::printf("Some batch did not match the straightforward engine.\n");

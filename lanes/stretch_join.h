@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "lanes/lane_dealer.h"
+#include "kernel/lane_dealer.h"
 #include "rule/hand_state.h"
 
 namespace handodds {

@@ -22,6 +22,10 @@ struct GeneratorJump {
 // The jump of `steps` steps; steps wrap at 2^32, the generator's period.
 GeneratorJump generator_jump(uint64_t steps);
 
+// The steps from state `from` to state `to`, modulo 2^32: every state lies on
+// the generator's one cycle, so there is exactly one such count.
+uint32_t steps_between(uint32_t from, uint32_t to);
+
 // The generator's state after `steps` further steps from `state`.
 inline uint32_t advance_state(uint32_t state, uint64_t steps) {
   return generator_jump(steps).apply(state);

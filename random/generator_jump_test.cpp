@@ -26,6 +26,20 @@ TEST(GeneratorTest, AdvanceStateJumpsLikeSteppingOneByOne) {
             advance_state(42u, 2 * far));
 }
 
+// The steps between two states are the jump that leads from one to the
+// other, for short, long and wrapping distances.
+TEST(GeneratorTest, StepsBetweenStatesUndoTheJump) {
+  for (uint32_t from : {0u, 1u, 2147483648u, 4294967295u, 123456789u}) {
+    for (uint64_t steps :
+         {uint64_t{0}, uint64_t{1}, uint64_t{2}, uint64_t{97},
+          uint64_t{1} << 31, uint64_t{4294967295u}, uint64_t{3000000001u}}) {
+      EXPECT_EQ(steps_between(from, advance_state(from, steps)),
+                static_cast<uint32_t>(steps))
+          << from << " " << steps;
+    }
+  }
+}
+
 // Every one of the 32768 values, by every deck size: the remainder without a
 // division must be the remainder.
 TEST(GeneratorTest, CardOfEveryValueByEveryDeckSize) {

@@ -34,8 +34,13 @@ BELOW = {
     "random": {"random"},
     "rule": {"rule", "random"},
     "threads": {"threads"},
-    "lanes": {"lanes", "rule", "random", "threads"},
-    "batch": {"batch", "lanes", "rule", "random"},
+    # The lanes by job: the kernel (written once over a unit's operations),
+    # the units (each one's operations and dealer, the lists per
+    # architecture) and the engine that deals a batch with them.
+    "kernel": {"kernel", "rule", "random"},
+    "units": {"units", "kernel", "rule", "random"},
+    "lanes": {"lanes", "units", "kernel", "rule", "random", "threads"},
+    "batch": {"batch", "lanes", "kernel", "rule", "random"},
     "odds": {"odds", "rule"},
     # The straightforward readings of the rule, for the tests, the fuzzers
     # and the benchmarks: no part of the program may include them.
@@ -70,6 +75,19 @@ class LayoutTest(unittest.TestCase):
         self.assertLessEqual(folders, set(BELOW) | FRONT_ENDS | ANYTHING)
         self.assertGreaterEqual(folders, set(BELOW) | {"console"})
 
+    LANE_FOLDERS = ("kernel", "units", "lanes")
+
+    def test_lane_folders_each_show_one_job(self):
+        # The lanes by job, each folder under 20 sources (the tests beside
+        # them counted): at 29 in one folder its list no longer showed the
+        # kernel, the units and the engine apart.
+        counts = {}
+        for folder, _, _ in sources():
+            if folder in self.LANE_FOLDERS:
+                counts[folder] = counts.get(folder, 0) + 1
+        self.assertEqual(set(counts), set(self.LANE_FOLDERS))
+        self.assertEqual({f: n for f, n in counts.items() if n >= 20}, {})
+
     def test_dependencies_run_one_way(self):
         wrong = []
         for folder, path, text in sources():
@@ -98,10 +116,10 @@ class LayoutTest(unittest.TestCase):
         self.assertEqual(wrong, [])
 
     KERNEL_PARTS = (
-        "lanes/lane_kernel.h",
-        "lanes/lane_hands.h",
-        "lanes/held_pairs.h",
-        "lanes/held_quads.h",
+        "kernel/lane_kernel.h",
+        "kernel/lane_hands.h",
+        "kernel/held_pairs.h",
+        "kernel/held_quads.h",
     )
 
     def test_vector_units_stay_in_their_own_files(self):
@@ -112,8 +130,8 @@ class LayoutTest(unittest.TestCase):
         wrong = []
         for _, path, text in sources():
             for included in INCLUDE.findall(text):
-                unit = re.fullmatch(r"lanes/unit_(\w+)\.h", included)
-                dealer = re.fullmatch(r"lanes/lane_dealer_(\w+)\.cpp", path)
+                unit = re.fullmatch(r"units/unit_(\w+)\.h", included)
+                dealer = re.fullmatch(r"units/lane_dealer_(\w+)\.cpp", path)
                 if included in self.KERNEL_PARTS:
                     if not dealer and path not in self.KERNEL_PARTS:
                         wrong.append(f"{path} includes {included}")

@@ -114,6 +114,68 @@
     });
   }
 
+  // ---- The helpers ------------------------------------------------------------
+  // Workers beside the engine's, so that a run deals on every core: each
+  // deals its stretch of the one stream, and the engine's worker joins them.
+  // One that fails is ended and left out of the pass under way, which stops;
+  // the next pass starts a new one.
+  const helpers = [];
+
+  function startHelper() {
+    const helper = {worker: new Worker(URL.createObjectURL(new Blob(
+        [$('engine-source').textContent], {type: 'text/javascript'}))),
+                    next: 0, waiting: new Map()};
+    helper.started = new Promise((resolve) => {
+      helper.markStarted = resolve;
+    });
+    const broken = (message) => {
+      const at = helpers.indexOf(helper);
+      if (at < 0) return;
+      helpers.splice(at, 1);
+      helper.worker.terminate();
+      for (const w of helper.waiting.values()) w.reject(new EngineFailure(message));
+      helper.waiting.clear();
+      helper.markStarted(false);
+      show('engine-notice', () => t('engineRestarted'));
+    };
+    helper.worker.onmessage = (event) => {
+      const {id, result, error, ready, failed} = event.data;
+      if (ready === true) {
+        helper.markStarted(true);
+      } else if (failed !== undefined || error !== undefined) {
+        broken(failed !== undefined ? failed : error);
+      } else {
+        const w = helper.waiting.get(id);
+        helper.waiting.delete(id);
+        if (w !== undefined) w.resolve(result);
+      }
+    };
+    helper.worker.onerror = (event) => {
+      event.preventDefault();
+      broken(event.message || 'the worker failed');
+    };
+    helpers.push(helper);
+  }
+
+  async function askHelper(helper, op, ...args) {
+    if (!await helper.started) throw new EngineFailure('no helper');
+    return new Promise((resolve, reject) => {
+      const id = helper.next++;
+      helper.waiting.set(id, {resolve, reject});
+      helper.worker.postMessage({id, op, args});
+    });
+  }
+
+  // One worker per core, eight at most. The tests and the benchmark set
+  // window.handoddsWorkers before the page's script runs; nothing a player
+  // sees or types reaches it.
+  function workerCount() {
+    const chosen = Number(window.handoddsWorkers);
+    const cores = Number.isInteger(chosen) && chosen >= 1
+      ? chosen : Number(navigator.hardwareConcurrency) || 1;
+    return Math.max(1, Math.min(8, Math.floor(cores)));
+  }
+
   // An event handler that asks the engine: a failed request ends it
   // quietly, as the page has said so already.
   const asking = (handler) => (...args) => {
@@ -213,31 +275,94 @@
     }
   }
 
-  // Deals the batch in pieces, each from the generator state the last one
-  // ended in, which tallies exactly as the whole batch at once; between
-  // pieces the page shows the progress and may cancel. Gives the summed
-  // tallies, or null when cancelled.
+  // Values a worker deals before its stretch to fall into step with the
+  // true stream: at least as many as a fresh hand and the true one take to
+  // meet, on the largest decks too.
+  const WARM_UP = 1 << 16;
+
+  // Deals the batch in rounds; between rounds the page shows the progress
+  // and may cancel. A round on one worker deals a piece of whole trials
+  // from the generator state the last one ended in, which tallies exactly
+  // as the whole batch at once. On several, the round's stretches start
+  // `step` values apart (each worker's share at the values a trial takes),
+  // each after a warm-up from its first trial on, and are joined in stream
+  // order: the true stream, which ends a trial `at` values on, and a
+  // stretch's first trial meet where both end a trial, which page_join
+  // finds by dealing the values between them from the earlier of the two.
+  // A stretch that does not join, or whose trials would pass the batch's
+  // end, ends the round there. Gives the summed tallies in report order,
+  // or null when cancelled.
   async function deal(run, token) {
     let state = await ask('seededState', run.seed);
-    const sums = [0, 0, 0, 0, 0, 0, 0];
+    const count = workerCount();
+    while (helpers.length < count - 1) startHelper();
+    const dealers = [ask, ...helpers.slice(0, count - 1).map(
+        (helper) => (op, ...args) => askHelper(helper, op, ...args))];
+    document.body.dataset.workers = String(dealers.length);  // for the tests
+    const ended = [0, 0, 0, 0, 0, 0, 0];
     let done = 0;
-    let piece = 1 << 20;
+    let piece = 1 << 20;  // trials a worker deals in a round
+    let valuesPerTrial = 0;
+    let joined = 0;
+    const sum = (a) => a.reduce((x, y) => x + y, 0);
     while (done < run.trials) {
       if (token.cancelled) return null;
-      const n = Math.min(piece, run.trials - done);
-      const start = performance.now();
-      const r = await ask('run', run.deck, run.targets, n, state);
-      if (token.cancelled) return null;
-      for (let i = 0; i < 7; ++i) sums[i] += r.tallies[i];
-      state = r.state;
-      done += n;
+      const rest = run.trials - done;
+      const began = performance.now();
+      const per = Math.min(piece, Math.floor(rest * 0.98 / dealers.length),
+                           Math.floor(2 ** 31 / (dealers.length * (valuesPerTrial + 1))));
+      let trials;
+      let eachDealt;  // trials each worker dealt in the round
+      if (dealers.length === 1 || valuesPerTrial === 0 || per < (1 << 14)) {
+        trials = Math.min(piece, rest);
+        const r = await ask('stretch', run.deck, run.targets, trials, state, 0, 0);
+        if (token.cancelled) return null;
+        r.ended.forEach((e, i) => ended[i] += e);
+        state = r.state;
+        valuesPerTrial = r.values / trials;
+        eachDealt = trials;
+      } else {
+        const step = Math.round(per * valuesPerTrial);
+        const stretches = await Promise.all(dealers.map((dealer, k) => dealer(
+            'stretch', run.deck, run.targets, per, state, k * step,
+            Math.min(k * step, WARM_UP))));
+        if (token.cancelled) return null;
+        const round = [...stretches[0].ended];
+        trials = per;
+        let at = stretches[0].values;
+        let atState = stretches[0].state;
+        for (const [k, s] of stretches.entries()) {
+          if (k === 0) continue;
+          const from = k * step + s.lead;
+          const j = from >= at
+            ? await ask('join', run.deck, run.targets, from - at, atState, 0)
+            : await ask('join', run.deck, run.targets, at - from, state, from);
+          if (token.cancelled) return null;
+          if (!j.endsTrial) break;
+          const part = s.ended.map((e, i) => from >= at ? e + j.ended[i] : e - j.ended[i]);
+          if (trials + sum(part) > rest) break;
+          part.forEach((e, i) => round[i] += e);
+          trials += sum(part);
+          at = from + s.values;
+          atState = s.state;
+          joined += 1;
+        }
+        round.forEach((e, i) => ended[i] += e);
+        state = atState;
+        valuesPerTrial = at / trials;
+        eachDealt = per;
+      }
+      done += trials;
       $('progress').value = done / run.trials;
-      // Pieces of about a fifth of a second keep Cancel quick and cost
+      // Rounds of about a fifth of a second keep Cancel quick and cost
       // nothing measurable.
-      const took = Math.max(1, performance.now() - start);
-      piece = Math.max(1 << 16, Math.min(1 << 28, Math.round(n * 200 / took)));
+      const took = Math.max(1, performance.now() - began);
+      piece = Math.max(1 << 16, Math.min(1 << 28, Math.round(eachDealt * 200 / took)));
     }
-    return sums;
+    // For the tests: stretches that other workers dealt and that joined.
+    document.body.dataset.joined = String(joined);
+    // Report order: at least one target card, then exactly one to six.
+    return [run.trials - ended[0], ...ended.slice(1)];
   }
 
   async function startRun(run, fromLink) {

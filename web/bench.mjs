@@ -3,7 +3,9 @@
 // by side in one run. The page's engine is the worker the page starts,
 // built from the same text the page carries, each batch one request of the
 // whole batch from seed 1; its tallies and end state are checked against
-// the straightforward engine's. Times are medians of R runs.
+// the straightforward engine's. Beside it, the page as a player runs it
+// (a pass from Run to the report) on one worker and on two, set by
+// window.handoddsWorkers. Times are medians of R runs.
 //
 //   node bench.mjs [--trials=N] [--repetitions=R] [--deck=D/K ...]
 //
@@ -12,7 +14,7 @@
 import {spawnSync} from 'node:child_process';
 import {join} from 'node:path';
 
-import {launchBrowser, pageUrl, sourceDir} from './tests/harness.mjs';
+import {answer, launchBrowser, openPage, pageUrl, runPass, sourceDir} from './tests/harness.mjs';
 
 let trials = 20000000;
 let repetitions = 3;
@@ -62,7 +64,33 @@ await page.evaluate(() => window.benchAsk('limits', 40, 3));
 console.log(`Chromium: ${engineInfo}`);
 console.log(`${trials} trials per batch from seed 1; medians of ${repetitions} runs;` +
             ' seconds, and how many times faster the page is');
-console.log('deck      native plain   page (wasm)   page/plain   Mtrials/s in page');
+// The whole page as a player runs it (Run pressed, the report shown), on
+// `workers` workers: seconds from the click to the report, median of R.
+async function pagePass(deck, targets, workers) {
+  const {context, page} = await openPage(browser, {
+    init: [(n) => {
+      window.handoddsWorkers = n;
+    }, workers]});
+  try {
+    await answer(page, deck, targets, trials);
+    // The first pass compiles the helpers' modules: not part of any time.
+    await runPass(page);
+    const times = [];
+    for (let r = 0; r < repetitions; ++r) {
+      const start = performance.now();
+      await runPass(page);
+      times.push((performance.now() - start) / 1000);
+    }
+    times.sort((a, b) => a - b);
+    return times[Math.floor(times.length / 2)];
+  } finally {
+    await context.close();
+  }
+}
+
+console.log('deck      native plain   page (wasm)   page/plain   Mtrials/s in page' +
+            '   page 1 worker   page 2 workers   2 workers/plain');
+let worstTwo = Infinity;
 let worst = Infinity;
 for (const deck of decks) {
   const [n, k] = deck.split('/').map(Number);
@@ -90,9 +118,15 @@ for (const deck of decks) {
   const pageSeconds = times[Math.floor(times.length / 2)];
   const ratio = plainSeconds / pageSeconds;
   worst = Math.min(worst, ratio);
+  const oneWorker = await pagePass(n, k, 1);
+  const twoWorkers = await pagePass(n, k, 2);
+  worstTwo = Math.min(worstTwo, plainSeconds / twoWorkers);
   console.log(`${deck.padEnd(8)} ${plainSeconds.toFixed(3).padStart(8)}  ` +
               `${pageSeconds.toFixed(3).padStart(12)}  ${ratio.toFixed(2).padStart(10)}x  ` +
-              `${(trials / pageSeconds / 1e6).toFixed(1).padStart(12)}`);
+              `${(trials / pageSeconds / 1e6).toFixed(1).padStart(12)}` +
+              `${oneWorker.toFixed(3).padStart(16)}${twoWorkers.toFixed(3).padStart(17)}` +
+              `${(plainSeconds / twoWorkers).toFixed(2).padStart(17)}x`);
 }
-console.log(`Slowest deck for the page: ${worst.toFixed(2)}x the native straightforward engine.`);
+console.log(`Slowest deck for the page: ${worst.toFixed(2)}x the native straightforward engine` +
+            ` in one request, ${worstTwo.toFixed(2)}x as a pass on two workers.`);
 await browser.close();

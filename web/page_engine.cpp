@@ -60,6 +60,33 @@ const PageBatch* page_run(int32_t deck, int32_t targets, int32_t trials,
   return &batch;
 }
 
+const PageStretch* page_stretch(int32_t deck, int32_t targets, int32_t trials,
+                                uint32_t from, uint32_t offset,
+                                uint32_t warm_up) {
+  static PageStretch stretch;
+  RandomSource rng;
+  rng.state = from;
+  skip_values(rng, offset);
+  const StretchTallies t = run_stretch(deck, targets, trials, warm_up, rng);
+  for (size_t n = 0; n < t.ended.size(); ++n) stretch.ended[n] = t.ended[n];
+  stretch.lead = t.lead;
+  stretch.values = t.values;
+  stretch.state = rng.state;
+  return &stretch;
+}
+
+const PageValues* page_join(int32_t deck, int32_t targets, uint32_t values,
+                            uint32_t from, uint32_t offset) {
+  static PageValues join;
+  RandomSource rng;
+  rng.state = from;
+  skip_values(rng, offset);
+  const ValuesTallies t = deal_values_fresh(deck, targets, values, rng);
+  for (size_t n = 0; n < t.ended.size(); ++n) join.ended[n] = t.ended[n];
+  join.ends_trial = t.ends_trial ? 1 : 0;
+  return &join;
+}
+
 const char* page_label(int32_t line) {
   return report_label(line, LabelEncoding::kUtf8);
 }

@@ -31,6 +31,32 @@ static_assert(offsetof(PageBatch, tallies) == 0 &&
                   offsetof(PageBatch, state) == 28 && sizeof(PageBatch) == 32,
               "worker.js reads a PageBatch as eight 32-bit words");
 
+// What page_stretch gives: the stretch's trials by the target cards they
+// dealt (0 to 6), the values from the state given to its first trial, the
+// values its trials took, and the generator's state after the last. Ten
+// 32-bit words.
+struct PageStretch {
+  int32_t ended[handodds::kMaxTargetsDealt + 1];
+  uint32_t lead;
+  uint32_t values;
+  uint32_t state;
+};
+static_assert(offsetof(PageStretch, lead) == 28 &&
+                  offsetof(PageStretch, state) == 36 &&
+                  sizeof(PageStretch) == 40,
+              "worker.js reads a PageStretch as ten 32-bit words");
+
+// What page_join gives: the trials ended within the values dealt, by target
+// cards (0 to 6), and 1 when the last value ended a trial (or none was
+// dealt), else 0. Eight 32-bit words.
+struct PageValues {
+  int32_t ended[handodds::kMaxTargetsDealt + 1];
+  int32_t ends_trial;
+};
+static_assert(offsetof(PageValues, ends_trial) == 28 &&
+                  sizeof(PageValues) == 32,
+              "worker.js reads a PageValues as eight 32-bit words");
+
 // The seven figures of a report or of a table's row, in report order, each
 // in a cell of kPageFigureBytes bytes.
 struct PageFigures {
@@ -74,6 +100,22 @@ int page_targets_allowed(int32_t deck, int32_t targets);
 // batch_parameters_valid(deck, targets).
 const PageBatch* page_run(int32_t deck, int32_t targets, int32_t trials,
                           uint32_t state);
+
+// One of several workers' stretches of a batch (run_stretch in
+// batch/batch.h): `trials` trials (1 or more) from the first trial that
+// starts at or after `state`, found by a warm-up of `warm_up` values before
+// it (none when 0: `state` starts a trial); `state` is `offset` values
+// after generator state `from`. Requires batch_parameters_valid(deck,
+// targets).
+const PageStretch* page_stretch(int32_t deck, int32_t targets, int32_t trials,
+                                uint32_t from, uint32_t offset,
+                                uint32_t warm_up);
+
+// Joins stretches: `values` values dealt from a fresh hand `offset` values
+// after generator state `from` (deal_values_fresh in batch/batch.h).
+// Requires batch_parameters_valid(deck, targets).
+const PageValues* page_join(int32_t deck, int32_t targets, uint32_t values,
+                            uint32_t from, uint32_t offset);
 
 // The label of report line `line` (0 for at least one, 1..6 for exactly one
 // to six) in UTF-8; it lives as long as the engine. Requires

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,104 @@ TEST(PageEngineTest, PiecesTallyAsTheWholeBatch) {
     EXPECT_EQ(state, rng.state);
     EXPECT_EQ(sums[0], whole.at_least_one);
     for (int n = 0; n < 6; ++n) EXPECT_EQ(sums[n + 1], whole.exactly[n]);
+  }
+}
+
+// The page's rule for several workers (web/app.js): a round's stretches
+// start `step` values apart, each after a warm-up, and are joined in
+// stream order with page_join; a stretch that does not join, or that would
+// pass the batch's end, ends the round; the rest is dealt from the true end.
+// Whatever the workers, warm-ups and steps, the tallies and the end state
+// are those of the whole batch dealt one trial after another.
+TEST(PageEngineTest, StretchesJoinedTallyAsTheWholeBatch) {
+  struct Case {
+    int32_t deck, targets, trials, workers, per;
+    uint32_t step_scale_percent, warm_up;
+  };
+  const Case cases[] = {
+      {40, 3, 200000, 2, 60000, 100, 1000},
+      {40, 3, 200000, 4, 30000, 103, 65536},
+      {200, 1, 150000, 3, 40000, 97, 4096},
+      {200, 2, 100000, 2, 30000, 100, 3},  // warm-ups too short to join
+      {6, 6, 50000, 4, 10000, 100, 0},     // no warm-up: few joins
+      {9, 0, 100000, 8, 9000, 110, 500},
+      {15, 5, 100000, 2, 49000, 100, 2048},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.deck << "/" << c.targets << " on " << c.workers);
+    uint32_t state = page_seeded_state(7);
+    std::array<int64_t, kMaxTargetsDealt + 1> ended{};
+    int64_t done = 0;
+    double per_value =
+        page_stretch(c.deck, c.targets, 1000, state, 0, 0)->values / 1000.0;
+    int rounds = 0;
+    int joined = 0;
+    while (done < c.trials && rounds < 1000) {
+      ++rounds;
+      const int64_t rest = c.trials - done;
+      const int32_t per =
+          static_cast<int32_t>(std::min<int64_t>(c.per, rest / c.workers));
+      if (per < 1000) {
+        const PageStretch* s = page_stretch(
+            c.deck, c.targets, static_cast<int32_t>(rest), state, 0, 0);
+        for (int n = 0; n <= kMaxTargetsDealt; ++n) ended[n] += s->ended[n];
+        state = s->state;
+        done += rest;
+        break;
+      }
+      const uint32_t step =
+          static_cast<uint32_t>(per * per_value * c.step_scale_percent / 100);
+      std::vector<PageStretch> stretches;
+      for (int k = 0; k < c.workers; ++k) {
+        stretches.push_back(*page_stretch(
+            c.deck, c.targets, per, state, k * step,
+            k == 0 ? 0 : std::min<uint32_t>(k * step, c.warm_up)));
+      }
+      std::array<int64_t, kMaxTargetsDealt + 1> sum{};
+      for (int n = 0; n <= kMaxTargetsDealt; ++n)
+        sum[n] = stretches[0].ended[n];
+      int64_t trials = per;
+      int64_t at = stretches[0].values;
+      uint32_t at_state = stretches[0].state;
+      for (int k = 1; k < c.workers; ++k) {
+        const PageStretch& s = stretches[k];
+        const int64_t from = int64_t{k} * step + s.lead;
+        std::array<int64_t, kMaxTargetsDealt + 1> part{};
+        const PageValues* j =
+            from >= at
+                ? page_join(c.deck, c.targets, static_cast<uint32_t>(from - at),
+                            at_state, 0)
+                : page_join(c.deck, c.targets, static_cast<uint32_t>(at - from),
+                            state, static_cast<uint32_t>(from));
+        if (!j->ends_trial) break;
+        int64_t part_trials = 0;
+        for (int n = 0; n <= kMaxTargetsDealt; ++n) {
+          part[n] =
+              from >= at ? s.ended[n] + j->ended[n] : s.ended[n] - j->ended[n];
+          part_trials += part[n];
+        }
+        if (trials + part_trials > rest) break;
+        for (int n = 0; n <= kMaxTargetsDealt; ++n) sum[n] += part[n];
+        trials += part_trials;
+        at = from + s.values;
+        at_state = s.state;
+        ++joined;
+      }
+      for (int n = 0; n <= kMaxTargetsDealt; ++n) ended[n] += sum[n];
+      done += trials;
+      state = at_state;
+    }
+    RandomSource rng;
+    rng.seed(7);
+    const BatchTallies whole =
+        reference_run_batch(c.deck, c.targets, c.trials, rng);
+    EXPECT_EQ(done, c.trials);
+    EXPECT_EQ(state, rng.state);
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(ended[n + 1], whole.exactly[n]);
+    if (c.warm_up >= 1000) {
+      EXPECT_GT(joined, 0);
+    }
   }
 }
 

@@ -13,6 +13,8 @@ const handoddsApi = createHandoddsEngine().then((m) => {
       m.cwrap('page_targets_allowed', 'number', ['number', 'number']);
   const run = m.cwrap('page_run', 'number',
                       ['number', 'number', 'number', 'number']);
+  const stretch = m.cwrap('page_stretch', 'number', Array(6).fill('number'));
+  const join = m.cwrap('page_join', 'number', Array(5).fill('number'));
   const label = m.cwrap('page_label', 'string', ['number']);
   const report = m.cwrap('page_report', 'number', Array(7).fill('number'));
   const exact = m.cwrap('page_exact', 'number', ['number', 'number']);
@@ -48,6 +50,21 @@ const handoddsApi = createHandoddsEngine().then((m) => {
       const at = run(deck, targets, trials, state) >> 2;
       return {tallies: Array.from(m.HEAP32.subarray(at, at + REPORT_LINES)),
               state: m.HEAPU32[at + REPORT_LINES]};
+    },
+    // PageStretch: the trials by target cards dealt (0 to 6), then the
+    // lead, the values and the state, each a 32-bit word.
+    stretch(deck, targets, trials, from, offset, warmUp) {
+      const at = stretch(deck, targets, trials, from, offset, warmUp) >> 2;
+      return {ended: Array.from(m.HEAP32.subarray(at, at + 7)),
+              lead: m.HEAPU32[at + 7], values: m.HEAPU32[at + 8],
+              state: m.HEAPU32[at + 9]};
+    },
+    // PageValues: the trials by target cards dealt, then whether the last
+    // value ended a trial.
+    join(deck, targets, values, from, offset) {
+      const at = join(deck, targets, values, from, offset) >> 2;
+      return {ended: Array.from(m.HEAP32.subarray(at, at + 7)),
+              endsTrial: m.HEAP32[at + 7] !== 0};
     },
     // The tallies in report order; the engine works out the first, at least
     // one, from the six after it.

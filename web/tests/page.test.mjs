@@ -301,6 +301,42 @@ describe('answers the console refuses', () => {
   });
 });
 
+// The page deals on as many workers as the device has cores; the stretches
+// they deal are joined into the one stream, so the digits are the
+// console's whatever their number. Batches of a few million trials take
+// several rounds after the first piece, on decks whose trials take six
+// values (200/2, whose fresh hands meet the true one late), many (6/1)
+// and a mix (40/3).
+test('the digits are the console\'s on 1, 2 and 4 workers', async () => {
+  const epoch = 1500000000;
+  const passes = [{deck: 40, targets: 3, trials: 4000000},
+                  {deck: 200, targets: 2, trials: 3000000},
+                  {deck: 6, targets: 1, trials: 2500000}];
+  const native = passes.map((p) => nativeReports([p], {epoch, zone: 'UTC'})[0]);
+  for (const workers of [1, 2, 4]) {
+    const {context, page, problems} = await openPage(browser, {
+      epoch, init: [(n) => {
+        window.handoddsWorkers = n;
+      }, workers]});
+    try {
+      for (const [i, pass] of passes.entries()) {
+        await answer(page, pass.deck, pass.targets, pass.trials);
+        await runPass(page);
+        assert.deepEqual((await shownReport(page)).dealt, native[i],
+                         `${pass.deck}/${pass.targets} on ${workers} workers`);
+        // The other workers' stretches were kept, not all dealt again.
+        const joined = Number(await page.evaluate(() => document.body.dataset.joined));
+        if (workers > 1) assert.ok(joined > 0, `${pass.deck}/${pass.targets}: ${joined}`);
+        else assert.equal(joined, 0);
+      }
+      assert.equal(await page.evaluate(() => document.body.dataset.workers), String(workers));
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 test('Cancel stops a long run and shows nothing of it', async () => {
   const {context, page, problems} = await openPage(browser, {epoch: 1700000000});
   try {

@@ -1,7 +1,7 @@
 // The lane dealer on NEON: four lanes a register. Every ARM64 processor has
 // it (lane_units_aarch64.cpp).
-#include "lanes/lane_kernel.h"
-#include "lanes/unit_128.h"
+#include "kernel/lane_kernel.h"
+#include "units/unit_128.h"
 
 namespace handodds {
 

@@ -1,5 +1,5 @@
-#ifndef HANDODDS_LANES_UNIT_AVX512_H_
-#define HANDODDS_LANES_UNIT_AVX512_H_
+#ifndef HANDODDS_UNITS_UNIT_AVX512_H_
+#define HANDODDS_UNITS_UNIT_AVX512_H_
 
 // The AVX-512 vector operations for lane_kernel.h: sixteen lanes a
 // register. Two files build them: lane_dealer_avx512f.cpp with AVX-512F
@@ -138,9 +138,76 @@ struct Avx512Lanes {
   using T = V;
   static T table(const uint32_t* t) { return load(t); }
   static V lookup(T t, V i) { return _mm512_permutexvar_epi32(i, t); }
+
+#if defined(__AVX512BW__)
+  // The cards held in 8-bit lanes (held_quads.h), which needs the byte
+  // instructions: decks of at most one target card, 64 lanes a register.
+  struct Pairs;
+#endif
 };
+
+#if defined(__AVX512BW__)
+// The operations of held_pairs.h on AVX512BW, over vector types of 64
+// bytes. As on AVX2, a byte lookup and the packs work within each 16 bytes,
+// so a table is held in all four and the unpacks undo the packs' order.
+struct Avx512Lanes::Pairs {
+  typedef uint32_t V __attribute__((vector_size(64)));
+  typedef uint16_t Half __attribute__((vector_size(64)));
+  typedef int16_t SignedHalf __attribute__((vector_size(64)));
+  typedef uint8_t Bytes __attribute__((vector_size(64)));
+  static constexpr int kLanes = 16;
+  static constexpr bool kQuotientIn32 = false;
+
+  static V load(const uint32_t* p) { return (V)Avx512Lanes::load(p); }
+  static void store(uint32_t* p, V a) { Avx512Lanes::store(p, (__m512i)a); }
+  static V set1(uint32_t a) { return (V)Avx512Lanes::set1(a); }
+  static V byte_table(const uint8_t* t) {
+    const __m128i quarter =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    return (V)_mm512_broadcast_i32x4(quarter);
+  }
+  static V lookup_bytes(V t, V i) {
+    return (V)_mm512_shuffle_epi8((__m512i)t, (__m512i)i);
+  }
+  // The byte shuffle reads an index's low four bits.
+  static Bytes lookup_low_nibble(Bytes t, Bytes i) {
+    return (Bytes)_mm512_shuffle_epi8((__m512i)t, (__m512i)i);
+  }
+  // Every lane narrowed is below 2^16, so the saturating pack serves.
+  static Half narrow(V a, V b) {
+    return (Half)_mm512_packus_epi32((__m512i)a, (__m512i)b);
+  }
+  // Every lane narrowed is below 256, so the saturating pack serves.
+  static Bytes narrow_bytes(Half a, Half b) {
+    return (Bytes)_mm512_packus_epi16((__m512i)a, (__m512i)b);
+  }
+  static Half widen_bytes_low(Bytes a) {
+    return (Half)_mm512_unpacklo_epi8((__m512i)a, _mm512_setzero_si512());
+  }
+  static Half widen_bytes_high(Bytes a) {
+    return (Half)_mm512_unpackhi_epi8((__m512i)a, _mm512_setzero_si512());
+  }
+  static V widen_low(Half a) {
+    return (V)_mm512_unpacklo_epi16((__m512i)a, _mm512_setzero_si512());
+  }
+  static V widen_high(Half a) {
+    return (V)_mm512_unpackhi_epi16((__m512i)a, _mm512_setzero_si512());
+  }
+  static Half mulhi(Half a, Half b) {
+    return (Half)_mm512_mulhi_epu16((__m512i)a, (__m512i)b);
+  }
+  static Bytes subs_bytes(Bytes a, Bytes b) {
+    return (Bytes)_mm512_subs_epu8((__m512i)a, (__m512i)b);
+  }
+  // m ? a : b bit by bit, in one ternary-logic operation.
+  static Bytes blend_bytes(Bytes m, Bytes a, Bytes b) {
+    return (Bytes)_mm512_ternarylogic_epi32((__m512i)m, (__m512i)a, (__m512i)b,
+                                            0xCA);
+  }
+};
+#endif
 
 }  // namespace
 }  // namespace handodds
 
-#endif  // HANDODDS_LANES_UNIT_AVX512_H_
+#endif  // HANDODDS_UNITS_UNIT_AVX512_H_

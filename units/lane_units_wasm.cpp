@@ -2,7 +2,7 @@
 // the plain unit. A WebAssembly engine without SIMD refuses the whole
 // module, so there is nothing to check at run time; a build for such
 // engines has the plain unit alone (lane_units_other.cpp).
-#include "lanes/lane_units.h"
+#include "units/lane_units.h"
 
 namespace handodds {
 

@@ -1,8 +1,8 @@
 // The lane dealer on AVX-512 with byte and funnel-shift instructions
 // (AVX512BW and AVX512-VBMI2). Built with them and called only where the
 // CPU has them (lane_units_x86_64.cpp).
-#include "lanes/lane_kernel.h"
-#include "lanes/unit_avx512.h"
+#include "kernel/lane_kernel.h"
+#include "units/unit_avx512.h"
 
 namespace handodds {
 

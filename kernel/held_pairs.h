@@ -1,5 +1,5 @@
-#ifndef HANDODDS_LANES_HELD_PAIRS_H_
-#define HANDODDS_LANES_HELD_PAIRS_H_
+#ifndef HANDODDS_KERNEL_HELD_PAIRS_H_
+#define HANDODDS_KERNEL_HELD_PAIRS_H_
 
 // The cards held dealt in lanes of 16 bits, for decks of 2 to 13 target
 // cards (held_quads.h deals those of fewer), written once over a unit's vector
@@ -37,7 +37,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "lanes/lane_dealer.h"
+#include "kernel/lane_dealer.h"
 #include "random/generator_jump.h"
 #include "rule/hand_state.h"
 
@@ -299,4 +299,4 @@ struct HasHeldPairs<B, std::void_t<typename B::Pairs>> : std::true_type {};
 }  // namespace
 }  // namespace handodds
 
-#endif  // HANDODDS_LANES_HELD_PAIRS_H_
+#endif  // HANDODDS_KERNEL_HELD_PAIRS_H_

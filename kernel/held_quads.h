@@ -1,5 +1,5 @@
-#ifndef HANDODDS_LANES_HELD_QUADS_H_
-#define HANDODDS_LANES_HELD_QUADS_H_
+#ifndef HANDODDS_KERNEL_HELD_QUADS_H_
+#define HANDODDS_KERNEL_HELD_QUADS_H_
 
 // The cards held dealt in lanes of 8 bits, for decks with at most one
 // target card, written once over a unit's vector types like held_pairs.h;
@@ -38,8 +38,8 @@
 
 #include <cstdint>
 
-#include "lanes/held_pairs.h"
-#include "lanes/lane_dealer.h"
+#include "kernel/held_pairs.h"
+#include "kernel/lane_dealer.h"
 #include "random/generator_jump.h"
 #include "rule/hand_state.h"
 
@@ -243,4 +243,4 @@ void deal_held_quads(const DeckRule& rule, const LaneColumns& lanes, int first,
 }  // namespace
 }  // namespace handodds
 
-#endif  // HANDODDS_LANES_HELD_QUADS_H_
+#endif  // HANDODDS_KERNEL_HELD_QUADS_H_

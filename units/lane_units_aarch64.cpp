@@ -1,6 +1,6 @@
 // The units of an ARM64 build: NEON, which every ARM64 processor has, and
 // the plain unit.
-#include "lanes/lane_units.h"
+#include "units/lane_units.h"
 
 namespace handodds {
 

@@ -1,6 +1,6 @@
 // The units of an x86-64 build: AVX-512, AVX2, SSE4.1 and the plain unit,
 // each dealer built for its own instructions (see CMakeLists.txt).
-#include "lanes/lane_units.h"
+#include "units/lane_units.h"
 
 namespace handodds {
 
@@ -29,8 +29,11 @@ bool cpu_has_avx2() { return __builtin_cpu_supports("avx2"); }
 bool cpu_has_sse41() { return __builtin_cpu_supports("sse4.1"); }
 // AVX2 deals the decks of one mask word with two target cards or more in
 // the mask, where it is faster than in the cards held (docs/benchmarks.md).
+// AVX-512 with its byte instructions deals the decks of at most one target
+// card in 8-bit lanes, 64 a register, and the others as before; AVX-512F
+// alone has no byte operations for them.
 constexpr LaneUnit kUnits[] = {
-    {VectorUnit::kAvx512, 16, 2, -1, -1, deal_lanes_avx512, cpu_has_avx512},
+    {VectorUnit::kAvx512, 16, 2, 1, 1, deal_lanes_avx512, cpu_has_avx512},
     {VectorUnit::kAvx512f, 16, 2, -1, -1, deal_lanes_avx512f, cpu_has_avx512f},
     {VectorUnit::kAvx2, 8, 2, 1, kHeldPairsMostTargets, deal_lanes_avx2,
      cpu_has_avx2},

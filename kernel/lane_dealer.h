@@ -1,16 +1,20 @@
-#ifndef HANDODDS_LANES_LANE_DEALER_H_
-#define HANDODDS_LANES_LANE_DEALER_H_
+#ifndef HANDODDS_KERNEL_LANE_DEALER_H_
+#define HANDODDS_KERNEL_LANE_DEALER_H_
 
 // Many dealers in lockstep: each lane of a vector register deals its own
 // stretch of the stream with its own generator state, one value per step,
 // branch-free, and adds the trials that end in it to its own tallies. A
 // lane knows nothing of where its stretch lies; joining the stretches into
 // the one stream of the batch is stretch_join's work.
+//
+// The kernel's interface, below the units: plan_deal(), deal_lanes() and
+// LaneStore are implemented in units/lane_dealer.cpp, which reads the list
+// of the units a build has.
 
 #include <cstdint>
 #include <vector>
 
-#include "lanes/vector_unit.h"
+#include "kernel/vector_unit.h"
 #include "rule/hand_state.h"
 
 namespace handodds {
@@ -101,4 +105,4 @@ void deal_lanes(const DealPlan& plan, const DeckRule& rule,
 
 }  // namespace handodds
 
-#endif  // HANDODDS_LANES_LANE_DEALER_H_
+#endif  // HANDODDS_KERNEL_LANE_DEALER_H_

@@ -1,7 +1,7 @@
 // The lane dealer in plain code, one lane a "register": the same steps as
 // the vector dealers, for CPUs without them.
-#include "lanes/lane_kernel.h"
-#include "lanes/unit_plain.h"
+#include "kernel/lane_kernel.h"
+#include "units/unit_plain.h"
 
 namespace handodds {
 

@@ -1,7 +1,7 @@
 // The lane dealer on SSE4.1: four lanes a register. Built with SSE4.1 and
 // called only where the CPU has it (lane_units_x86_64.cpp).
-#include "lanes/lane_kernel.h"
-#include "lanes/unit_128.h"
+#include "kernel/lane_kernel.h"
+#include "units/unit_128.h"
 
 namespace handodds {
 

@@ -2,8 +2,8 @@
 // -msimd128, which a WebAssembly engine either runs or refuses to load, so
 // a build with it has this unit alone besides the plain one
 // (lane_units_wasm.cpp).
-#include "lanes/lane_kernel.h"
-#include "lanes/unit_128.h"
+#include "kernel/lane_kernel.h"
+#include "units/unit_128.h"
 
 namespace handodds {
 

@@ -1,6 +1,6 @@
 // The units of a build for a processor without a vector unit of the lanes'
 // own: the plain unit alone.
-#include "lanes/lane_units.h"
+#include "units/lane_units.h"
 
 namespace handodds {
 namespace {

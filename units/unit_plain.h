@@ -1,5 +1,5 @@
-#ifndef HANDODDS_LANES_UNIT_PLAIN_H_
-#define HANDODDS_LANES_UNIT_PLAIN_H_
+#ifndef HANDODDS_UNITS_UNIT_PLAIN_H_
+#define HANDODDS_UNITS_UNIT_PLAIN_H_
 
 // The plain operations for lane_kernel.h: one lane a "register", for CPUs
 // without a vector unit of the lanes' own. Only lane_dealer_plain.cpp
@@ -72,4 +72,4 @@ struct PlainLanes {
 }  // namespace
 }  // namespace handodds
 
-#endif  // HANDODDS_LANES_UNIT_PLAIN_H_
+#endif  // HANDODDS_UNITS_UNIT_PLAIN_H_

@@ -1,5 +1,5 @@
-#ifndef HANDODDS_LANES_LANE_KERNEL_H_
-#define HANDODDS_LANES_LANE_KERNEL_H_
+#ifndef HANDODDS_KERNEL_LANE_KERNEL_H_
+#define HANDODDS_KERNEL_LANE_KERNEL_H_
 
 // The lane dealer written once over a vector type. Each
 // lane_dealer_<unit>.cpp includes it with its unit's operations
@@ -34,10 +34,10 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "lanes/held_pairs.h"
-#include "lanes/held_quads.h"
-#include "lanes/lane_dealer.h"
-#include "lanes/lane_hands.h"
+#include "kernel/held_pairs.h"
+#include "kernel/held_quads.h"
+#include "kernel/lane_dealer.h"
+#include "kernel/lane_hands.h"
 #include "random/generator_jump.h"
 #include "rule/hand_state.h"
 
@@ -288,4 +288,4 @@ void deal_lanes_with(const DealPlan& plan, const DeckRule& rule,
 }  // namespace
 }  // namespace handodds
 
-#endif  // HANDODDS_LANES_LANE_KERNEL_H_
+#endif  // HANDODDS_KERNEL_LANE_KERNEL_H_

@@ -1,4 +1,4 @@
-#include "lanes/lane_dealer.h"
+#include "kernel/lane_dealer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef HANDODDS_LANES_UNIT_128_H_
-#define HANDODDS_LANES_UNIT_128_H_
+#ifndef HANDODDS_UNITS_UNIT_128_H_
+#define HANDODDS_UNITS_UNIT_128_H_
 
 // The 128-bit vector operations for lane_kernel.h: four lanes a register,
 // for the instruction sets of 128 bits: SSE4.1 (x86-64 processors without
@@ -252,4 +252,4 @@ struct Lanes128 {
 }  // namespace
 }  // namespace handodds
 
-#endif  // HANDODDS_LANES_UNIT_128_H_
+#endif  // HANDODDS_UNITS_UNIT_128_H_

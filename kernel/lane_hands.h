@@ -1,5 +1,5 @@
-#ifndef HANDODDS_LANES_LANE_HANDS_H_
-#define HANDODDS_LANES_LANE_HANDS_H_
+#ifndef HANDODDS_KERNEL_LANE_HANDS_H_
+#define HANDODDS_KERNEL_LANE_HANDS_H_
 
 // The two ways a lane keeps the cards it holds, for lane_kernel.h (and,
 // like it, built once per vector unit with internal linkage). Each gives
@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "lanes/lane_dealer.h"
+#include "kernel/lane_dealer.h"
 #include "rule/hand_state.h"
 
 namespace handodds {
@@ -108,4 +108,4 @@ struct HeldCards {
 }  // namespace
 }  // namespace handodds
 
-#endif  // HANDODDS_LANES_LANE_HANDS_H_
+#endif  // HANDODDS_KERNEL_LANE_HANDS_H_

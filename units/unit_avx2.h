@@ -1,5 +1,5 @@
-#ifndef HANDODDS_LANES_UNIT_AVX2_H_
-#define HANDODDS_LANES_UNIT_AVX2_H_
+#ifndef HANDODDS_UNITS_UNIT_AVX2_H_
+#define HANDODDS_UNITS_UNIT_AVX2_H_
 
 // The AVX2 vector operations for lane_kernel.h: eight lanes a register.
 // Only lane_dealer_avx2.cpp, built with AVX2, includes it; like the kernel,
@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "lanes/lane_dealer.h"
+#include "kernel/lane_dealer.h"
 #include "random/generator_jump.h"
 #include "rule/hand_state.h"
 
@@ -167,4 +167,4 @@ struct Avx2Lanes::Pairs {
 }  // namespace
 }  // namespace handodds
 
-#endif  // HANDODDS_LANES_UNIT_AVX2_H_
+#endif  // HANDODDS_UNITS_UNIT_AVX2_H_

@@ -1,7 +1,7 @@
 // The lane dealer on AVX-512F: sixteen lanes a register. Built with
 // AVX-512F and called only where the CPU has it (lane_units_x86_64.cpp).
-#include "lanes/lane_kernel.h"
-#include "lanes/unit_avx512.h"
+#include "kernel/lane_kernel.h"
+#include "units/unit_avx512.h"
 
 namespace handodds {
 

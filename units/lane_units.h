@@ -1,5 +1,5 @@
-#ifndef HANDODDS_LANES_LANE_UNITS_H_
-#define HANDODDS_LANES_LANE_UNITS_H_
+#ifndef HANDODDS_UNITS_LANE_UNITS_H_
+#define HANDODDS_UNITS_LANE_UNITS_H_
 
 // The units a build has, one list per processor architecture
 // (lane_units_x86_64.cpp, lane_units_aarch64.cpp, lane_units_wasm.cpp,
@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "lanes/lane_dealer.h"
-#include "lanes/vector_unit.h"
+#include "kernel/lane_dealer.h"
+#include "kernel/vector_unit.h"
 #include "rule/hand_state.h"
 
 namespace handodds {
@@ -56,4 +56,4 @@ const LaneUnit* unit_list(const LaneUnit (&units)[N], int& count) {
 
 }  // namespace handodds
 
-#endif  // HANDODDS_LANES_LANE_UNITS_H_
+#endif  // HANDODDS_UNITS_LANE_UNITS_H_

@@ -1,5 +1,5 @@
-#ifndef HANDODDS_LANES_VECTOR_UNIT_H_
-#define HANDODDS_LANES_VECTOR_UNIT_H_
+#ifndef HANDODDS_KERNEL_VECTOR_UNIT_H_
+#define HANDODDS_KERNEL_VECTOR_UNIT_H_
 
 // The vector instructions the lanes run on. Every unit deals the very same
 // cards; only the number of lanes side by side and the instructions taken
@@ -38,4 +38,4 @@ const char* vector_unit_name(VectorUnit unit);
 
 }  // namespace handodds
 
-#endif  // HANDODDS_LANES_VECTOR_UNIT_H_
+#endif  // HANDODDS_KERNEL_VECTOR_UNIT_H_

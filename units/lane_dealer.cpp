@@ -1,9 +1,9 @@
-#include "lanes/lane_dealer.h"
+#include "kernel/lane_dealer.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "lanes/lane_units.h"
+#include "units/lane_units.h"
 
 namespace handodds {
 

@@ -1,7 +1,7 @@
 // The lane dealer on AVX2: eight lanes a register. Built with AVX2 and
 // called only where the CPU has it (lane_units_x86_64.cpp).
-#include "lanes/lane_kernel.h"
-#include "lanes/unit_avx2.h"
+#include "kernel/lane_kernel.h"
+#include "units/unit_avx2.h"
 
 namespace handodds {
 
