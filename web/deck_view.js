@@ -458,8 +458,11 @@
       const fieldId = job.fields && result.line > 0 ? job.fields[result.line - 1] : null;
       if (fieldId && $(fieldId + '-notice')) {
         $(fieldId + '-notice').textContent = message;
-        const input = $(fieldId) && $(fieldId).tagName === 'INPUT' ? $(fieldId)
-          : view.querySelector('#' + fieldId + ' input');
+        // The input of the row that holds the value refused, else its first.
+        const inputs = $(fieldId).tagName === 'INPUT' ? [$(fieldId)]
+          : [...$(fieldId).querySelectorAll('input:not([type="checkbox"])')];
+        const values = (result.values || []).map(String);
+        const input = inputs.find((i) => values.includes(i.value.trim())) || inputs[0];
         if (input) input.setAttribute('aria-invalid', 'true');
       } else if (job.fields === null && result.line > 0) {
         $('dv-text-notice').textContent = fill(t('lineOf'), {n: result.line, m: message});
