@@ -217,7 +217,6 @@
   const answerArea = el('section', {id: 'dv-answer', 'aria-labelledby': 'dv-answer-heading'},
     el('h2', {id: 'dv-answer-heading', 'data-dt': 'answerHeading'}),
     el('p', {id: 'dv-readback'}),
-    el('p', {id: 'dv-status', role: 'status', 'aria-live': 'polite'}),
     el('div', {id: 'dv-progress', hidden: true},
       el('span', {'data-dt': 'working'}), ' ',
       el('button', {type: 'button', id: 'dv-cancel', class: 'secondary',
@@ -255,7 +254,9 @@
         el('button', {type: 'button', id: 'dv-copy', class: 'secondary',
                       'data-dt': 'copy'})),
       el('p', {id: 'dv-copy-status', role: 'status'})));
+  // The question's odds stay in sight at the top while the form scrolls.
   view.append(el('p', {'data-dt': 'deckIntro'}),
+              el('p', {id: 'dv-status', role: 'status', 'aria-live': 'polite'}),
               el('p', {id: 'dv-link-notice', class: 'notice', role: 'alert'}),
               formArea, answerArea, textArea);
 
