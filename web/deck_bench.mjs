@@ -8,9 +8,12 @@ import {launchBrowser, openPage, pageUrl} from './tests/harness.mjs';
 const repeats = Number(process.argv[2] || 20);
 // 40 cards, a hand of 5, four groups, two kinds of draw card, three want
 // lines; the deck's size is retyped to time each answer.
-const TYPICAL = 'deck 40\nhand 5\ngroup starter 9\ngroup extender 6\n' +
-                'group brick 4\ngroup trap 6\ndraw pot 3 2\ndraw jar 2 1 always each\n' +
-                'want starter>=1 extender>=1\nwant starter>=2\nwant starter>=1 trap>=1 brick<=1\n';
+// The same description as bench/deck_bench.cpp's typical one.
+const TYPICAL = 'deck 40\nhand 5\n' +
+    'group starter 9\ngroup extender 6\ngroup handtrap 8\ngroup brick 3\n' +
+    'draw refill 2 2 each\ndraw dig 1 3\n' +
+    'want starter>=1 extender>=1\nwant starter>=2\n' +
+    'want starter>=1 handtrap>=1 brick<=0\n';
 
 const browser = await launchBrowser();
 const {page} = await openPage(browser, {

@@ -573,7 +573,10 @@
   // ---- Text, link, copy -------------------------------------------------------
   function updateShare(text) {
     const address = shareAddress(text);
-    $('dv-share').value = location.href.split('#')[0] + address;
+    // From disk the link is the #... part alone: a file's path is no use to
+    // anyone else and often holds the user's name.
+    $('dv-share').value = location.protocol === 'file:' ? address
+                                                         : location.href.split('#')[0] + address;
     if (showing === 'deck' && location.hash !== address) {
       history.replaceState(null, '', address);
     }
@@ -612,8 +615,12 @@
     showing = which;
     document.body.classList.toggle('deck-mode', which === 'deck');
     view.hidden = which !== 'deck';
-    $('tab-simulation').setAttribute('aria-selected', String(which !== 'deck'));
-    $('tab-deck').setAttribute('aria-selected', String(which === 'deck'));
+    // A tab list: only the chosen tab is in the Tab order; the arrows move
+    // between the tabs.
+    for (const [id, chosen] of [['tab-simulation', which !== 'deck'], ['tab-deck', which === 'deck']]) {
+      $(id).setAttribute('aria-selected', String(chosen));
+      $(id).tabIndex = chosen ? 0 : -1;
+    }
     if (which === 'deck' && answerNow && answer.last === null && answer.pending === null) {
       request();
     }
@@ -625,6 +632,14 @@
     }
   });
   $('tab-deck').addEventListener('click', () => showView('deck'));
+  tabs.addEventListener('keydown', (event) => {
+    if (!['ArrowLeft', 'ArrowRight', 'Home', 'End'].includes(event.key)) return;
+    event.preventDefault();
+    const next = showing === 'deck' ? 'tab-simulation' : 'tab-deck';
+    $(next).click();
+    $(next).focus();
+  });
+  $('tab-deck').tabIndex = -1;
 
   let linkProblem = null;  // the key of the address's notice, if any
   function followAddress() {

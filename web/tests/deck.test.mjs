@@ -121,8 +121,10 @@ test('a shared address opens the same question in a fresh context', async () => 
   await settled(first.page);
   const text = await first.page.inputValue('#dv-text');
   const figures = await shownFigures(first.page);
-  const address = await first.page.inputValue('#dv-share');
-  assert.ok(address.startsWith(pageUrl + '#desc='), address);
+  // From disk the link is its #... part alone.
+  const shared = await first.page.inputValue('#dv-share');
+  assert.match(shared, /^#desc=[A-Za-z0-9_-]+$/);
+  const address = pageUrl + shared;
   await first.context.close();
   const second = await openDeckView({url: address});
   assert.equal(await second.page.inputValue('#dv-text'), text);
@@ -139,7 +141,7 @@ test('a pasted text travels through the address word for word', async () => {
   await first.page.click('#dv-load');
   await settled(first.page);
   const figures = await shownFigures(first.page);
-  const address = await first.page.inputValue('#dv-share');
+  const address = pageUrl + await first.page.inputValue('#dv-share');
   await first.context.close();
   const second = await openDeckView({url: address});
   assert.equal(await second.page.inputValue('#dv-text'), pasted);
@@ -198,9 +200,11 @@ test('refusals stand beside their fields, in Japanese and in English', async () 
 test('the view is usable from the keyboard alone', async () => {
   const {context, page} = await openPage(browser);
   await page.focus('#tab-simulation');
-  await page.keyboard.press('Tab');
-  await page.keyboard.press('Enter');
+  await page.keyboard.press('ArrowRight');
   await settled(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'tab-deck');
+  await page.keyboard.press('Tab');  // the first field of the view
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'dv-deck');
   await page.focus('#dv-deck');
   await page.keyboard.press('Control+A');
   await page.keyboard.type('30');
