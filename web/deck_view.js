@@ -281,7 +281,7 @@
     const focused = focusId || (document.activeElement && document.activeElement.id);
     const numeric = {inputmode: 'numeric'};
     formArea.replaceChildren();
-    const sizes = el('div', {class: 'dv-row'},
+    const sizes = el('div', {class: 'dv-row dv-sizes'},
       el('div', {}, field('dv-deck', t('deckSize'), state, 'deck', numeric), notice('dv-deck')),
       el('div', {}, field('dv-hand', t('handSize'), state, 'hand', numeric),
         el('div', {class: 'dv-quick'},
