@@ -22,7 +22,8 @@ TEST(DeckEngineTest, RefusalsCarryCodeLineAndEscapedValues) {
   EXPECT_EQ(std::string(deck_engine_solve("deck 40\nhand 5\nfoo\"\\ 1\n")),
             "{\"ok\":false,\"code\":\"unknown_word\",\"line\":3,"
             "\"values\":[\"foo\\\"\\\\\"]}");
-  EXPECT_EQ(std::string(deck_engine_vary("deck 4\nhand 1\ngroup a 1\nwant a>=1\n", 1)),
+  EXPECT_EQ(std::string(
+                deck_engine_vary("deck 4\nhand 1\ngroup a 1\nwant a>=1\n", 1)),
             "{\"ok\":false,\"code\":\"not_a_group\",\"line\":0,\"values\":[]}");
 }
 

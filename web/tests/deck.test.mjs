@@ -115,6 +115,30 @@ test('descriptions entered through the form answer with handodds-exact --deck\'s
   await context.close();
 });
 
+test('the fewest copies for at least P% are handodds-exact --deck --vary --at-least\'s',
+     {skip: !existsSync(exactBinary) && 'handodds-exact is not built'}, async () => {
+  const {context, page, problems} = await openDeckView();
+  const text = await page.inputValue('#dv-text');
+  await page.selectOption('#dv-vary-group', {label: 'extender'});
+  for (const percent of ['50', '75.5', '99.99', '100']) {
+    await page.fill('#dv-fewest', percent);
+    await page.evaluate(() => { document.getElementById('dv-fewest-answer').textContent = ''; });
+    await page.click('#dv-fewest-form button[type="submit"]');
+    await page.waitForFunction(() => document.getElementById('dv-fewest-answer').textContent !== '');
+    const shown = await page.textContent('#dv-fewest-answer');
+    const file = join(scratch, 'fewest.txt');
+    writeFileSync(file, text);
+    const native = nativeExact(['--deck', file, '--vary', 'extender', '--at-least', percent]);
+    if (native.status === 0) {
+      assert.equal(shown, `extenderが${native.out.trim()}枚以上で${percent}%以上になります。`);
+    } else {
+      assert.equal(shown, `extenderを何枚にしても${percent}%には届きません。`);
+    }
+  }
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('a shared address opens the same question in a fresh context', async () => {
   const first = await openDeckView();
   await enter(first.page, CASES[1]);
