@@ -221,6 +221,24 @@ test('refusals stand beside their fields, in Japanese and in English', async () 
   await context.close();
 });
 
+test('Cancel ends the count under way, and the next edit is answered afresh', async () => {
+  const {context, page, problems} = await openDeckView();
+  const figures = await shownFigures(page);
+  // The count is cancelled while it is under way, whatever its length.
+  await page.evaluate(() => {
+    const deck = document.getElementById('dv-deck');
+    deck.value = '41';
+    deck.dispatchEvent(new Event('input'));
+    document.getElementById('dv-cancel').click();
+  });
+  assert.equal(await page.textContent('#dv-status'), 'キャンセルしました。');
+  await page.fill('#dv-deck', '40');
+  await settled(page);
+  assert.deepEqual(await shownFigures(page), figures);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('the view is usable from the keyboard alone', async () => {
   const {context, page} = await openPage(browser);
   await page.focus('#tab-simulation');
