@@ -643,7 +643,11 @@
 
   let linkProblem = null;  // the key of the address's notice, if any
   function followAddress() {
-    if (!location.hash.startsWith(ADDRESS_KEY)) return;
+    if (!location.hash.startsWith(ADDRESS_KEY)) {
+      // Another address is the simulation's: its view shows what it does.
+      if (location.hash.length > 1 && showing === 'deck') showView('simulation');
+      return;
+    }
     const decoded = decodeAddress(location.hash);
     showView('deck', false);
     linkProblem = 'error' in decoded ? decoded.error : null;

@@ -153,6 +153,12 @@ test('a shared address opens the same question in a fresh context', async () => 
   const second = await openDeckView({url: address});
   assert.equal(await second.page.inputValue('#dv-text'), text);
   assert.deepEqual(await shownFigures(second.page), figures);
+  // A simulation's address followed from there shows the simulation.
+  await second.page.evaluate(() => { location.hash = '#deck=40&targets=3'; });
+  await second.page.waitForFunction(() =>
+    document.getElementById('tab-simulation').getAttribute('aria-selected') === 'true');
+  assert.equal(await second.page.inputValue('#targets'), '3');
+  assert.equal(await second.page.isVisible('#deck-view'), false);
   assert.deepEqual(second.problems, []);
   await second.context.close();
 });
