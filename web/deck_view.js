@@ -573,6 +573,14 @@
   // ---- Text, link, copy -------------------------------------------------------
   function updateShare(text) {
     const address = shareAddress(text);
+    // A link the page would refuse to read is not offered: the text can
+    // still be copied out.
+    if (address.length - ADDRESS_KEY.length > MAX_ADDRESS) {
+      $('dv-share').value = '';
+      $('dv-copy-status').textContent = t('shareTooLong');
+      return;
+    }
+    if ($('dv-copy-status').textContent === t('shareTooLong')) $('dv-copy-status').textContent = '';
     // From disk the link is the #... part alone: a file's path is no use to
     // anyone else and often holds the user's name.
     $('dv-share').value = location.protocol === 'file:' ? address

@@ -182,6 +182,18 @@ test('a pasted text travels through the address word for word', async () => {
   await second.context.close();
 });
 
+test('a text too long for a link offers no link, and its text is still answered', async () => {
+  const {context, page, problems} = await openDeckView();
+  const long = 'deck 40\nhand 5\ngroup a 9\nwant a>=1\n' + '# a note\n'.repeat(600);
+  await page.fill('#dv-text', long);
+  await page.click('#dv-load');
+  await settled(page);
+  assert.equal(await page.inputValue('#dv-share'), '');
+  assert.match(await page.textContent('#dv-copy-status'), /長すぎてリンクにできません/);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('crafted addresses are refused or shown as text, never as markup', async () => {
   const encode = (text) => Buffer.from(text, 'utf8').toString('base64url');
   const cases = [
