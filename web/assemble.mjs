@@ -23,7 +23,7 @@ const engine = readFileSync(engineFile, 'utf8') + '\n' + read('worker.js');
 if (/<\/script|<!--/i.test(engine)) {
   throw new Error('the engine\'s text cannot be placed in the page as it is');
 }
-const scripts = ['texts.js', 'clock.js', 'app.js'].map(read).join('\n');
+const scripts = ['texts.js', 'clock.js', 'app.js', 'deck_texts.js', 'deck_view.js'].map(read).join('\n');
 if (/<\/script|<!--/i.test(scripts)) {
   throw new Error('a script cannot be placed in the page as it is');
 }

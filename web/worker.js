@@ -35,7 +35,38 @@ const handoddsApi = createHandoddsEngine().then((m) => {
   const lines = (at) => figures(at).map((number, i) =>
     ({label: labels[i], number}));
 
+  // The deck view's requests (web/deck_engine.h): the description's text
+  // in, placed in the engine's memory (it may be longer than the stack
+  // allows), and the engine's JSON answer out.
+  const newText = (text) => {
+    const bytes = m.lengthBytesUTF8(text) + 1;
+    const at = m._malloc(bytes);
+    m.stringToUTF8(text, at, bytes);
+    return at;
+  };
+  const deckCall = (name, text, ...rest) => {
+    const at = newText(String(text));
+    try {
+      return JSON.parse(m.UTF8ToString(m['_' + name](at, ...rest)));
+    } finally {
+      m._free(at);
+    }
+  };
+  const deckOps = {
+    deckSolve(text) { return deckCall('deck_engine_solve', text); },
+    deckVary(text, group) { return deckCall('deck_engine_vary', text, group); },
+    deckFewest(text, group, whole, decimals) {
+      const digits = newText(String(decimals).replace(/[^0-9]/g, ''));
+      try {
+        return deckCall('deck_engine_fewest', text, group, whole, digits);
+      } finally {
+        m._free(digits);
+      }
+    },
+  };
+
   return {
+    ...deckOps,
     limits(deck, targets) {
       const deckOk = deckAllowed(deck) !== 0;
       return {

@@ -866,6 +866,9 @@ test('usable by keyboard, every field labelled, text in contrast', async () => {
     // From the top of the page to the report by keyboard alone.
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'language');
+    // The switch between the views: the chosen one alone is in the Tab order.
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'tab-simulation');
     await page.keyboard.press('Tab');
     await page.keyboard.type('40');
     await page.keyboard.press('Tab');

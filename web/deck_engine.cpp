@@ -1,0 +1,129 @@
+#include "web/deck_engine.h"
+
+#include <string>
+
+#include "deck/deck_description.h"
+#include "deck/deck_solver.h"
+#include "deck/deck_vary.h"
+#include "deck/exact_fraction.h"
+
+using namespace handodds;
+
+namespace {
+
+// A JSON string: names and echoed text are UTF-8 already; quotes,
+// backslashes and control characters are escaped.
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string refusal_json(const DeckRefusal& refusal) {
+  std::string out = "{\"ok\":false,\"code\":";
+  out += quoted(deck_problem_code(refusal.problem));
+  out += ",\"line\":" + std::to_string(refusal.line) + ",\"values\":[";
+  for (size_t i = 0; i < refusal.values.size(); ++i) {
+    if (i > 0) out += ',';
+    out += quoted(refusal.values[i]);
+  }
+  return out + "]}";
+}
+
+// Only the group numbers a description has are asked about.
+bool group_known(const DeckDescription& d, int32_t group) {
+  return group >= 0 && static_cast<size_t>(group) < d.groups.size();
+}
+
+std::string unknown_group_json() {
+  return "{\"ok\":false,\"code\":\"not_a_group\",\"line\":0,\"values\":[]}";
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* deck_engine_solve(const char* text) {
+  static std::string answer;
+  const DeckReading reading = read_deck_description(text);
+  if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
+  const DeckDescription& d = reading.description;
+  const DeckSolving solving = solve_deck(d);
+  if (!solving.ok) return (answer = refusal_json(solving.refusal)).c_str();
+  const DeckOdds& odds = solving.odds;
+  answer = "{\"ok\":true,\"question\":" + quoted(percent_text(odds.question));
+  answer += ",\"wants\":[";
+  for (size_t w = 0; w < odds.wants.size(); ++w) {
+    if (w > 0) answer += ',';
+    answer += "{\"text\":" + quoted(d.wants[w].text) +
+              ",\"percent\":" + quoted(percent_text(odds.wants[w])) + "}";
+  }
+  answer += "],\"held\":[";
+  for (size_t g = 0; g < odds.held.size(); ++g) {
+    if (g > 0) answer += ',';
+    answer += "{\"name\":" + quoted(d.groups[g].name) + ",\"most\":" +
+              std::to_string(most_copies(d, static_cast<int32_t>(g))) +
+              ",\"percents\":[";
+    for (size_t c = 0; c < odds.held[g].size(); ++c) {
+      if (c > 0) answer += ',';
+      answer += quoted(percent_text(odds.held[g][c]));
+    }
+    answer += "]}";
+  }
+  answer += "],\"states\":" + std::to_string(solving.states) + "}";
+  return answer.c_str();
+}
+
+const char* deck_engine_vary(const char* text, int32_t group) {
+  static std::string answer;
+  const DeckReading reading = read_deck_description(text);
+  if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
+  if (!group_known(reading.description, group)) {
+    return (answer = unknown_group_json()).c_str();
+  }
+  const DeckVarying varying = vary_group(reading.description, group);
+  if (!varying.ok) return (answer = refusal_json(varying.refusal)).c_str();
+  answer = "{\"ok\":true,\"rows\":[";
+  for (size_t i = 0; i < varying.rows.size(); ++i) {
+    if (i > 0) answer += ',';
+    answer += "{\"copies\":" + std::to_string(varying.rows[i].copies) +
+              ",\"percent\":" + quoted(percent_text(varying.rows[i].question)) +
+              "}";
+  }
+  answer += "]}";
+  return answer.c_str();
+}
+
+const char* deck_engine_fewest(const char* text, int32_t group, int32_t whole,
+                               const char* decimals) {
+  static std::string answer;
+  const DeckReading reading = read_deck_description(text);
+  if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
+  if (!group_known(reading.description, group)) {
+    return (answer = unknown_group_json()).c_str();
+  }
+  DecimalPercent p;
+  p.whole = whole;
+  p.decimals = decimals;
+  const DeckVarying varying =
+      fewest_copies_reaching(reading.description, group, p);
+  if (!varying.ok) return (answer = refusal_json(varying.refusal)).c_str();
+  answer = "{\"ok\":true,\"fewest\":" +
+           std::to_string(varying.fewest ? *varying.fewest : -1) + "}";
+  return answer.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,294 @@
+// The deck view ("Your deck"): descriptions entered through its form answer
+// with handodds-exact --deck's digits; the description travels in the
+// address and as text; crafted addresses and refused fields are shown as
+// text beside their fields, in both languages.
+import assert from 'node:assert/strict';
+import {existsSync, mkdirSync, mkdtempSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {after, before, test} from 'node:test';
+
+import {artifactDir, exactBinary, launchBrowser, nativeExact, openPage, pageUrl}
+  from './harness.mjs';
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+const scratch = mkdtempSync(join(tmpdir(), 'handodds-deck-'));
+// handodds-exact --deck's figures for `text`, in the order it prints them.
+function nativeFigures(text, args = []) {
+  const file = join(scratch, 'deck.txt');
+  writeFileSync(file, text);
+  const {status, out} = nativeExact(['--deck', file, ...args]);
+  assert.equal(status, 0, out);
+  return [...out.matchAll(/([0-9]+\.[0-9]{6})%?/g)].map((m) => m[1]);
+}
+
+// Waits for the figures that answer the text the form shows now.
+async function settled(page, state = 'answered') {
+  await page.waitForFunction((want) => {
+    const view = document.getElementById('deck-view');
+    return view.dataset.text === document.getElementById('dv-text').value &&
+           view.dataset.state === want;
+  }, state, {timeout: 60000});
+}
+const shownFigures = (page) => page.evaluate(() =>
+  [...document.querySelectorAll('#dv-odds td, .dv-held-table td')]
+      .map((td) => td.textContent.replace(/%$/, '')));
+
+async function openDeckView(options = {}) {
+  const opened = await openPage(browser, options);
+  if (!(options.url || '').includes('#desc=')) await opened.page.click('#tab-deck');
+  await settled(opened.page, options.state || 'answered');
+  return opened;
+}
+
+// Enters `spec` through the form alone: every row removed, then added,
+// named and counted as a player would.
+async function enter(page, spec) {
+  for (const kind of ['w', 'd', 'g']) {
+    const remove = page.locator(`fieldset[id^="dv-${kind}-"] button[data-role="remove"]`);
+    while (await remove.count() > 0) await remove.first().click();
+  }
+  await page.fill('#dv-deck', String(spec.deck));
+  await page.fill('#dv-hand', String(spec.hand));
+  for (const [name, copies] of spec.groups) {
+    await page.click('#dv-add-group');
+    const row = page.locator('fieldset[id^="dv-g-"]').last();
+    await row.locator('input[id$="-name"]').fill(name);
+    await row.locator('input[id$="-copies"]').fill(String(copies));
+  }
+  for (const [name, copies, draws, always, each] of spec.draws) {
+    await page.click('#dv-add-draw');
+    const row = page.locator('fieldset[id^="dv-d-"]').last();
+    await row.locator('input[id$="-name"]').fill(name);
+    await row.locator('input[id$="-copies"]').fill(String(copies));
+    await row.locator('input[id$="-draws"]').fill(String(draws));
+    if (always) await row.locator('input[id$="-always"]').check();
+    if (each) await row.locator('input[id$="-each"]').check();
+  }
+  for (const line of spec.wants) {
+    await page.click('#dv-add-want');
+    const box = () => page.locator('fieldset[id^="dv-w-"]').last();
+    for (let i = 0; i < line.length; ++i) {
+      if (i > 0) await box().locator('button[data-role="add-condition"]').click();
+      const condition = box().locator('.dv-condition').nth(i);
+      const [group, least, most] = line[i];
+      await condition.locator('select').selectOption(group);
+      await condition.locator('input[id$="-least"]').fill(String(least));
+      await condition.locator('input[id$="-most"]').fill(String(most));
+    }
+  }
+}
+
+const CASES = [
+  {deck: 40, hand: 5, groups: [['starter', 9], ['extender', 6]],
+   draws: [['refill', 2, 2, false, false]],
+   wants: [[['starter', 1, ''], ['extender', 1, '']], [['starter', 2, '']]]},
+  {deck: 40, hand: 6, groups: [['a', 8], ['b', 5], ['c', 3], ['d', 4]],
+   draws: [['pot', 3, 2, true, false], ['jar', 2, 1, false, true]],
+   wants: [[['a', 1, 2], ['b', 1, '']], [['c', 1, ''], ['d', '', 0]], [['a', 2, 2]]]},
+  {deck: 60, hand: 7, groups: [['土地', 24], ['spell', 4]],
+   draws: [['ドロー', 4, 3, false, true]],
+   wants: [[['土地', 2, 4], ['spell', 1, '']]]},
+];
+
+test('descriptions entered through the form answer with handodds-exact --deck\'s digits',
+     {skip: !existsSync(exactBinary) && 'handodds-exact is not built'}, async () => {
+  const {context, page, problems} = await openDeckView();
+  for (const spec of CASES) {
+    await enter(page, spec);
+    await settled(page);
+    const text = await page.inputValue('#dv-text');
+    assert.deepEqual(await shownFigures(page), nativeFigures(text), text);
+    // The table over the copies of the chosen group, as --vary prints it.
+    await page.waitForFunction(() => document.getElementById('deck-view').dataset.vary === 'done');
+    const group = await page.$eval('#dv-vary-group', (s) => s.selectedOptions[0].textContent);
+    const rows = await page.$$eval('#dv-vary-table tbody tr',
+        (trs) => trs.map((tr) => tr.children[1].textContent));
+    assert.deepEqual(rows, nativeFigures(text, ['--vary', group]), text);
+  }
+  // The last want line read back in a sentence.
+  assert.match(await page.textContent('#dv-readback'), /土地 2〜4枚 かつ spell 1枚以上/);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the fewest copies for at least P% are handodds-exact --deck --vary --at-least\'s',
+     {skip: !existsSync(exactBinary) && 'handodds-exact is not built'}, async () => {
+  const {context, page, problems} = await openDeckView();
+  const text = await page.inputValue('#dv-text');
+  await page.selectOption('#dv-vary-group', {label: 'extender'});
+  for (const percent of ['50', '75.5', '99.99', '100']) {
+    await page.fill('#dv-fewest', percent);
+    await page.evaluate(() => { document.getElementById('dv-fewest-answer').textContent = ''; });
+    await page.click('#dv-fewest-form button[type="submit"]');
+    await page.waitForFunction(() => document.getElementById('dv-fewest-answer').textContent !== '');
+    const shown = await page.textContent('#dv-fewest-answer');
+    const file = join(scratch, 'fewest.txt');
+    writeFileSync(file, text);
+    const native = nativeExact(['--deck', file, '--vary', 'extender', '--at-least', percent]);
+    if (native.status === 0) {
+      assert.equal(shown, `extenderが${native.out.trim()}枚以上で${percent}%以上になります。`);
+    } else {
+      assert.equal(shown, `extenderを何枚にしても${percent}%には届きません。`);
+    }
+  }
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a shared address opens the same question in a fresh context', async () => {
+  const first = await openDeckView();
+  await enter(first.page, CASES[1]);
+  await settled(first.page);
+  const text = await first.page.inputValue('#dv-text');
+  const figures = await shownFigures(first.page);
+  // From disk the link is its #... part alone.
+  const shared = await first.page.inputValue('#dv-share');
+  assert.match(shared, /^#desc=[A-Za-z0-9_-]+$/);
+  const address = pageUrl + shared;
+  await first.context.close();
+  const second = await openDeckView({url: address});
+  assert.equal(await second.page.inputValue('#dv-text'), text);
+  assert.deepEqual(await shownFigures(second.page), figures);
+  // A simulation's address followed from there shows the simulation.
+  await second.page.evaluate(() => { location.hash = '#deck=40&targets=3'; });
+  await second.page.waitForFunction(() =>
+    document.getElementById('tab-simulation').getAttribute('aria-selected') === 'true');
+  assert.equal(await second.page.inputValue('#targets'), '3');
+  assert.equal(await second.page.isVisible('#deck-view'), false);
+  assert.deepEqual(second.problems, []);
+  await second.context.close();
+});
+
+test('a pasted text travels through the address word for word', async () => {
+  const pasted = '# my deck\ndeck 40\nhand 5   # going first\ngroup 初動 9\n' +
+                 'group ex-2 6\ndraw pot 2 2 each\nwant 初動>=1 ex-2>=1\nwant 初動>=2\n';
+  const first = await openDeckView();
+  await first.page.fill('#dv-text', pasted);
+  await first.page.click('#dv-load');
+  await settled(first.page);
+  const figures = await shownFigures(first.page);
+  const address = pageUrl + await first.page.inputValue('#dv-share');
+  await first.context.close();
+  const second = await openDeckView({url: address});
+  assert.equal(await second.page.inputValue('#dv-text'), pasted);
+  assert.deepEqual(await shownFigures(second.page), figures);
+  // The form took the pasted description in.
+  assert.equal(await second.page.inputValue('#dv-hand'), '5');
+  assert.equal(await second.page.inputValue('fieldset[id^="dv-g-"] input[id$="-name"]'), '初動');
+  await second.context.close();
+});
+
+test('a text too long for a link offers no link, and its text is still answered', async () => {
+  const {context, page, problems} = await openDeckView();
+  const long = 'deck 40\nhand 5\ngroup a 9\nwant a>=1\n' + '# a note\n'.repeat(600);
+  await page.fill('#dv-text', long);
+  await page.click('#dv-load');
+  await settled(page);
+  assert.equal(await page.inputValue('#dv-share'), '');
+  assert.match(await page.textContent('#dv-copy-status'), /長すぎてリンクにできません/);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('crafted addresses are refused or shown as text, never as markup', async () => {
+  const encode = (text) => Buffer.from(text, 'utf8').toString('base64url');
+  const cases = [
+    {hash: '#desc=' + 'A'.repeat(7000), notice: /too long/},
+    {hash: '#desc=%3Cb%3E', notice: /cannot be read/},
+    {hash: '#desc=' + encode('deck 40\nfrobnicate 3\nwant a>=1\n'),
+     text: /Line 2: unknown word "frobnicate"/},
+    {hash: '#desc=' + encode('deck 40\ngroup <img_src=x_onerror=alert(1)> 3\nwant a>=1\n'),
+     text: /Line 2: "<img_src=x_onerror=alert\(1\)>" cannot be a name/},
+  ];
+  for (const c of cases) {
+    const {context, page, problems} = await openPage(browser, {url: pageUrl + c.hash});
+    await page.click('#language');  // English
+    if (c.notice) {
+      await page.waitForFunction(() => document.getElementById('dv-link-notice').textContent !== '');
+      assert.match(await page.textContent('#dv-link-notice'), c.notice);
+    } else {
+      await settled(page, 'refused');
+      assert.match(await page.textContent('#dv-text-notice'), c.text);
+    }
+    assert.equal(await page.$$eval('#deck-view img, #deck-view b', (n) => n.length), 0);
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
+});
+
+test('refusals stand beside their fields, in Japanese and in English', async () => {
+  const {context, page, problems} = await openDeckView();
+  const copies = page.locator('fieldset[id^="dv-g-"]').first().locator('input[id$="-copies"]');
+  await copies.fill('x');
+  await settled(page, 'refused');
+  const noticeOf = page.locator('fieldset[id^="dv-g-"]').first().locator('.notice');
+  assert.ok((await noticeOf.textContent()).includes('枚数は整数で入れてください(「x」は使えません)'));
+  assert.equal(await copies.getAttribute('aria-invalid'), 'true');
+  await page.click('#language');
+  assert.match(await noticeOf.textContent(), /the copies must be a whole number, not "x"/);
+  await copies.fill('9');
+  await page.fill('#dv-hand', '41');
+  await settled(page, 'refused');
+  assert.equal(await page.textContent('#dv-hand-notice'),
+               'the hand\'s cards must be from 1 to 20, not 41.');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('Cancel ends the count under way, and the next edit is answered afresh', async () => {
+  const {context, page, problems} = await openDeckView();
+  const figures = await shownFigures(page);
+  // The count is cancelled while it is under way, whatever its length.
+  await page.evaluate(() => {
+    const deck = document.getElementById('dv-deck');
+    deck.value = '41';
+    deck.dispatchEvent(new Event('input'));
+    document.getElementById('dv-cancel').click();
+  });
+  assert.equal(await page.textContent('#dv-status'), 'キャンセルしました。');
+  await page.fill('#dv-deck', '40');
+  await settled(page);
+  assert.deepEqual(await shownFigures(page), figures);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the view is usable from the keyboard alone', async () => {
+  const {context, page} = await openPage(browser);
+  await page.focus('#tab-simulation');
+  await page.keyboard.press('ArrowRight');
+  await settled(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'tab-deck');
+  await page.keyboard.press('Tab');  // the first field of the view
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'dv-deck');
+  await page.focus('#dv-deck');
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('30');
+  await page.keyboard.press('Tab');  // the hand's field
+  await page.keyboard.press('Tab');  // going first: 5
+  await page.keyboard.press('Tab');  // going second: 6
+  await page.keyboard.press('Enter');
+  await settled(page);
+  const text = await page.inputValue('#dv-text');
+  assert.match(text, /^deck 30\nhand 6\n/);
+  assert.match(await page.textContent('#dv-status'), /%/);
+  await context.close();
+});
+
+test('screenshots of the deck view at 360x740 and 1280x800', async () => {
+  mkdirSync(artifactDir, {recursive: true});
+  for (const [width, height] of [[360, 740], [1280, 800]]) {
+    const {context, page} = await openDeckView({viewport: {width, height}});
+    await page.waitForFunction(() => document.getElementById('deck-view').dataset.vary === 'done');
+    await page.screenshot({path: join(artifactDir, `deck-${width}x${height}.png`),
+                           fullPage: true});
+    const overflow = await page.evaluate(() =>
+      document.documentElement.scrollWidth > window.innerWidth);
+    assert.equal(overflow, false, `the view is wider than ${width} pixels`);
+    await context.close();
+  }
+});
