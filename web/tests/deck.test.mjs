@@ -44,22 +44,22 @@ async function openDeckView(options = {}) {
   return opened;
 }
 
-// Enters `spec` through the form alone: every row removed, then added,
+// Enters `deck` through the form alone: every row removed, then added,
 // named and counted as a player would.
-async function enter(page, spec) {
+async function enter(page, deck) {
   for (const kind of ['w', 'd', 'g']) {
     const remove = page.locator(`fieldset[id^="dv-${kind}-"] button[data-role="remove"]`);
     while (await remove.count() > 0) await remove.first().click();
   }
-  await page.fill('#dv-deck', String(spec.deck));
-  await page.fill('#dv-hand', String(spec.hand));
-  for (const [name, copies] of spec.groups) {
+  await page.fill('#dv-deck', String(deck.deck));
+  await page.fill('#dv-hand', String(deck.hand));
+  for (const [name, copies] of deck.groups) {
     await page.click('#dv-add-group');
     const row = page.locator('fieldset[id^="dv-g-"]').last();
     await row.locator('input[id$="-name"]').fill(name);
     await row.locator('input[id$="-copies"]').fill(String(copies));
   }
-  for (const [name, copies, draws, always, each] of spec.draws) {
+  for (const [name, copies, draws, always, each] of deck.draws) {
     await page.click('#dv-add-draw');
     const row = page.locator('fieldset[id^="dv-d-"]').last();
     await row.locator('input[id$="-name"]').fill(name);
@@ -68,7 +68,7 @@ async function enter(page, spec) {
     if (always) await row.locator('input[id$="-always"]').check();
     if (each) await row.locator('input[id$="-each"]').check();
   }
-  for (const line of spec.wants) {
+  for (const line of deck.wants) {
     await page.click('#dv-add-want');
     const box = () => page.locator('fieldset[id^="dv-w-"]').last();
     for (let i = 0; i < line.length; ++i) {
@@ -97,8 +97,8 @@ const CASES = [
 test('descriptions entered through the form answer with handodds-exact --deck\'s digits',
      {skip: !existsSync(exactBinary) && 'handodds-exact is not built'}, async () => {
   const {context, page, problems} = await openDeckView();
-  for (const spec of CASES) {
-    await enter(page, spec);
+  for (const deck of CASES) {
+    await enter(page, deck);
     await settled(page);
     const text = await page.inputValue('#dv-text');
     assert.deepEqual(await shownFigures(page), nativeFigures(text), text);
