@@ -26,8 +26,14 @@ DeckDescription with_copies(const DeckDescription& d, int32_t group,
   return changed;
 }
 
-DeckVarying vary_group(const DeckDescription& d, int32_t group,
-                       int64_t max_states) {
+namespace {
+
+// Solves the question for 0, 1, 2, ... copies of the group, all counts
+// sharing one budget of states, and hands each count's odds to `row` until
+// it returns false or no other card is left.
+template <typename Row>
+DeckVarying over_copies(const DeckDescription& d, int32_t group,
+                        int64_t max_states, Row row) {
   DeckVarying varying;
   int64_t budget = max_states;
   const int32_t most = most_copies(d, group);
@@ -36,31 +42,34 @@ DeckVarying vary_group(const DeckDescription& d, int32_t group,
                                            DeckDetail::kQuestionOnly, budget);
     if (!solving.ok) return too_complex(max_states);
     budget -= solving.states;
-    varying.rows.push_back({copies, solving.odds.question});
-    if (prints_as_certain(solving.odds.question)) break;
+    if (!row(varying, copies, solving.odds.question)) break;
   }
   varying.ok = true;
   return varying;
 }
 
+}  // namespace
+
+DeckVarying vary_group(const DeckDescription& d, int32_t group,
+                       int64_t max_states) {
+  return over_copies(
+      d, group, max_states,
+      [](DeckVarying& varying, int32_t copies, const ExactFraction& question) {
+        varying.rows.push_back({copies, question});
+        return !prints_as_certain(question);
+      });
+}
+
 DeckVarying fewest_copies_reaching(const DeckDescription& d, int32_t group,
                                    const DecimalPercent& p,
                                    int64_t max_states) {
-  DeckVarying varying;
-  int64_t budget = max_states;
-  const int32_t most = most_copies(d, group);
-  for (int32_t copies = 0; copies <= most; ++copies) {
-    const DeckSolving solving = solve_deck(with_copies(d, group, copies),
-                                           DeckDetail::kQuestionOnly, budget);
-    if (!solving.ok) return too_complex(max_states);
-    budget -= solving.states;
-    if (fraction_at_least(solving.odds.question, p)) {
-      varying.fewest = copies;
-      break;
-    }
-  }
-  varying.ok = true;
-  return varying;
+  return over_copies(d, group, max_states,
+                     [&p](DeckVarying& varying, int32_t copies,
+                          const ExactFraction& question) {
+                       if (!fraction_at_least(question, p)) return true;
+                       varying.fewest = copies;
+                       return false;
+                     });
 }
 
 }  // namespace handodds
