@@ -31,10 +31,10 @@ struct LaneColumns {
 };
 
 // Steps a dealer takes between adding its tallies to the columns. The
-// kernel and the 16-bit lanes of cards held count a lane's trials in 4-bit
-// counters, one per target count; a lane ends at most one trial per six
-// values, so none overflows within this many steps (15 trials at most). The
-// 8-bit lanes keep their own, shorter interval (held_quads.h).
+// kernel counts a lane's trials in 4-bit counters, one per target count; a
+// lane ends at most one trial per six values, so none overflows within this
+// many steps (15 trials at most). The 8-bit lanes keep their own, shorter
+// intervals (held_bytes.h).
 constexpr uint32_t kCounterSteps = 90;
 
 // Owns the columns of `count` lanes, all with fresh hands, in `layout`
@@ -63,15 +63,15 @@ class LaneStore {
 // on each (docs/benchmarks.md has the figures).
 constexpr int registers_interleaved(int /*layout*/) { return 4; }
 
-// The most target cards a deck may have for the 16-bit lanes of cards held
-// (held_pairs.h) to deal it: a card's info is read from a table of sixteen
+// The most target cards a deck may have for the 8-bit lanes of cards held
+// (held_bytes.h) to deal it: a card's info is read from a table of sixteen
 // bytes, of which one adds the card, one the extra-draw card and the rest
 // the target cards.
-constexpr int32_t kHeldPairsMostTargets = 13;
+constexpr int32_t kHeldBytesMostTargets = 13;
 
-// How wide a lane's cards held are dealt: 32 bits (the kernel's HeldCards),
-// 16 (held_pairs.h) or 8 (held_quads.h, decks of at most one target card).
-enum class HeldWidth { k32, k16, k8 };
+// How wide a lane's cards held are dealt: 32 bits (the kernel's HeldCards)
+// or 8 (held_bytes.h).
+enum class HeldWidth { k32, k8 };
 
 // How a deck is dealt in lanes on a unit: worked out once per batch by
 // plan_deal(), and read by the engine (how many lanes a call takes), the

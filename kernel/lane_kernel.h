@@ -34,8 +34,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "kernel/held_pairs.h"
-#include "kernel/held_quads.h"
+#include "kernel/held_bytes.h"
 #include "kernel/lane_dealer.h"
 #include "kernel/lane_hands.h"
 #include "random/generator_jump.h"
@@ -270,15 +269,10 @@ void deal_lanes_with(const DealPlan& plan, const DeckRule& rule,
     case 7:
       return deal_groups<B, MaskHand<B, 7>>(rule, lanes, first, count, values);
     default:
-      if constexpr (HasHeldPairs<B>::value) {
-        using Pairs = typename B::Pairs;
-        switch (plan.held) {
-          case HeldWidth::k8:
-            return deal_held_quads<Pairs>(rule, lanes, first, count, values);
-          case HeldWidth::k16:
-            return deal_held_pairs<Pairs>(rule, lanes, first, count, values);
-          case HeldWidth::k32:
-            break;
+      if constexpr (HasHeldBytes<B>::value) {
+        if (plan.held == HeldWidth::k8) {
+          return deal_held_bytes<typename B::Narrow>(rule, lanes, first, count,
+                                                     values);
         }
       }
       return deal_groups<B, HeldCards<B>>(rule, lanes, first, count, values);

@@ -118,8 +118,7 @@ class LayoutTest(unittest.TestCase):
     KERNEL_PARTS = (
         "kernel/lane_kernel.h",
         "kernel/lane_hands.h",
-        "kernel/held_pairs.h",
-        "kernel/held_quads.h",
+        "kernel/held_bytes.h",
     )
 
     def test_vector_units_stay_in_their_own_files(self):

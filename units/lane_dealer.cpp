@@ -151,13 +151,13 @@ DealPlan plan_deal(VectorUnit unit, int32_t deck_size, int32_t target_count,
   } else if (asked == 0) {
     const bool narrow =
         target_count <=
-        (words == 1 ? u->pairs_most_targets_in_a_word : u->pairs_most_targets);
+        (words == 1 ? u->bytes_most_targets_in_a_word : u->bytes_most_targets);
     plan.layout = words > u->most_mask_words || narrow ? kHeldCards : words;
   } else {
     plan.layout = std::clamp(asked, words, kMaxMaskWords);
   }
-  if (plan.layout == kHeldCards && target_count <= u->pairs_most_targets) {
-    plan.held = target_count <= 1 ? HeldWidth::k8 : HeldWidth::k16;
+  if (plan.layout == kHeldCards && target_count <= u->bytes_most_targets) {
+    plan.held = HeldWidth::k8;
   }
   plan.group = u->lanes * registers_interleaved(plan.layout);
   return plan;

@@ -79,18 +79,16 @@ TEST(LaneDealerTest, EveryLayoutDealsFromHandsMidTrial) {
 }
 
 // The plans of the cards held for the deck on every unit: the one
-// plan_deal() makes, and on a unit that deals it in narrow lanes the wider
+// plan_deal() makes, and on a unit that deals it in 8-bit lanes the 32-bit
 // lanes it could take as well, which must deal alike.
 std::vector<DealPlan> held_plans(int32_t deck_size, int32_t target_count) {
   std::vector<DealPlan> plans;
   for (VectorUnit vector : supported_vector_units()) {
     DealPlan plan = plan_deal(vector, deck_size, target_count, kHeldCards);
     plans.push_back(plan);
-    for (HeldWidth wider : {HeldWidth::k16, HeldWidth::k32}) {
-      if (static_cast<int>(wider) < static_cast<int>(plan.held)) {
-        plan.held = wider;
-        plans.push_back(plan);
-      }
+    if (plan.held != HeldWidth::k32) {
+      plan.held = HeldWidth::k32;
+      plans.push_back(plan);
     }
   }
   return plans;
@@ -101,13 +99,15 @@ std::vector<DealPlan> held_plans(int32_t deck_size, int32_t target_count) {
 // size and the hand's info in narrower lanes for these decks, with their
 // own multiplier, table and end test for each deck.
 TEST(LaneDealerTest, CardsHeldDealEveryDeckSize) {
-  const uint32_t values = 600;
+  // The second call is long enough for the 8-bit lanes of many target cards
+  // to add their byte counters to the columns before it ends.
+  const uint32_t values = 1800;
   for (int32_t n = kMinDeckSize; n <= kMaxDeckSize; ++n) {
     // The fewest target cards, then the tallies of one target card, of a
-    // counter each, and the most that 16-bit lanes take and one more.
+    // counter each, and the most that 8-bit lanes take and one more.
     std::vector<int32_t> target_counts = {min_target_count(n)};
     for (int32_t k :
-         {1, 2, 5, kHeldPairsMostTargets, kHeldPairsMostTargets + 1}) {
+         {1, 2, 5, kHeldBytesMostTargets, kHeldBytesMostTargets + 1}) {
       if (k > target_counts[0] && target_count_allowed(n, k)) {
         target_counts.push_back(k);
       }

@@ -26,11 +26,10 @@ struct LaneUnit {
   int lanes;            // 32-bit lanes a register
   int most_mask_words;  // mask words at most before the cards held deal
                         // faster
-  // The most target cards of the decks it deals in 16-bit lanes of cards
-  // held (-1: none; with at most one, in 8-bit lanes), of those a mask word
-  // holds and of the larger ones.
-  int pairs_most_targets_in_a_word;
-  int pairs_most_targets;
+  // The most target cards of the decks it deals in 8-bit lanes of cards
+  // held (-1: none), of those a mask word holds and of the larger ones.
+  int bytes_most_targets_in_a_word;
+  int bytes_most_targets;
   DealLanes deal;         // the unit's dealer
   bool (*cpu_runs_it)();  // whether this CPU has the instructions
 };

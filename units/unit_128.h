@@ -151,11 +151,10 @@ struct Lanes128 {
     return (M)((V)(((Bytes)a == x) | ((Bytes)b == x)) == 0);
   }
 
-  // The cards held in lanes of 16 bits (held_pairs.h), with the operations
+  // The cards held in lanes of 8 bits (held_bytes.h), with the operations
   // here.
-  using Pairs = Lanes128;
+  using Narrow = Lanes128;
   typedef uint16_t Half __attribute__((vector_size(16)));
-  typedef int16_t SignedHalf __attribute__((vector_size(16)));
   static V widen_low(Half a) {
     return (V)__builtin_shufflevector(a, Half{}, 0, 8, 1, 8, 2, 8, 3, 8);
   }
@@ -165,8 +164,8 @@ struct Lanes128 {
   static Bytes blend_bytes(Bytes m, Bytes a, Bytes b) {
     return (Bytes)blend((M)m, (V)a, (V)b);
   }
-  // The cards held in lanes of 8 bits (held_quads.h): the low bytes of a's
-  // 16-bit lanes and b's (narrow_bytes, below) and back.
+  // The low bytes of a's 16-bit lanes and b's (narrow_bytes, below) and
+  // back.
   static Half widen_bytes_low(Bytes a) {
     return (Half)__builtin_shufflevector(a, Bytes{}, 0, 16, 1, 16, 2, 16, 3, 16,
                                          4, 16, 5, 16, 6, 16, 7, 16);

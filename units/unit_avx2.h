@@ -103,18 +103,17 @@ struct Avx2Lanes {
   static T table(const uint32_t* t) { return load(t); }
   static V lookup(T t, V i) { return _mm256_permutevar8x32_epi32(t, i); }
 
-  // The cards held in 16-bit lanes (held_pairs.h).
-  struct Pairs;
+  // The cards held in 8-bit lanes (held_bytes.h).
+  struct Narrow;
 };
 
-// The operations of held_pairs.h on AVX2, over vector types of 32 bytes.
-// A byte lookup and the pack work within each half of 16 bytes, so a table
-// is held in both halves and a pair's lanes lie as the pack leaves them: A's
-// lanes 0-3, B's 0-3, A's 4-7, B's 4-7, which the unpacks undo.
-struct Avx2Lanes::Pairs {
+// The operations of held_bytes.h on AVX2, over vector types of 32 bytes.
+// A byte lookup and the packs work within each half of 16 bytes, so a table
+// is held in both halves and two registers' lanes lie as a pack leaves them:
+// A's lanes 0-3, B's 0-3, A's 4-7, B's 4-7, which the unpacks undo.
+struct Avx2Lanes::Narrow {
   typedef uint32_t V __attribute__((vector_size(32)));
   typedef uint16_t Half __attribute__((vector_size(32)));
-  typedef int16_t SignedHalf __attribute__((vector_size(32)));
   typedef uint8_t Bytes __attribute__((vector_size(32)));
   static constexpr int kLanes = 8;
   static constexpr bool kQuotientIn32 = false;

@@ -140,20 +140,19 @@ struct Avx512Lanes {
   static V lookup(T t, V i) { return _mm512_permutexvar_epi32(i, t); }
 
 #if defined(__AVX512BW__)
-  // The cards held in 8-bit lanes (held_quads.h), which needs the byte
-  // instructions: decks of at most one target card, 64 lanes a register.
-  struct Pairs;
+  // The cards held in 8-bit lanes (held_bytes.h), which needs the byte
+  // instructions: 64 lanes a register.
+  struct Narrow;
 #endif
 };
 
 #if defined(__AVX512BW__)
-// The operations of held_pairs.h on AVX512BW, over vector types of 64
+// The operations of held_bytes.h on AVX512BW, over vector types of 64
 // bytes. As on AVX2, a byte lookup and the packs work within each 16 bytes,
 // so a table is held in all four and the unpacks undo the packs' order.
-struct Avx512Lanes::Pairs {
+struct Avx512Lanes::Narrow {
   typedef uint32_t V __attribute__((vector_size(64)));
   typedef uint16_t Half __attribute__((vector_size(64)));
-  typedef int16_t SignedHalf __attribute__((vector_size(64)));
   typedef uint8_t Bytes __attribute__((vector_size(64)));
   static constexpr int kLanes = 16;
   static constexpr bool kQuotientIn32 = false;
