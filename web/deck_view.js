@@ -11,7 +11,7 @@
 
 (() => {
   const $ = (id) => document.getElementById(id);
-  // The view's language follows the page's switch (app.js sets <html lang>).
+  // The view's language follows the page's switch (app/start.js sets <html lang>).
   const language = () => (document.documentElement.lang === 'en' ? 'en' : 'ja');
   const t = (key) => HANDODDS_DECK_TEXTS[language()][key];
   const fill = (text, values) =>
