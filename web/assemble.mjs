@@ -23,7 +23,20 @@ const engine = readFileSync(engineFile, 'utf8') + '\n' + read('worker.js');
 if (/<\/script|<!--/i.test(engine)) {
   throw new Error('the engine\'s text cannot be placed in the page as it is');
 }
-const scripts = ['texts.js', 'clock.js', 'app.js', 'deck_texts.js', 'deck_view.js'].map(read).join('\n');
+// Each view is a file per job in a folder of its own, each file using names
+// of the files before it, so their order is fixed. A view's files share one
+// function's scope, as one file would: their names stay the view's own.
+const view = (folder, files) =>
+  '(() => {\n' + files.map((name) => read(join(folder, name))).join('\n') + '})();\n';
+const scripts = [
+  read('texts.js'),
+  read('clock.js'),
+  view('app', ['state.js', 'engine.js', 'form.js', 'chart.js', 'report.js', 'run.js',
+               'address.js', 'start.js']),
+  read('deck_texts.js'),
+  view('deck_view', ['state.js', 'engine.js', 'layout.js', 'share.js', 'answers.js',
+                     'form.js', 'start.js']),
+].join('\n');
 if (/<\/script|<!--/i.test(scripts)) {
   throw new Error('a script cannot be placed in the page as it is');
 }

@@ -55,7 +55,7 @@ TEST(PageEngineTest, PiecesTallyAsTheWholeBatch) {
   }
 }
 
-// The page's rule for several workers (web/app.js): a round's stretches
+// The page's rule for several workers (web/app/run.js): a round's stretches
 // start `step` values apart, each after a warm-up, and are joined in
 // stream order with page_join; a stretch that does not join, or that would
 // pass the batch's end, ends the round; the rest is dealt from the true end.

@@ -11,8 +11,8 @@ import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, test} from 'node:test';
 
-import {answer, launchBrowser, nativeAvailable, nativeReports, runPass,
-        shownReport} from './harness.mjs';
+import {LOCAL_URL, answer, launchBrowser, nativeAvailable, nativeReports,
+        openOffline, runPass, shownReport} from './harness.mjs';
 
 const version = process.env.HANDODDS_VERSION;
 const distDir = process.env.HANDODDS_DIST_DIR;
@@ -37,22 +37,9 @@ after(async () => {
 });
 
 test('the one-file page from disk runs, matches the program, shows its version', async () => {
-  const context = await browser.newContext({timezoneId: 'Europe/Berlin'});
-  await context.setOffline(true);
-  const requests = [];
-  context.on('request', (r) => requests.push(r.url()));
-  await context.route('**/*', (route) => {
-    const url = route.request().url();
-    return /^(file|blob|data):/.test(url) ? route.continue() : route.abort();
-  });
-  const page = await context.newPage();
-  const messages = [];
-  page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
-  page.on('pageerror', (e) => messages.push(`page error: ${e.message}`));
+  const {context, page, requests, messages} = await openOffline(browser, {
+    zone: 'Europe/Berlin', epoch: 1719835200, url: pageUrl});
   try {
-    await page.clock.setFixedTime(1719835200 * 1000);
-    await page.goto(pageUrl);
-    await page.waitForSelector('body[data-ready="true"]');
     assert.equal(await page.textContent('footer'), `handodds ${version}`);
     await answer(page, 60, 12, 200000);
     await runPass(page);
@@ -60,7 +47,7 @@ test('the one-file page from disk runs, matches the program, shows its version',
                                    {epoch: 1719835200, zone: 'Europe/Berlin'});
     assert.deepEqual((await shownReport(page)).dealt, native);
     assert.deepEqual(messages, []);
-    assert.deepEqual(requests.filter((u) => !/^(file|blob|data):/.test(u)), []);
+    assert.deepEqual(requests.filter((u) => !LOCAL_URL.test(u)), []);
   } finally {
     await context.close();
   }

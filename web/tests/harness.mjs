@@ -59,6 +59,31 @@ export async function openPage(browser, {zone = 'UTC', epoch = 1152021678,
   return {context, page, problems};
 }
 
+// What a page opened from disk may ask for: its own file, its worker's Blob
+// and its data: icon; nothing else.
+export const LOCAL_URL = /^(file|blob|data):/;
+
+// The page at `url` (from disk) with the network off and every address but
+// LOCAL_URL's refused, in zone `zone`, its clock frozen at `epoch`: every
+// address it asked for is kept in `requests`, every console message of any
+// kind and page error in `messages`.
+export async function openOffline(browser, {zone, epoch, url = pageUrl}) {
+  const context = await browser.newContext({timezoneId: zone});
+  await context.setOffline(true);
+  const requests = [];
+  context.on('request', (r) => requests.push(r.url()));
+  await context.route('**/*', (route) => (
+    LOCAL_URL.test(route.request().url()) ? route.continue() : route.abort()));
+  const page = await context.newPage();
+  const messages = [];
+  page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => messages.push(`page error: ${e.message}`));
+  await page.clock.setFixedTime(epoch * 1000);
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready="true"]');
+  return {context, page, requests, messages};
+}
+
 export async function answer(page, deck, targets, trials) {
   await page.fill('#deck', String(deck));
   await page.fill('#targets', String(targets));

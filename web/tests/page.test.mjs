@@ -10,9 +10,9 @@ import {mkdirSync, readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {answer, artifactDir, launchBrowser, nativeAvailable, nativeExact,
-        nativeReports, openPage, pageUrl, runPass, shownReport,
-        sourceDir} from './harness.mjs';
+import {LOCAL_URL, answer, artifactDir, launchBrowser, nativeAvailable,
+        nativeExact, nativeReports, openOffline, openPage, pageUrl, runPass,
+        shownReport, sourceDir} from './harness.mjs';
 
 const OUT_OF_RANGE_SEED = 4294967295;
 
@@ -705,29 +705,16 @@ describe('the page\'s texts', () => {
 });
 
 test('from disk with the network blocked it works and logs no error', async () => {
-  const context = await browser.newContext({timezoneId: 'Asia/Tokyo'});
-  await context.setOffline(true);
-  const requests = [];
-  context.on('request', (r) => requests.push(r.url()));
-  await context.route('**/*', (route) => {
-    const url = route.request().url();
-    return /^(file|blob|data):/.test(url) ? route.continue() : route.abort();
-  });
-  const page = await context.newPage();
-  const messages = [];
-  page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
-  page.on('pageerror', (e) => messages.push(`page error: ${e.message}`));
+  const {context, page, requests, messages} = await openOffline(browser, {
+    zone: 'Asia/Tokyo', epoch: 1152021678});
   try {
-    await page.clock.setFixedTime(1152021678 * 1000);
-    await page.goto(pageUrl);
-    await page.waitForSelector('body[data-ready="true"]');
     await answer(page, 40, 3, 100000);
     await runPass(page);
     const [native] = nativeReports([{deck: 40, targets: 3, trials: 100000}],
                                    {epoch: 1152021678, zone: 'Asia/Tokyo'});
     assert.deepEqual((await shownReport(page)).dealt, native);
     assert.deepEqual(messages, []);
-    assert.deepEqual(requests.filter((u) => !/^(file|blob|data):/.test(u)), []);
+    assert.deepEqual(requests.filter((u) => !LOCAL_URL.test(u)), []);
     assert.equal(await page.evaluate(() => navigator.serviceWorker?.controller ?? null), null);
   } finally {
     await context.close();

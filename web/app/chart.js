@@ -1,0 +1,163 @@
+// The deck's odds after a pass: the chart of the chance of at least one
+// target card for every count of target cards, its table, the bar picked by
+// pointer, finger or keys, and "at least P%". Relies on state.js (state, $,
+// t, fill, show), engine.js (ask, asking) and clock.js (handoddsReadPercent).
+'use strict';
+
+const SVG = 'http://www.w3.org/2000/svg';
+
+function showOdds(deck, targets, rows) {
+  state.table = {deck, targets, rows, picked: null};
+  const within = rows.findIndex((r) => r.targets === targets);
+  state.table.picked = within >= 0 ? within : rows.length - 1;
+  // Shown first, so that the chart is drawn at the width it is shown at.
+  $('odds').hidden = false;
+  drawTable();
+}
+
+function drawTable() {
+  const {rows} = state.table;
+  const head = $('odds-table').tHead;
+  head.textContent = '';
+  const hr = head.insertRow();
+  for (const text of [t('tableTargets'), ...t('labels')]) {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.textContent = text;
+    hr.appendChild(th);
+  }
+  const body = $('odds-table').tBodies[0];
+  body.textContent = '';
+  for (const r of rows) {
+    const tr = body.insertRow();
+    const th = document.createElement('th');
+    th.scope = 'row';
+    th.textContent = r.targets;
+    tr.appendChild(th);
+    for (const n of r.numbers) tr.insertCell().textContent = n;
+  }
+  drawChart();
+}
+
+function drawChart() {
+  const {rows, targets} = state.table;
+  const chart = $('chart');
+  chart.textContent = '';
+  // Drawn at the size it is shown, so that its figures stay readable on
+  // a phone.
+  const width = Math.max(280, Math.min(960, Math.round(chart.clientWidth) || 640));
+  const height = Math.max(180, Math.min(280, Math.round(width * 0.45)));
+  const left = 36;
+  const bottom = 22;
+  const plotW = width - left - 4;
+  const plotH = height - bottom - 8;
+  const svg = document.createElementNS(SVG, 'svg');
+  svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
+  svg.setAttribute('aria-hidden', 'true');
+  const add = (parent, name, attrs, text) => {
+    const el = document.createElementNS(SVG, name);
+    for (const [k, v] of Object.entries(attrs)) el.setAttribute(k, v);
+    if (text !== undefined) el.textContent = text;
+    parent.appendChild(el);
+    return el;
+  };
+  for (const p of [0, 25, 50, 75, 100]) {
+    const y = 8 + plotH * (1 - p / 100);
+    add(svg, 'line', {x1: left, x2: width - 4, y1: y, y2: y, class: 'grid'});
+    add(svg, 'text', {x: left - 4, y: y + 4, class: 'axis', 'text-anchor': 'end'},
+        p + '%');
+  }
+  const step = plotW / rows.length;
+  const labelEvery = Math.max(1, Math.ceil(rows.length / Math.floor(plotW / 28)));
+  rows.forEach((r, i) => {
+    const p = Number(r.numbers[0]);
+    const h = plotH * p / 100;
+    const x = left + i * step;
+    const bar = add(svg, 'rect', {
+      x: x + step * 0.1, y: 8 + plotH - h, width: Math.max(1, step * 0.8),
+      height: Math.max(0, h),
+      class: 'bar' + (r.targets === targets ? ' chosen' : '') +
+             (i === state.table.picked ? ' picked' : ''),
+      'data-targets': r.targets, 'data-percent': r.numbers[0]});
+    add(bar, 'title', {}, fill(t('chartPoint'), {k: r.targets, p: r.numbers[0]}));
+    // A wide, invisible target for the pointer and the finger.
+    const hit = add(svg, 'rect', {x, y: 8, width: step, height: plotH,
+                                  class: 'hit', 'data-index': i});
+    hit.addEventListener('pointerenter', () => pick(i));
+    hit.addEventListener('click', () => pick(i));
+    if (i % labelEvery === 0) {
+      add(svg, 'text', {x: x + step / 2, y: height - 6, class: 'axis',
+                        'text-anchor': 'middle'}, String(r.targets));
+    }
+  });
+  chart.appendChild(svg);
+  readout();
+}
+
+function readout() {
+  const r = state.table.rows[state.table.picked];
+  show('chart-readout', () => fill(t('chartPoint'), {k: r.targets, p: r.numbers[0]}));
+}
+
+function pick(i) {
+  const {rows} = state.table;
+  state.table.picked = Math.max(0, Math.min(rows.length - 1, i));
+  for (const bar of $('chart').querySelectorAll('rect.bar')) {
+    bar.classList.toggle('picked',
+        Number(bar.dataset.targets) === rows[state.table.picked].targets);
+  }
+  readout();
+}
+
+let resizePending = false;
+window.addEventListener('resize', () => {
+  if (resizePending) return;
+  resizePending = true;
+  requestAnimationFrame(() => {
+    resizePending = false;
+    if (state.table !== null) drawChart();
+  });
+});
+
+$('chart').addEventListener('keydown', (event) => {
+  if (state.table === null) return;
+  const moves = {ArrowLeft: -1, ArrowDown: -1, ArrowRight: 1, ArrowUp: 1};
+  if (event.key in moves) {
+    pick(state.table.picked + moves[event.key]);
+  } else if (event.key === 'Home') {
+    pick(0);
+  } else if (event.key === 'End') {
+    pick(state.table.rows.length - 1);
+  } else {
+    return;
+  }
+  event.preventDefault();
+});
+
+$('at-least').addEventListener('submit', asking(async (event) => {
+  event.preventDefault();
+  if (state.table === null) return;
+  const table = state.table;
+  const deck = table.deck;
+  const p = handoddsReadPercent($('percent').value);
+  if (p === null) {
+    $('percent').setAttribute('aria-invalid', 'true');
+    show('percent-answer', () => t('atLeastRange'));
+    return;
+  }
+  $('percent').setAttribute('aria-invalid', 'false');
+  const text = p.whole + (p.decimals ? '.' + p.decimals : '');
+  const k = await ask('fewest', deck, p.whole, p.decimals);
+  // A pass started meanwhile has taken the chart away, and the answer
+  // with it.
+  if (state.table !== table) return;
+  if (k < 0) {
+    show('percent-answer', () => fill(t('atLeastNone'), {deck, p: text}));
+    return;
+  }
+  const exact = await ask('exact', deck, k);
+  if (state.table !== table) return;
+  show('percent-answer', () => fill(t('atLeastAnswer'),
+      {deck, k, p: text, q: exact[0].number}));
+  $('percent-answer').dataset.targets = String(k);
+}));

@@ -1,0 +1,168 @@
+// A run: the batch dealt in rounds on the workers, the progress bar,
+// Cancel, and Run (or "once more"), which starts a fresh pass seeded by the
+// clock. Relies on state.js (state, $, t, show), engine.js (ask, askHelper,
+// helpers, startHelper, workerCount, asking), form.js (checkAnswers,
+// waitForClick), report.js (showPass) and clock.js (handoddsClockSeed).
+'use strict';
+
+function zoneNow() {
+  try {
+    return Intl.DateTimeFormat().resolvedOptions().timeZone || 'UTC';
+  } catch (e) {
+    return 'UTC';
+  }
+}
+
+// Values a worker deals before its stretch to fall into step with the
+// true stream: at least as many as a fresh hand and the true one take to
+// meet, on the largest decks too.
+const WARM_UP = 1 << 16;
+
+// Deals the batch in rounds; between rounds the page shows the progress
+// and may cancel. A round on one worker deals a piece of whole trials
+// from the generator state the last one ended in, which tallies exactly
+// as the whole batch at once. On several, the round's stretches start
+// `step` values apart (each worker's share at the values a trial takes),
+// each after a warm-up from its first trial on, and are joined in stream
+// order: the true stream, which ends a trial `at` values on, and a
+// stretch's first trial meet where both end a trial, which page_join
+// finds by dealing the values between them from the earlier of the two.
+// A stretch that does not join, or whose trials would pass the batch's
+// end, ends the round there. Gives the summed tallies in report order,
+// or null when cancelled.
+async function deal(run, token) {
+  let state = await ask('seededState', run.seed);
+  const count = workerCount();
+  while (helpers.length < count - 1) startHelper();
+  const dealers = [ask, ...helpers.slice(0, count - 1).map(
+      (helper) => (op, ...args) => askHelper(helper, op, ...args))];
+  document.body.dataset.workers = String(dealers.length);  // for the tests
+  const ended = [0, 0, 0, 0, 0, 0, 0];
+  let done = 0;
+  let piece = 1 << 20;  // trials a worker deals in a round
+  let valuesPerTrial = 0;
+  let joined = 0;
+  const sum = (a) => a.reduce((x, y) => x + y, 0);
+  while (done < run.trials) {
+    if (token.cancelled) return null;
+    const rest = run.trials - done;
+    const began = performance.now();
+    const per = Math.min(piece, Math.floor(rest * 0.98 / dealers.length),
+                         Math.floor(2 ** 31 / (dealers.length * (valuesPerTrial + 1))));
+    let trials;
+    let eachDealt;  // trials each worker dealt in the round
+    if (dealers.length === 1 || valuesPerTrial === 0 || per < (1 << 14)) {
+      trials = Math.min(piece, rest);
+      const r = await ask('stretch', run.deck, run.targets, trials, state, 0, 0);
+      if (token.cancelled) return null;
+      r.ended.forEach((e, i) => ended[i] += e);
+      state = r.state;
+      valuesPerTrial = r.values / trials;
+      eachDealt = trials;
+    } else {
+      const step = Math.round(per * valuesPerTrial);
+      const stretches = await Promise.all(dealers.map((dealer, k) => dealer(
+          'stretch', run.deck, run.targets, per, state, k * step,
+          Math.min(k * step, WARM_UP))));
+      if (token.cancelled) return null;
+      const round = [...stretches[0].ended];
+      trials = per;
+      let at = stretches[0].values;
+      let atState = stretches[0].state;
+      for (const [k, s] of stretches.entries()) {
+        if (k === 0) continue;
+        const from = k * step + s.lead;
+        const j = from >= at
+          ? await ask('join', run.deck, run.targets, from - at, atState, 0)
+          : await ask('join', run.deck, run.targets, at - from, state, from);
+        if (token.cancelled) return null;
+        if (!j.endsTrial) break;
+        const part = s.ended.map((e, i) => from >= at ? e + j.ended[i] : e - j.ended[i]);
+        if (trials + sum(part) > rest) break;
+        part.forEach((e, i) => round[i] += e);
+        trials += sum(part);
+        at = from + s.values;
+        atState = s.state;
+        joined += 1;
+      }
+      round.forEach((e, i) => ended[i] += e);
+      state = atState;
+      valuesPerTrial = at / trials;
+      eachDealt = per;
+    }
+    done += trials;
+    $('progress').value = done / run.trials;
+    // Rounds of about a fifth of a second keep Cancel quick and cost
+    // nothing measurable.
+    const took = Math.max(1, performance.now() - began);
+    piece = Math.max(1 << 16, Math.min(1 << 28, Math.round(eachDealt * 200 / took)));
+  }
+  // For the tests: stretches that other workers dealt and that joined.
+  document.body.dataset.joined = String(joined);
+  // Report order: at least one target card, then exactly one to six.
+  return [run.trials - ended[0], ...ended.slice(1)];
+}
+
+async function startRun(run, fromLink) {
+  if (state.running !== null) state.running.cancelled = true;
+  const token = {cancelled: false};
+  state.running = token;
+  waitForClick(null);
+  // The last pass's report, chart and "at least" answer go with it: they
+  // belong to its deck, which need not be this one's.
+  $('result').hidden = true;
+  $('odds').hidden = true;
+  state.table = null;
+  show('percent-answer', null);
+  delete $('percent-answer').dataset.targets;
+  show('status', null);
+  $('progress').value = 0;
+  $('progress-area').hidden = false;
+  $('run').disabled = true;
+  let sums;
+  let report;
+  let exact;
+  let rows;
+  try {
+    sums = await deal(run, token);
+    if (sums !== null) {
+      report = await ask('report', run.trials, sums);
+      exact = await ask('exact', run.deck, run.targets);
+      rows = await ask('table', run.deck);
+    }
+  } finally {
+    if (state.running === token) {
+      state.running = null;
+      $('progress-area').hidden = true;
+      $('run').disabled = false;
+    }
+  }
+  if (sums === null || token.cancelled) return;
+  showPass(run, report, exact, rows, fromLink);
+}
+
+// Run: a fresh pass from the form's answers.
+$('questions').addEventListener('submit', asking(async (event) => {
+  event.preventDefault();
+  show('link-notice', null);
+  waitForClick(null);
+  const values = await checkAnswers();
+  if (values === null) return;
+  // A fresh pass seeds from the clock, read after the answers, as the
+  // console reads it after the third answer.
+  await startRun({...values, seed: handoddsClockSeed(new Date()),
+                  zone: zoneNow()}, false);
+}));
+
+function cancelRun() {
+  if (state.running === null) return;
+  state.running.cancelled = true;
+  state.running = null;
+  $('progress-area').hidden = true;
+  $('run').disabled = false;
+  show('status', () => t('cancelled'));
+}
+$('cancel').addEventListener('click', () => {
+  cancelRun();
+  $('run').focus();
+});

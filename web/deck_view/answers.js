@@ -1,0 +1,182 @@
+// The deck view's answers: every edit asks the solver, one request at a
+// time with the last text always answered, a notice with Cancel after a
+// moment, the odds or the refusal beside its field, the table over a
+// group's copies and the fewest copies for at least P%. Relies on state.js
+// ($, t, fill, el, state, describe, sentence, language), engine.js (ask,
+// stopEngine), layout.js (view) and share.js (updateShare).
+'use strict';
+
+const answer = {busy: false, pending: null, last: null, shownFor: null, timer: 0};
+const PROGRESS_AFTER_MS = 300;
+
+// The form (or the verbatim text) changed: ask again.
+function edited() {
+  state.verbatim = null;
+  request();
+}
+function request() {
+  const {text, fields} = state.verbatim !== null
+    ? {text: state.verbatim, fields: null} : describe();
+  $('dv-text').value = text;
+  answer.pending = {text, fields};
+  pump();
+}
+async function pump() {
+  if (answer.busy || answer.pending === null) return;
+  const job = answer.pending;
+  answer.pending = null;
+  answer.busy = true;
+  view.dataset.state = 'working';
+  clearTimeout(answer.timer);
+  answer.timer = setTimeout(() => { $('dv-progress').hidden = false; }, PROGRESS_AFTER_MS);
+  let result = null;
+  try {
+    result = await ask('deckSolve', job.text);
+  } catch (e) {
+    if (e.message === 'engine') showEngineFailure();
+  }
+  clearTimeout(answer.timer);
+  $('dv-progress').hidden = true;
+  answer.busy = false;
+  if (result !== null && answer.pending === null) show(job, result);
+  pump();
+}
+$('dv-cancel').addEventListener('click', () => {
+  answer.pending = null;
+  stopEngine();
+  $('dv-status').textContent = t('cancelled');
+});
+function showEngineFailure() {
+  $('dv-refusal').textContent = t('engineUnable');
+}
+
+function clearNotices() {
+  for (const n of view.querySelectorAll('.notice')) {
+    if (n.id !== 'dv-link-notice') n.textContent = '';
+  }
+  for (const i of view.querySelectorAll('[aria-invalid]')) i.removeAttribute('aria-invalid');
+}
+
+function show(job, result) {
+  answer.last = {job, result};
+  // For tests and tools: which text the figures shown answer.
+  view.dataset.text = job.text;
+  view.dataset.state = result.ok ? 'answered' : 'refused';
+  clearNotices();
+  const body = $('dv-odds').tBodies[0];
+  body.replaceChildren();
+  if (!result.ok) {
+    const message = handoddsDeckProblem(language(), result);
+    const fieldId = job.fields && result.line > 0 ? job.fields[result.line - 1] : null;
+    if (fieldId && $(fieldId + '-notice')) {
+      $(fieldId + '-notice').textContent = message;
+      // The input of the row that holds the value refused, else its first.
+      const inputs = $(fieldId).tagName === 'INPUT' ? [$(fieldId)]
+        : [...$(fieldId).querySelectorAll('input:not([type="checkbox"])')];
+      const values = (result.values || []).map(String);
+      const input = inputs.find((i) => values.includes(i.value.trim())) || inputs[0];
+      if (input) input.setAttribute('aria-invalid', 'true');
+    } else if (job.fields === null && result.line > 0) {
+      $('dv-text-notice').textContent = fill(t('lineOf'), {n: result.line, m: message});
+    }
+    $('dv-refusal').textContent = fill(t('refused'), {
+      m: result.line > 0 ? fill(t('lineOf'), {n: result.line, m: message}) : message});
+    $('dv-status').textContent = '';
+    $('dv-held').replaceChildren();
+    $('dv-vary').replaceChildren();
+    return;
+  }
+  const row = (label, percent, cls) => el('tr', {class: cls},
+    el('th', {scope: 'row', text: label}), el('td', {text: percent + '%'}));
+  body.append(row(t('questionLine'), result.question, 'dv-question'));
+  for (const w of result.wants) body.append(row('want ' + w.text, w.percent, 'dv-want'));
+  $('dv-status').textContent = fill(t('answerSpoken'), {p: result.question});
+  $('dv-readback').textContent = job.fields
+    ? fill(t('readBack'), {s: sentence(state.wants)}) : '';
+  const held = $('dv-held');
+  held.replaceChildren();
+  for (const g of result.held) {
+    const table = el('table', {class: 'dv-held-table'},
+      el('caption', {text: g.name}),
+      el('thead', {}, el('tr', {},
+        el('th', {scope: 'col', text: t('copiesColumn')}),
+        el('th', {scope: 'col', text: t('percentColumn')}))));
+    const tbody = el('tbody');
+    g.percents.forEach((p, n) => tbody.append(el('tr', {},
+      el('th', {scope: 'row', text: String(n)}), el('td', {text: p + '%'}))));
+    table.append(tbody);
+    held.append(table);
+  }
+  const select = $('dv-vary-group');
+  const chosen = Math.min(state.varyGroup, Math.max(0, result.held.length - 1));
+  select.replaceChildren(...result.held.map((g, i) =>
+    el('option', {value: i, text: g.name, selected: i === chosen})));
+  state.varyGroup = chosen;
+  updateShare(job.text);
+  vary(job.text, result);
+}
+
+async function vary(text, result) {
+  const target = $('dv-vary');
+  view.dataset.vary = 'working';
+  if (result.held.length === 0) { target.replaceChildren(); return; }
+  const group = state.varyGroup;
+  const name = result.held[group].name;
+  $('dv-vary-caption').textContent = fill(t('varyCaption'), {name});
+  let rows;
+  try {
+    rows = await ask('deckVary', text, group);
+  } catch (e) {
+    return;
+  }
+  if (answer.last === null || answer.last.job.text !== text) return;
+  target.replaceChildren();
+  view.dataset.vary = 'done';
+  if (!rows.ok) {
+    target.append(el('p', {class: 'notice', text: handoddsDeckProblem(language(), rows)}));
+    return;
+  }
+  const table = el('table', {id: 'dv-vary-table'},
+    el('thead', {}, el('tr', {},
+      el('th', {scope: 'col', text: name}),
+      el('th', {scope: 'col', text: t('percentColumn')}),
+      el('th', {scope: 'col', class: 'visually-hidden', text: ''}))));
+  const tbody = el('tbody');
+  for (const r of rows.rows) {
+    const bar = el('span', {class: 'dv-bar'});
+    bar.style.width = Math.max(0, Math.min(100, Number(r.percent))) + '%';
+    tbody.append(el('tr', {'data-copies': r.copies},
+      el('th', {scope: 'row', text: String(r.copies)}),
+      el('td', {text: r.percent}),
+      el('td', {class: 'dv-bar-cell', 'aria-hidden': 'true'}, bar)));
+  }
+  table.append(tbody);
+  target.append(table);
+}
+$('dv-vary-group').addEventListener('change', () => {
+  state.varyGroup = Number($('dv-vary-group').value) || 0;
+  if (answer.last && answer.last.result.ok) vary(answer.last.job.text, answer.last.result);
+});
+
+$('dv-fewest-form').addEventListener('submit', async (event) => {
+  event.preventDefault();
+  const out = $('dv-fewest-answer');
+  const typed = $('dv-fewest').value.trim();
+  const m = /^([0-9]{1,3})(?:\.([0-9]{0,12}))?$/.exec(typed);
+  if (m === null || Number(m[1]) > 100 || (Number(m[1]) === 100 && /[1-9]/.test(m[2] || ''))) {
+    out.textContent = t('fewestBad');
+    return;
+  }
+  if (answer.last === null || !answer.last.result.ok || answer.last.result.held.length === 0) return;
+  const group = state.varyGroup;
+  const name = answer.last.result.held[group].name;
+  let found;
+  try {
+    found = await ask('deckFewest', answer.last.job.text, group, Number(m[1]), m[2] || '');
+  } catch (e) {
+    return;
+  }
+  if (!found.ok) out.textContent = handoddsDeckProblem(language(), found);
+  else if (found.fewest < 0) out.textContent = fill(t('fewestNone'), {name, p: typed});
+  else out.textContent = fill(t('fewestAnswer'), {name, n: found.fewest, p: typed});
+});

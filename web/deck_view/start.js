@@ -1,0 +1,94 @@
+// The deck view started: the tabs between the two views, a text pasted or
+// opened from a link, the address followed, the texts in the page's
+// language. Relies on state.js ($, t, state, showing, readIntoForm),
+// engine.js (ask), layout.js (tabs, view), share.js (ADDRESS_KEY,
+// decodeAddress, shareAddress), answers.js (answer, request, show) and
+// form.js (buildForm).
+'use strict';
+
+// A pasted or linked text: asked of the solver as it is; accepted, it
+// fills the form and is kept word for word until the form is edited.
+async function loadText(text) {
+  let result;
+  try {
+    result = await ask('deckSolve', text);
+  } catch (e) {
+    return;
+  }
+  if (result.ok) {
+    readIntoForm(text);
+    buildForm();
+  }
+  state.verbatim = text;
+  request();
+}
+$('dv-load').addEventListener('click', () => loadText($('dv-text').value));
+
+// ---- Switching views ----------------------------------------------------------
+function showView(which, answerNow = true) {
+  showing = which;
+  document.body.classList.toggle('deck-mode', which === 'deck');
+  view.hidden = which !== 'deck';
+  // A tab list: only the chosen tab is in the Tab order; the arrows move
+  // between the tabs.
+  for (const [id, chosen] of [['tab-simulation', which !== 'deck'], ['tab-deck', which === 'deck']]) {
+    $(id).setAttribute('aria-selected', String(chosen));
+    $(id).tabIndex = chosen ? 0 : -1;
+  }
+  if (which === 'deck' && answerNow && answer.last === null && answer.pending === null) {
+    request();
+  }
+}
+$('tab-simulation').addEventListener('click', () => {
+  showView('simulation');
+  if (location.hash.startsWith(ADDRESS_KEY)) {
+    history.replaceState(null, '', location.href.split('#')[0]);
+  }
+});
+$('tab-deck').addEventListener('click', () => showView('deck'));
+tabs.addEventListener('keydown', (event) => {
+  if (!['ArrowLeft', 'ArrowRight', 'Home', 'End'].includes(event.key)) return;
+  event.preventDefault();
+  const next = showing === 'deck' ? 'tab-simulation' : 'tab-deck';
+  $(next).click();
+  $(next).focus();
+});
+$('tab-deck').tabIndex = -1;
+
+let linkProblem = null;  // the key of the address's notice, if any
+function followAddress() {
+  if (!location.hash.startsWith(ADDRESS_KEY)) {
+    // Another address is the simulation's: its view shows what it does.
+    if (location.hash.length > 1 && showing === 'deck') showView('simulation');
+    return;
+  }
+  const decoded = decodeAddress(location.hash);
+  showView('deck', false);
+  linkProblem = 'error' in decoded ? decoded.error : null;
+  $('dv-link-notice').textContent = linkProblem === null ? '' : t(linkProblem);
+  if ('error' in decoded) {
+    request();
+    return;
+  }
+  $('dv-text').value = decoded.text;
+  loadText(decoded.text);
+}
+window.addEventListener('hashchange', () => {
+  if (answer.last !== null && location.hash === shareAddress(answer.last.job.text)) return;
+  followAddress();
+});
+
+// The texts follow the page's language switch.
+function applyTexts() {
+  for (const node of document.querySelectorAll('[data-dt]')) {
+    node.textContent = t(node.getAttribute('data-dt'));
+  }
+  $('view-tabs').setAttribute('aria-label', t('tabsLabel'));
+  if (linkProblem !== null) $('dv-link-notice').textContent = t(linkProblem);
+  buildForm();
+  if (answer.last !== null) show(answer.last.job, answer.last.result);
+}
+new MutationObserver(applyTexts).observe(document.documentElement,
+                                         {attributes: true, attributeFilter: ['lang']});
+applyTexts();
+followAddress();

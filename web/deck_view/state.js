@@ -1,0 +1,139 @@
+// The deck view ("Your deck"): a form for a player's own deck description
+// (deck and hand size, groups, draw cards, want lines) whose exact odds are
+// counted as the player types by the engine in a worker of the view's own,
+// never on the page's thread. The form writes the very text handodds-exact
+// --deck reads; that text travels in the address (#desc=, base64url of its
+// UTF-8) and can be copied out and pasted in.
+//
+// Everything taken from a description or an address is shown as text
+// (textContent, value), never as markup.
+//
+// This file: the tools the view's later files use ($, language, t, fill,
+// el), the form's state with newKey for its rows, which view shows, and the
+// description written from the state and read back into it. Relies on deck_texts.js
+// (HANDODDS_DECK_TEXTS) alone. The files of web/deck_view/ are joined in a
+// fixed order into one function's scope (assemble.mjs): each may use the
+// names of the files before it.
+'use strict';
+
+const $ = (id) => document.getElementById(id);
+// The view's language follows the page's switch (app/start.js sets <html lang>).
+const language = () => (document.documentElement.lang === 'en' ? 'en' : 'ja');
+const t = (key) => HANDODDS_DECK_TEXTS[language()][key];
+const fill = (text, values) =>
+  text.replace(/\{([a-z]+)\}/g, (m, k) => (k in values ? String(values[k]) : m));
+
+// An element with attributes and children; text children become text
+// nodes, so that nothing here is ever read as markup.
+function el(tag, attributes = {}, ...children) {
+  const node = document.createElement(tag);
+  for (const [key, value] of Object.entries(attributes)) {
+    if (value === null || value === undefined || value === false) continue;
+    if (key === 'text') node.textContent = value;
+    else node.setAttribute(key, value === true ? '' : String(value));
+  }
+  for (const child of children) {
+    if (child !== null) node.append(child);
+  }
+  return node;
+}
+
+
+// Values are kept as typed: the solver alone decides what is valid, so the
+// page refuses exactly what handodds-exact --deck refuses.
+let serial = 0;
+const newKey = () => 'k' + (serial++);
+const state = {
+  deck: '40',
+  hand: '5',
+  groups: [{key: newKey(), name: 'starter', copies: '9'},
+           {key: newKey(), name: 'extender', copies: '6'}],
+  draws: [{key: newKey(), name: 'refill', copies: '2', draws: '2',
+           always: false, each: false}],
+  wants: [{key: newKey(), conditions: [
+    {key: newKey(), group: 'starter', atLeast: '1', atMost: ''},
+    {key: newKey(), group: 'extender', atLeast: '1', atMost: ''}]},
+          {key: newKey(), conditions: [
+            {key: newKey(), group: 'starter', atLeast: '2', atMost: ''}]}],
+  // A text pasted or opened from a link is kept word for word (comments
+  // and all) until the form is edited.
+  verbatim: null,
+  varyGroup: 0,
+};
+// Which view shows: 'simulation' or 'deck'.
+let showing = 'simulation';
+
+// The description's text, and for each of its lines the id of the field
+// that wrote it, so that a refusal is shown beside its field.
+function describe() {
+  const lines = [];
+  const fields = [];
+  const add = (line, field) => { lines.push(line); fields.push(field); };
+  add('deck ' + state.deck.trim(), 'dv-deck');
+  add('hand ' + state.hand.trim(), 'dv-hand');
+  for (const g of state.groups) {
+    add('group ' + g.name.trim() + ' ' + g.copies.trim(), 'dv-g-' + g.key);
+  }
+  for (const d of state.draws) {
+    add('draw ' + d.name.trim() + ' ' + d.copies.trim() + ' ' +
+        d.draws.trim() + (d.always ? ' always' : '') + (d.each ? ' each' : ''),
+        'dv-d-' + d.key);
+  }
+  for (const w of state.wants) {
+    const words = [];
+    for (const c of w.conditions) {
+      const name = c.group.trim();
+      const a = c.atLeast.trim();
+      const b = c.atMost.trim();
+      if (a !== '' && a === b) words.push(name + '=' + a);
+      else {
+        if (a !== '') words.push(name + '>=' + a);
+        if (b !== '') words.push(name + '<=' + b);
+      }
+    }
+    if (words.length > 0) add('want ' + words.join(' '), 'dv-w-' + w.key);
+  }
+  return {text: lines.join('\n') + '\n', fields};
+}
+
+const currentText = () => (state.verbatim !== null ? state.verbatim
+                                                   : describe().text);
+
+// The want lines read back in a sentence.
+function sentence(wants) {
+  return wants.map((w) => w.conditions.map((c) => {
+    const values = {g: c.group, a: c.atLeast, b: c.atMost};
+    if (c.atLeast !== '' && c.atMost !== '') {
+      return fill(t(c.atLeast === c.atMost ? 'condExactly' : 'condBetween'), values);
+    }
+    if (c.atMost !== '') return fill(t('condAtMost'), values);
+    return fill(t('condAtLeast'), values);
+  }).join(t('and'))).filter((s) => s !== '').join(t('or'));
+}
+
+// A description's text read into the form. Requires a text the solver
+// accepted, so every line is well formed.
+function readIntoForm(text) {
+  const next = {deck: '', hand: '6', groups: [], draws: [], wants: []};
+  for (const raw of text.replace(/^\uFEFF/, '').split('\n')) {
+    const words = raw.replace(/#.*/, '').split(/[ \t\u3000\r]+/).filter((w) => w !== '');
+    if (words.length === 0) continue;
+    const [head, ...rest] = words;
+    if (head === 'deck') next.deck = rest[0];
+    else if (head === 'hand') next.hand = rest[0];
+    else if (head === 'group') next.groups.push({key: newKey(), name: rest[0], copies: rest[1]});
+    else if (head === 'draw') {
+      next.draws.push({key: newKey(), name: rest[0], copies: rest[1],
+                       draws: rest[2] ?? '1', always: rest.includes('always'),
+                       each: rest.includes('each')});
+    } else if (head === 'want') {
+      next.wants.push({key: newKey(), conditions: rest.map((word) => {
+        const m = /^(.*?)(>=|<=|=)([0-9]+)$/.exec(word) || [word, word, '>=', ''];
+        return {key: newKey(), group: m[1],
+                atLeast: m[2] === '<=' ? '' : m[3],
+                atMost: m[2] === '>=' ? '' : m[3]};
+      })});
+    }
+  }
+  Object.assign(state, next);
+}
