@@ -279,6 +279,14 @@ void deal_lanes_with(const DealPlan& plan, const DeckRule& rule,
   }
 }
 
+// Whether unit B has the lanes a register and the 8-bit lanes of cards held
+// that the list of units states of it (lane_unit_facts.h): each dealer file
+// checks so at compile time.
+template <class B>
+constexpr bool unit_has(int lanes, bool held_bytes) {
+  return B::kLanes == lanes && HasHeldBytes<B>::value == held_bytes;
+}
+
 }  // namespace
 }  // namespace handodds
 

@@ -150,16 +150,19 @@ DealPlan plan_deal(VectorUnit unit, int32_t deck_size, int32_t target_count,
     plan.layout = kHeldCards;
   } else if (asked == 0) {
     const bool narrow =
-        target_count <=
-        (words == 1 ? u->bytes_most_targets_in_a_word : u->bytes_most_targets);
-    plan.layout = words > u->most_mask_words || narrow ? kHeldCards : words;
+        u->facts.held_bytes &&
+        target_count <= (words == 1 ? u->facts.bytes_most_targets_in_a_word
+                                    : kHeldBytesMostTargets);
+    plan.layout =
+        words > u->facts.most_mask_words || narrow ? kHeldCards : words;
   } else {
     plan.layout = std::clamp(asked, words, kMaxMaskWords);
   }
-  if (plan.layout == kHeldCards && target_count <= u->bytes_most_targets) {
+  if (plan.layout == kHeldCards && u->facts.held_bytes &&
+      target_count <= kHeldBytesMostTargets) {
     plan.held = HeldWidth::k8;
   }
-  plan.group = u->lanes * registers_interleaved(plan.layout);
+  plan.group = u->facts.lanes * registers_interleaved(plan.layout);
   return plan;
 }
 

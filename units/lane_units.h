@@ -13,6 +13,7 @@
 #include "kernel/lane_dealer.h"
 #include "kernel/vector_unit.h"
 #include "rule/hand_state.h"
+#include "units/lane_unit_facts.h"
 
 namespace handodds {
 
@@ -23,13 +24,7 @@ using DealLanes = void (*)(const DealPlan& plan, const DeckRule& rule,
 
 struct LaneUnit {
   VectorUnit unit;
-  int lanes;            // 32-bit lanes a register
-  int most_mask_words;  // mask words at most before the cards held deal
-                        // faster
-  // The most target cards of the decks it deals in 8-bit lanes of cards
-  // held (-1: none), of those a mask word holds and of the larger ones.
-  int bytes_most_targets_in_a_word;
-  int bytes_most_targets;
+  UnitFacts facts;        // stated in lane_unit_facts.h
   DealLanes deal;         // the unit's dealer
   bool (*cpu_runs_it)();  // whether this CPU has the instructions
 };
@@ -43,8 +38,8 @@ void deal_lanes_plain(const DealPlan& plan, const DeckRule& rule,
                       const LaneColumns& columns, int first, int count,
                       uint32_t values);
 inline bool every_cpu() { return true; }
-inline constexpr LaneUnit kPlainUnit = {VectorUnit::kPlain, 1,        2, -1, -1,
-                                        deal_lanes_plain,   every_cpu};
+inline constexpr LaneUnit kPlainUnit = {VectorUnit::kPlain, kPlainFacts,
+                                        deal_lanes_plain, every_cpu};
 
 // A list's first element and, in `count`, its length.
 template <int N>

@@ -11,8 +11,7 @@ void deal_lanes_neon(const DealPlan& plan, const DeckRule& rule,
 namespace {
 
 constexpr LaneUnit kUnits[] = {
-    {VectorUnit::kNeon, 4, 1, kHeldBytesMostTargets, kHeldBytesMostTargets,
-     deal_lanes_neon, every_cpu},
+    {VectorUnit::kNeon, kNeonFacts, deal_lanes_neon, every_cpu},
     kPlainUnit,
 };
 

@@ -13,8 +13,7 @@ void deal_lanes_simd128(const DealPlan& plan, const DeckRule& rule,
 namespace {
 
 constexpr LaneUnit kUnits[] = {
-    {VectorUnit::kSimd128, 4, 1, kHeldBytesMostTargets, kHeldBytesMostTargets,
-     deal_lanes_simd128, every_cpu},
+    {VectorUnit::kSimd128, kSimd128Facts, deal_lanes_simd128, every_cpu},
     kPlainUnit,
 };
 
