@@ -59,24 +59,37 @@
 namespace handodds {
 namespace {
 
-// The kernel's 32-bit info of four lanes (see hand_state.h) to a narrow one
-// laid out as I says (HeldBytesInfo), in 32-bit lanes, and back.
-template <class B, class I>
+// A lane's info in a byte: the count of cards plus one in the low nibble,
+// the extra-draw card not held, and the target cards held from bit 5.
+struct HeldBytesInfo {
+  static constexpr uint32_t kCount = 0x01;  // added to the count of cards
+  static constexpr uint32_t kCountMask = 0x0F;
+  static constexpr uint32_t kNotExtra = 0x10;  // the extra-draw card not held
+  static constexpr int kTargetShift = 5;
+  static constexpr uint32_t kTarget = 1u << kTargetShift;
+  static constexpr uint32_t kFresh = kCount | kNotExtra;
+  static constexpr uint32_t kTally = 0x22;
+};
+
+// The kernel's 32-bit info of four lanes (see hand_state.h) to a byte info,
+// in 32-bit lanes, and back.
+template <class B>
 typename B::V narrow_info(typename B::V info) {
-  const typename B::V cards = ((info & kInfoCardsMask) + I::kCount)
-                              << I::kCountShift;
+  using I = HeldBytesInfo;
+  const typename B::V cards = (info & kInfoCardsMask) + I::kCount;
   const typename B::V not_extra =
       ~(info >> (kInfoExtraDrawShift - 4)) & I::kNotExtra;
-  const typename B::V targets = (info >> kInfoTargetShift) << 5;
-  return cards | not_extra | targets | I::kMarker;
+  const typename B::V targets = (info >> kInfoTargetShift) << I::kTargetShift;
+  return cards | not_extra | targets;
 }
-template <class B, class I>
+template <class B>
 typename B::V widen_info(typename B::V narrow) {
-  const typename B::V cards =
-      (narrow >> I::kCountShift & kInfoCardsMask) - I::kCount;
+  using I = HeldBytesInfo;
+  const typename B::V cards = (narrow & kInfoCardsMask) - I::kCount;
   const typename B::V extra = (~narrow & I::kNotExtra)
                               << (kInfoExtraDrawShift - 4);
-  const typename B::V targets = (narrow >> 5 & 7) << kInfoTargetShift;
+  const typename B::V targets = (narrow >> I::kTargetShift & 7)
+                                << kInfoTargetShift;
   return cards | extra | targets;
 }
 
@@ -126,17 +139,6 @@ struct PairCards {
 // at most 7 trials a lane end in them (one per six values), so that 2 a
 // trial and 32 a trial with the target card stay below 256.
 constexpr uint32_t kByteCounterSteps = 42;
-
-struct HeldBytesInfo {
-  static constexpr uint32_t kCount = 0x01;  // added to the count of cards
-  static constexpr int kCountShift = 0;     // where the count lies
-  static constexpr uint32_t kCountMask = 0x0F;
-  static constexpr uint32_t kMarker = 0;
-  static constexpr uint32_t kNotExtra = 0x10;  // the extra-draw card not held
-  static constexpr uint32_t kTarget = 0x20;
-  static constexpr uint32_t kFresh = kCount | kNotExtra;
-  static constexpr uint32_t kTally = 0x22;
-};
 
 // What a byte-lane dealer tallies: trials alone (no target card), trials
 // with and without the target card (one), or trials by their target count
@@ -244,7 +246,7 @@ void deal_held_bytes_with(const DeckRule& rule, const LaneColumns& lanes,
     {
       V in[4];
       for (int r = 0; r < 4; ++r) {
-        in[r] = narrow_info<B, I>(B::load(lanes.info + group + r * L));
+        in[r] = narrow_info<B>(B::load(lanes.info + group + r * L));
       }
       info = narrow4(in);
     }
@@ -370,7 +372,7 @@ void deal_held_bytes_with(const DeckRule& rule, const LaneColumns& lanes,
       const int lane = group + r * L;
       const V before = B::load(lanes.state + lane);
       B::store(lanes.state + lane, before * jump.mul + jump.add);
-      B::store(lanes.info + lane, widen_info<B, I>(out[r]));
+      B::store(lanes.info + lane, widen_info<B>(out[r]));
     }
     // A fresh hand holds no card, whatever its bytes still hold.
     const Bytes idle = (Bytes)((SignedBytes)(info & count_mask) <= one);
