@@ -66,20 +66,43 @@ console.log(`${trials} trials per batch from seed 1; medians of ${repetitions} r
             ' seconds, and how many times faster the page is');
 // The whole page as a player runs it (Run pressed, the report shown), on
 // `workers` workers: seconds from the click to the report, median of R.
+// The time is taken in the page, from the click's arrival to the end of
+// the first frame that shows the report, and the click is a plain press
+// and release of the mouse over the button, as a player's is. Playwright's
+// own click and its waits would add their work: before the click it waits
+// for the button to hold still over two frames, and its checks around the
+// click held the worker's first answer back by a frame (13 ms here).
 async function pagePass(deck, targets, workers) {
   const {context, page} = await openPage(browser, {
     init: [(n) => {
       window.handoddsWorkers = n;
+      window.addEventListener('click', (event) => {
+        if (event.target.id === 'run') window.benchClickAt = performance.now();
+      }, true);
     }, workers]});
   try {
     await answer(page, deck, targets, trials);
     // The first pass compiles the helpers' modules: not part of any time.
     await runPass(page);
+    const box = await page.locator('#run').boundingBox();
     const times = [];
     for (let r = 0; r < repetitions; ++r) {
-      const start = performance.now();
-      await runPass(page);
-      times.push((performance.now() - start) / 1000);
+      await page.evaluate(() => {
+        const before = Number(document.body.dataset.passes);
+        window.benchShown = new Promise((resolve) => {
+          const seen = new MutationObserver(() => {
+            if (Number(document.body.dataset.passes) === before) return;
+            seen.disconnect();
+            // The frame's callbacks run before it is drawn; a task queued
+            // from them runs after.
+            requestAnimationFrame(() => setTimeout(
+                () => resolve(performance.now() - window.benchClickAt), 0));
+          });
+          seen.observe(document.body, {attributes: true, attributeFilter: ['data-passes']});
+        });
+      });
+      await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      times.push(await page.evaluate(() => window.benchShown) / 1000);
     }
     times.sort((a, b) => a - b);
     return times[Math.floor(times.length / 2)];
@@ -89,7 +112,8 @@ async function pagePass(deck, targets, workers) {
 }
 
 console.log('deck      native plain   page (wasm)   page/plain   Mtrials/s in page' +
-            '   page 1 worker   page 2 workers   2 workers/plain');
+            '   page 1 worker   1 worker/plain   page 2 workers   2 workers/plain');
+let worstOne = Infinity;
 let worstTwo = Infinity;
 let worst = Infinity;
 for (const deck of decks) {
@@ -120,13 +144,17 @@ for (const deck of decks) {
   worst = Math.min(worst, ratio);
   const oneWorker = await pagePass(n, k, 1);
   const twoWorkers = await pagePass(n, k, 2);
+  worstOne = Math.min(worstOne, plainSeconds / oneWorker);
   worstTwo = Math.min(worstTwo, plainSeconds / twoWorkers);
   console.log(`${deck.padEnd(8)} ${plainSeconds.toFixed(3).padStart(8)}  ` +
               `${pageSeconds.toFixed(3).padStart(12)}  ${ratio.toFixed(2).padStart(10)}x  ` +
               `${(trials / pageSeconds / 1e6).toFixed(1).padStart(12)}` +
-              `${oneWorker.toFixed(3).padStart(16)}${twoWorkers.toFixed(3).padStart(17)}` +
+              `${oneWorker.toFixed(3).padStart(16)}` +
+              `${(plainSeconds / oneWorker).toFixed(2).padStart(16)}x` +
+              `${twoWorkers.toFixed(3).padStart(17)}` +
               `${(plainSeconds / twoWorkers).toFixed(2).padStart(17)}x`);
 }
 console.log(`Slowest deck for the page: ${worst.toFixed(2)}x the native straightforward engine` +
-            ` in one request, ${worstTwo.toFixed(2)}x as a pass on two workers.`);
+            ` in one request, ${worstOne.toFixed(2)}x as a pass on one worker,` +
+            ` ${worstTwo.toFixed(2)}x on two.`);
 await browser.close();

@@ -83,12 +83,15 @@ const handoddsApi = createHandoddsEngine().then((m) => {
               state: m.HEAPU32[at + REPORT_LINES]};
     },
     // PageStretch: the trials by target cards dealt (0 to 6), then the
-    // lead, the values and the state, each a 32-bit word.
+    // lead, the values and the state, each a 32-bit word; and the
+    // milliseconds the dealing took here, by which the page sizes its
+    // rounds without the messages' own latency.
     stretch(deck, targets, trials, from, offset, warmUp) {
+      const began = performance.now();
       const at = stretch(deck, targets, trials, from, offset, warmUp) >> 2;
       return {ended: Array.from(m.HEAP32.subarray(at, at + 7)),
               lead: m.HEAPU32[at + 7], values: m.HEAPU32[at + 8],
-              state: m.HEAPU32[at + 9]};
+              state: m.HEAPU32[at + 9], ms: performance.now() - began};
     },
     // PageValues: the trials by target cards dealt, then whether the last
     // value ended a trial.

@@ -6,17 +6,41 @@
 
 const SVG = 'http://www.w3.org/2000/svg';
 
-function showOdds(deck, targets, rows) {
-  state.table = {deck, targets, rows, picked: null};
-  const within = rows.findIndex((r) => r.targets === targets);
-  state.table.picked = within >= 0 ? within : rows.length - 1;
-  // Shown first, so that the chart is drawn at the width it is shown at.
-  $('odds').hidden = false;
-  drawTable();
+// The table and chart of a pass under way, drawn into the hidden section
+// while the workers deal, so that its end shows them at once: rows is
+// that pass's own answer, by which showOdds knows them.
+let drawnAhead = null;
+
+// Draws a pass's table and chart before its end, while its section stays
+// hidden.
+function drawOddsAhead(deck, targets, rows) {
+  const table = newTable(deck, targets, rows);
+  drawTable(table);
+  drawnAhead = {table, language: state.language, width: table.width};
 }
 
-function drawTable() {
-  const {rows} = state.table;
+function showOdds(deck, targets, rows) {
+  const ahead = drawnAhead;
+  drawnAhead = null;
+  // Shown first, so that the chart is drawn at the width it is shown at.
+  $('odds').hidden = false;
+  if (ahead !== null && ahead.table.rows === rows &&
+      ahead.language === state.language) {
+    state.table = ahead.table;
+    if (chartWidth() !== ahead.width) drawChart(state.table);
+    return;
+  }
+  state.table = newTable(deck, targets, rows);
+  drawTable(state.table);
+}
+
+function newTable(deck, targets, rows) {
+  const within = rows.findIndex((r) => r.targets === targets);
+  return {deck, targets, rows, picked: within >= 0 ? within : rows.length - 1};
+}
+
+function drawTable(table = state.table) {
+  const {rows} = table;
   const head = $('odds-table').tHead;
   head.textContent = '';
   const hr = head.insertRow();
@@ -36,16 +60,29 @@ function drawTable() {
     tr.appendChild(th);
     for (const n of r.numbers) tr.insertCell().textContent = n;
   }
-  drawChart();
+  drawChart(table);
 }
 
-function drawChart() {
-  const {rows, targets} = state.table;
+// The width the chart is drawn at, so that its figures stay readable on a
+// phone: its box's own; while its section is hidden, the column's, which
+// the box fills when shown.
+function chartWidth() {
+  let width = $('chart').clientWidth;
+  if (width === 0) {
+    const column = $('odds').parentElement;
+    const style = getComputedStyle(column);
+    width = column.clientWidth - parseFloat(style.paddingLeft) -
+            parseFloat(style.paddingRight);
+  }
+  return Math.max(280, Math.min(960, Math.round(width) || 640));
+}
+
+function drawChart(table = state.table) {
+  const {rows, targets} = table;
   const chart = $('chart');
   chart.textContent = '';
-  // Drawn at the size it is shown, so that its figures stay readable on
-  // a phone.
-  const width = Math.max(280, Math.min(960, Math.round(chart.clientWidth) || 640));
+  const width = chartWidth();
+  table.width = width;
   const height = Math.max(180, Math.min(280, Math.round(width * 0.45)));
   const left = 36;
   const bottom = 22;
@@ -77,7 +114,7 @@ function drawChart() {
       x: x + step * 0.1, y: 8 + plotH - h, width: Math.max(1, step * 0.8),
       height: Math.max(0, h),
       class: 'bar' + (r.targets === targets ? ' chosen' : '') +
-             (i === state.table.picked ? ' picked' : ''),
+             (i === table.picked ? ' picked' : ''),
       'data-targets': r.targets, 'data-percent': r.numbers[0]});
     add(bar, 'title', {}, fill(t('chartPoint'), {k: r.targets, p: r.numbers[0]}));
     // A wide, invisible target for the pointer and the finger.
@@ -91,11 +128,11 @@ function drawChart() {
     }
   });
   chart.appendChild(svg);
-  readout();
+  readout(table);
 }
 
-function readout() {
-  const r = state.table.rows[state.table.picked];
+function readout(table = state.table) {
+  const r = table.rows[table.picked];
   show('chart-readout', () => fill(t('chartPoint'), {k: r.targets, p: r.numbers[0]}));
 }
 

@@ -2,7 +2,8 @@
 // Cancel, and Run (or "once more"), which starts a fresh pass seeded by the
 // clock. Relies on state.js (state, $, t, show), engine.js (ask, askHelper,
 // helpers, startHelper, workerCount, asking), form.js (checkAnswers,
-// waitForClick), report.js (showPass) and clock.js (handoddsClockSeed).
+// waitForClick), chart.js (drawOddsAhead), report.js (showPass) and clock.js
+// (handoddsClockSeed).
 'use strict';
 
 function zoneNow() {
@@ -39,18 +40,24 @@ async function deal(run, token) {
   document.body.dataset.workers = String(dealers.length);  // for the tests
   const ended = [0, 0, 0, 0, 0, 0, 0];
   let done = 0;
-  let piece = 1 << 20;  // trials a worker deals in a round
+  // Trials a worker deals in a round. On one worker the first round is
+  // short, so that the progress bar moves and Cancel is quick before the
+  // rounds are sized by time. On several it is shorter still, on the
+  // engine's worker alone: it only measures the values a trial takes, by
+  // which the next round places the stretches, and every worker waits
+  // for it.
+  let piece = dealers.length === 1 ? 1 << 20 : 1 << 18;
   let valuesPerTrial = 0;
   let joined = 0;
   const sum = (a) => a.reduce((x, y) => x + y, 0);
   while (done < run.trials) {
     if (token.cancelled) return null;
     const rest = run.trials - done;
-    const began = performance.now();
     const per = Math.min(piece, Math.floor(rest * 0.98 / dealers.length),
                          Math.floor(2 ** 31 / (dealers.length * (valuesPerTrial + 1))));
     let trials;
     let eachDealt;  // trials each worker dealt in the round
+    let took;  // milliseconds the slowest worker of the round dealt
     if (dealers.length === 1 || valuesPerTrial === 0 || per < (1 << 14)) {
       trials = Math.min(piece, rest);
       const r = await ask('stretch', run.deck, run.targets, trials, state, 0, 0);
@@ -59,6 +66,7 @@ async function deal(run, token) {
       state = r.state;
       valuesPerTrial = r.values / trials;
       eachDealt = trials;
+      took = r.ms;
     } else {
       const step = Math.round(per * valuesPerTrial);
       const stretches = await Promise.all(dealers.map((dealer, k) => dealer(
@@ -89,13 +97,18 @@ async function deal(run, token) {
       state = atState;
       valuesPerTrial = at / trials;
       eachDealt = per;
+      took = Math.max(...stretches.map((s) => s.ms));
     }
     done += trials;
     $('progress').value = done / run.trials;
     // Rounds of about a fifth of a second keep Cancel quick and cost
-    // nothing measurable.
-    const took = Math.max(1, performance.now() - began);
-    piece = Math.max(1 << 16, Math.min(1 << 28, Math.round(eachDealt * 200 / took)));
+    // nothing measurable. They are sized by the time the workers took to
+    // deal, not by the time to their answers, which adds the messages'
+    // latency and would cut a round that could have ended the batch in
+    // two. A time below the clock's grain (a browser may round it to a
+    // tenth of a millisecond or more) counts as half a millisecond.
+    piece = Math.max(1 << 16, Math.min(1 << 28,
+                                       Math.round(eachDealt * 200 / Math.max(0.5, took))));
   }
   // For the tests: stretches that other workers dealt and that joined.
   document.body.dataset.joined = String(joined);
@@ -124,11 +137,23 @@ async function startRun(run, fromLink) {
   let exact;
   let rows;
   try {
-    sums = await deal(run, token);
+    // The exact odds and the deck's table do not wait for the dealing:
+    // the engine's worker answers them before its first round, the page
+    // draws the table and chart into their hidden section meanwhile, and
+    // the report alone is asked once the tallies are in.
+    const dealt = deal(run, token);
+    const odds = Promise.all([ask('exact', run.deck, run.targets),
+                              ask('table', run.deck)]).then((answers) => {
+      if (state.running === token) drawOddsAhead(run.deck, run.targets, answers[1]);
+      return answers;
+    });
+    // Should the dealing fail first, this failure is the same one, and
+    // already said.
+    odds.catch(() => {});
+    sums = await dealt;
     if (sums !== null) {
+      [exact, rows] = await odds;
       report = await ask('report', run.trials, sums);
-      exact = await ask('exact', run.deck, run.targets);
-      rows = await ask('table', run.deck);
     }
   } finally {
     if (state.running === token) {

@@ -575,6 +575,52 @@ describe('the deck\'s odds', () => {
     }
   });
 
+  // The chart and the table are drawn while the pass deals, into their
+  // hidden section; what the pass shows at its end is drawn at the width
+  // and in the language of that moment, whatever changed meanwhile.
+  test('drawn during a pass, they are shown as the page is at its end', async () => {
+    // One worker, so that the pass lasts long enough to change the page.
+    const {context, page, problems} = await openPage(browser, {init: [() => {
+      window.handoddsWorkers = 1;
+    }]});
+    try {
+      await answer(page, 40, 3, 1);
+      await runPass(page);
+      const changes = [
+        ['a narrower window', () => page.setViewportSize({width: 360, height: 740}),
+         'ルモテ', /^ルモテ12枚: 存在/],
+        ['the other language', () => page.click('#language'),
+         'Targets', /^12 target cards: at least one /]];
+      for (const [i, [change, make, head, point]] of changes.entries()) {
+        await answer(page, 60, 12, 100000000);
+        await page.click('#run');
+        // (The bar stays full from the last pass until this one starts.)
+        await page.waitForFunction(() => !document.getElementById('progress-area').hidden &&
+                                          document.getElementById('progress').value > 0);
+        assert.equal(await page.isVisible('#odds'), false);
+        await make();
+        await page.waitForFunction((n) => Number(document.body.dataset.passes) === n,
+                                   i + 2, {timeout: 120000});
+        const shown = await page.evaluate(() => ({
+          width: Number(document.querySelector('#chart svg').getAttribute('viewBox').split(' ')[2]),
+          box: document.getElementById('chart').clientWidth,
+          head: document.querySelector('#odds-table thead th').textContent,
+          title: document.querySelector('#chart rect.bar[data-targets="12"] title').textContent,
+          chosen: document.querySelector('#chart rect.bar.chosen').dataset.targets,
+        }));
+        assert.equal(shown.width, Math.max(280, Math.min(960, shown.box)), change);
+        assert.ok(shown.box < 360, `${change}: ${shown.box}`);
+        assert.equal(shown.head, head, change);
+        assert.match(shown.title, point, change);
+        assert.equal(shown.chosen, '12', change);
+        assert.match(await page.textContent('#chart-readout'), point, change);
+      }
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('a bar shows its figure on hover, tap and the arrow keys', async () => {
     const {context, page} = await openPage(browser);
     try {
