@@ -119,10 +119,38 @@ const handoddsApi = createHandoddsEngine().then((m) => {
   };
 });
 
+// The browser compiles the module's functions first with a quick baseline
+// compiler, and again, optimized, only once a function has run a while; a
+// call under way keeps the code it started with. So a player's first pass
+// would deal most of its trials in the slow code. Before it says it is
+// ready, the worker deals a few short stretches of each kind of deck the
+// lanes treat apart (one target card at most, a few, many; one mask word
+// and more), joins them, and works out the odds a pass shows, so that the
+// first pass finds them optimized. Some 10 ms; measured in a fresh worker,
+// its first stretches of a million trials took twice as long without it.
+const WARM_DECKS = [[200, 1], [40, 3], [30, 20], [60, 20], [6, 1]];
+function warmUp(api) {
+  const from = api.seededState(1);
+  for (let round = 0; round < 2; ++round) {
+    for (const [deck, targets] of WARM_DECKS) {
+      const s = api.stretch(deck, targets, 10000, from, 1000, 1000);
+      api.join(deck, targets, s.values, from, 0);
+    }
+  }
+  for (const [deck, targets] of WARM_DECKS) {
+    api.limits(deck, targets);
+    api.report(1000, [1000, 500, 300, 100, 50, 30, 20]);
+    api.exact(deck, targets);
+    api.table(deck);
+  }
+}
+
 // Said once: whether the engine started, so that a page whose engine cannot
 // start says so at once rather than at its first request.
-handoddsApi.then(() => self.postMessage({ready: true}),
-                 (error) => self.postMessage({failed: String(error)}));
+handoddsApi.then((api) => {
+  warmUp(api);
+  self.postMessage({ready: true});
+}).catch((error) => self.postMessage({failed: String(error)}));
 
 self.onmessage = (event) => {
   const {id, op, args} = event.data;
