@@ -105,7 +105,7 @@ struct PairCards {
       : magic((Half)B::set1(rule.divider.m * 0x10001u)),
         shift(static_cast<int>(rule.divider.shift) - 16),
         magic32(B::set1(rule.divider.m)),
-        shift32(static_cast<int>(rule.divider.shift)),
+        shift32(rule.divider.shift),
         deck_size((Half)B::set1(rule.divider.n * 0x10001u)) {}
 
   Half draw(V& a, V& b) const {
@@ -116,8 +116,8 @@ struct PairCards {
     Half quotient;
     if constexpr (B::kQuotientIn32) {
       // value * m is below 2^31.
-      quotient =
-          B::narrow(a_value * magic32 >> shift32, b_value * magic32 >> shift32);
+      quotient = B::narrow(B::srl_by(a_value * magic32, B::count(shift32)),
+                           B::srl_by(b_value * magic32, B::count(shift32)));
     } else {
       quotient = B::mulhi(value, magic) >> shift;
     }
@@ -131,7 +131,7 @@ struct PairCards {
   const Half magic;
   const int shift;
   const V magic32;
-  const int shift32;
+  const uint32_t shift32;
   const Half deck_size;
 };
 

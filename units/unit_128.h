@@ -78,7 +78,15 @@ struct Lanes128 {
 #elif HANDODDS_128_WASM
   using Count = uint32_t;
   static Count count(uint32_t n) { return n; }
-  static V srl_by(V a, Count n) { return a >> n; }
+  // Clang 14's WebAssembly back end splits a shift by a count that is the
+  // same in every lane into four scalar shifts (extracted and put back)
+  // once the count's splat has been hoisted out of the loop, as it is in
+  // every dealer. An empty asm statement on the count at the shift keeps
+  // the splat beside it, and the shift one i32x4.shr_u.
+  static V srl_by(V a, Count n) {
+    __asm__ volatile("" : "+r"(n));
+    return (V)wasm_u32x4_shr((v128_t)a, n);
+  }
   static V blend(M m, V a, V b) {
     return (V)wasm_v128_bitselect((v128_t)a, (v128_t)b, (v128_t)m);
   }
