@@ -47,9 +47,9 @@ struct Lanes128 {
 
   // The instruction set's own operations: a shift right by a count kept as
   // the instruction takes it, a blend of bytes by a mask whose bytes are all
-  // ones or all zeros, the unsigned minimum, an integer from a float (2^n
-  // for n below 32 at least), and a look-up of bytes in a table of sixteen
-  // (each byte of i below 16).
+  // ones or all zeros, the unsigned minimum, on SSE an integer from a float
+  // (2^n for n below 32 at least), and a look-up of bytes in a table of
+  // sixteen (each byte of i below 16).
 #if HANDODDS_128_SSE41
   using Count = __m128i;
   static Count count(uint32_t n) {
@@ -91,10 +91,6 @@ struct Lanes128 {
     return (V)wasm_v128_bitselect((v128_t)a, (v128_t)b, (v128_t)m);
   }
   static V min(V a, V b) { return (V)wasm_u32x4_min((v128_t)a, (v128_t)b); }
-  // The unsigned conversion, whose 2^31 is 1 << 31.
-  static V integer_of(Floats f) {
-    return (V)wasm_u32x4_trunc_sat_f32x4((v128_t)f);
-  }
   static V lookup_bytes(V t, V i) {
     return (V)wasm_i8x16_swizzle((v128_t)t, (v128_t)i);
   }
@@ -125,10 +121,21 @@ struct Lanes128 {
   // bit out.
   static V bit(V n) { return vshlq_u32(set1(1), vreinterpretq_s32_u32(n)); }
   static V bit_or_zero(V n) { return bit(vminq_u32(n, set1(32))); }
+#elif HANDODDS_128_WASM
+  // 2^n by a byte look-up: n in each byte of its lane, less 8 a byte up;
+  // the byte where that leaves 0 to 7 gets 1 shifted by it, the others 0
+  // (the look-up's entries 8 to 15 are 0, and it gives 0 from index 16 on,
+  // where the bytes below n's land). The unsigned conversion of the float
+  // 2^n takes a browser some ten instructions, this one four.
+  static V bit(V n) {
+    const V offsets = set1(0x18100800u);
+    const V powers = {0x08040201u, 0x80402010u, 0, 0};
+    return lookup_bytes(powers, (V)((Bytes)spread_bytes(n) - (Bytes)offsets));
+  }
+  static V bit_or_zero(V n) { return bit(n) & (V)((n & ~31u) == 0); }
 #else
   // 2^n as a float, converted: the float's exponent is n + 127. 2^31
-  // converts to 1 << 31 as well, the "integer indefinite" of SSE and the
-  // largest unsigned value in WebAssembly.
+  // converts to 1 << 31 as well, the "integer indefinite" of SSE.
   static V bit(V n) { return integer_of((Floats)((n + 127) << 23)); }
   static V bit_or_zero(V n) { return bit(n) & (V)((n & ~31u) == 0); }
 #endif
