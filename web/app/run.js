@@ -116,6 +116,22 @@ async function deal(run, token) {
   return [run.trials - ended[0], ...ended.slice(1)];
 }
 
+// The exact odds of a question and its deck's table, [exact, rows]: asked
+// of the engine, or the last ones again where the question is the same, as
+// on "once more". They depend on the deck and the target cards alone.
+let lastOdds = null;
+function exactOdds(deck, targets) {
+  if (lastOdds === null || lastOdds.deck !== deck || lastOdds.targets !== targets) {
+    const answers = Promise.all([ask('exact', deck, targets), ask('table', deck)]);
+    lastOdds = {deck, targets, answers};
+    // A failed request is not kept for the next pass to find.
+    answers.catch(() => {
+      if (lastOdds !== null && lastOdds.answers === answers) lastOdds = null;
+    });
+  }
+  return lastOdds.answers;
+}
+
 async function startRun(run, fromLink) {
   if (state.running !== null) state.running.cancelled = true;
   const token = {cancelled: false};
@@ -138,12 +154,12 @@ async function startRun(run, fromLink) {
   let rows;
   try {
     // The exact odds and the deck's table do not wait for the dealing:
-    // the engine's worker answers them before its first round, the page
-    // draws the table and chart into their hidden section meanwhile, and
-    // the report alone is asked once the tallies are in.
+    // the engine's worker answers them before its first round (or they are
+    // the last pass's, for the same question), the page draws the table
+    // and chart into their hidden section meanwhile, and the report alone
+    // is asked once the tallies are in.
     const dealt = deal(run, token);
-    const odds = Promise.all([ask('exact', run.deck, run.targets),
-                              ask('table', run.deck)]).then((answers) => {
+    const odds = exactOdds(run.deck, run.targets).then((answers) => {
       if (state.running === token) drawOddsAhead(run.deck, run.targets, answers[1]);
       return answers;
     });
