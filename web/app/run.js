@@ -30,8 +30,10 @@ const WARM_UP = 1 << 16;
 // finds by dealing the values between them from the earlier of the two.
 // A stretch that does not join, or whose trials would pass the batch's
 // end, ends the round there. Gives the summed tallies in report order,
-// or null when cancelled.
-async function deal(run, token) {
+// or null when cancelled. Calls whileDealing once, as soon as the second
+// round's requests are on their way: the first, short, round is over, and
+// the page has the workers' time for other work.
+async function deal(run, token, whileDealing) {
   let state = await ask('seededState', run.seed);
   const count = workerCount();
   while (helpers.length < count - 1) startHelper();
@@ -49,6 +51,12 @@ async function deal(run, token) {
   let piece = dealers.length === 1 ? 1 << 20 : 1 << 18;
   let valuesPerTrial = 0;
   let joined = 0;
+  let rounds = 0;
+  // Queued as a task of its own, it runs after the round's messages are
+  // posted.
+  const posted = () => {
+    if (++rounds === 2) setTimeout(whileDealing, 0);
+  };
   const sum = (a) => a.reduce((x, y) => x + y, 0);
   while (done < run.trials) {
     if (token.cancelled) return null;
@@ -60,7 +68,9 @@ async function deal(run, token) {
     let took;  // milliseconds the slowest worker of the round dealt
     if (dealers.length === 1 || valuesPerTrial === 0 || per < (1 << 14)) {
       trials = Math.min(piece, rest);
-      const r = await ask('stretch', run.deck, run.targets, trials, state, 0, 0);
+      const asked = ask('stretch', run.deck, run.targets, trials, state, 0, 0);
+      posted();
+      const r = await asked;
       if (token.cancelled) return null;
       r.ended.forEach((e, i) => ended[i] += e);
       state = r.state;
@@ -69,9 +79,11 @@ async function deal(run, token) {
       took = r.ms;
     } else {
       const step = Math.round(per * valuesPerTrial);
-      const stretches = await Promise.all(dealers.map((dealer, k) => dealer(
+      const asked = Promise.all(dealers.map((dealer, k) => dealer(
           'stretch', run.deck, run.targets, per, state, k * step,
           Math.min(k * step, WARM_UP))));
+      posted();
+      const stretches = await asked;
       if (token.cancelled) return null;
       const round = [...stretches[0].ended];
       trials = per;
@@ -156,16 +168,16 @@ async function startRun(run, fromLink) {
     // The exact odds and the deck's table do not wait for the dealing:
     // the engine's worker answers them before its first round (or they are
     // the last pass's, for the same question), the page draws the table
-    // and chart into their hidden section meanwhile, and the report alone
-    // is asked once the tallies are in.
-    const dealt = deal(run, token);
-    const odds = exactOdds(run.deck, run.targets).then((answers) => {
-      if (state.running === token) drawOddsAhead(run.deck, run.targets, answers[1]);
-      return answers;
-    });
+    // and chart into their hidden section while the workers deal (not
+    // before: the drawing holds up the page's answers to the workers),
+    // and the report alone is asked once the tallies are in.
+    const odds = exactOdds(run.deck, run.targets);
     // Should the dealing fail first, this failure is the same one, and
     // already said.
     odds.catch(() => {});
+    const dealt = deal(run, token, () => odds.then((answers) => {
+      if (state.running === token) drawOddsAhead(run.deck, run.targets, answers[1]);
+    }, () => {}));
     sums = await dealt;
     if (sums !== null) {
       [exact, rows] = await odds;
