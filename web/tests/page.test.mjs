@@ -587,32 +587,35 @@ describe('the deck\'s odds', () => {
       await answer(page, 40, 3, 1);
       await runPass(page);
       const changes = [
-        ['a narrower window', () => page.setViewportSize({width: 360, height: 740}),
+        ['a narrower window', 12, () => page.setViewportSize({width: 360, height: 740}),
          'ルモテ', /^ルモテ12枚: 存在/],
-        ['the other language', () => page.click('#language'),
-         'Targets', /^12 target cards: at least one /]];
-      for (const [i, [change, make, head, point]] of changes.entries()) {
-        await answer(page, 60, 12, 100000000);
+        ['the other language', 11, () => page.click('#language'),
+         'Targets', /^11 target cards: at least one /]];
+      for (const [i, [change, targets, make, head, point]] of changes.entries()) {
+        await answer(page, 60, targets, 100000000);
         await page.click('#run');
         // (The bar stays full from the last pass until this one starts.)
         await page.waitForFunction(() => !document.getElementById('progress-area').hidden &&
                                           document.getElementById('progress').value > 0);
+        // Drawn ahead, and still hidden.
+        await page.waitForSelector(`#chart rect.bar.chosen[data-targets="${targets}"]`,
+                                   {state: 'attached'});
         assert.equal(await page.isVisible('#odds'), false);
         await make();
         await page.waitForFunction((n) => Number(document.body.dataset.passes) === n,
                                    i + 2, {timeout: 120000});
-        const shown = await page.evaluate(() => ({
+        const shown = await page.evaluate((k) => ({
           width: Number(document.querySelector('#chart svg').getAttribute('viewBox').split(' ')[2]),
           box: document.getElementById('chart').clientWidth,
           head: document.querySelector('#odds-table thead th').textContent,
-          title: document.querySelector('#chart rect.bar[data-targets="12"] title').textContent,
+          title: document.querySelector(`#chart rect.bar[data-targets="${k}"] title`).textContent,
           chosen: document.querySelector('#chart rect.bar.chosen').dataset.targets,
-        }));
+        }), targets);
         assert.equal(shown.width, Math.max(280, Math.min(960, shown.box)), change);
         assert.ok(shown.box < 360, `${change}: ${shown.box}`);
         assert.equal(shown.head, head, change);
         assert.match(shown.title, point, change);
-        assert.equal(shown.chosen, '12', change);
+        assert.equal(shown.chosen, String(targets), change);
         assert.match(await page.textContent('#chart-readout'), point, change);
       }
       assert.deepEqual(problems, []);
