@@ -149,6 +149,16 @@ async function askHelper(helper, op, ...args) {
   });
 }
 
+// Starts the helpers the device's cores call for, those not running yet.
+// A pass does so at its start; the form does so as soon as the player turns
+// to it, so that by the first Run the helpers have loaded and warmed up
+// their engines (some tens of milliseconds each) and the first pass waits
+// for none of them.
+function startHelpers() {
+  if (engine.worker === null) return;
+  while (helpers.length < workerCount() - 1) startHelper();
+}
+
 // One worker per core, eight at most. The tests and the benchmark set
 // window.handoddsWorkers before the page's script runs; nothing a player
 // sees or types reaches it.

@@ -1,7 +1,7 @@
 // A run: the batch dealt in rounds on the workers, the progress bar,
 // Cancel, and Run (or "once more"), which starts a fresh pass seeded by the
 // clock. Relies on state.js (state, $, t, show), engine.js (ask, askHelper,
-// helpers, startHelper, workerCount, asking), form.js (checkAnswers,
+// helpers, startHelpers, workerCount, asking), form.js (checkAnswers,
 // waitForClick), chart.js (drawOddsAhead), report.js (showPass) and clock.js
 // (handoddsClockSeed).
 'use strict';
@@ -36,7 +36,7 @@ const WARM_UP = 1 << 16;
 async function deal(run, token, whileDealing) {
   let state = await ask('seededState', run.seed);
   const count = workerCount();
-  while (helpers.length < count - 1) startHelper();
+  startHelpers();
   const dealers = [ask, ...helpers.slice(0, count - 1).map(
       (helper) => (op, ...args) => askHelper(helper, op, ...args))];
   document.body.dataset.workers = String(dealers.length);  // for the tests
@@ -193,6 +193,8 @@ async function startRun(run, fromLink) {
   if (sums === null || token.cancelled) return;
   showPass(run, report, exact, rows, fromLink);
 }
+
+$('questions').addEventListener('focusin', startHelpers, {once: true});
 
 // Run: a fresh pass from the form's answers.
 $('questions').addEventListener('submit', asking(async (event) => {

@@ -337,6 +337,36 @@ test('the digits are the console\'s on 1, 2 and 4 workers', async () => {
   }
 });
 
+// The helpers load and warm up their engines as soon as the player turns to
+// the form, so that the first pass does not wait for them; that pass then
+// starts none.
+test('the helper workers start when the form is first used', async () => {
+  const {context, page, problems} = await openPage(browser, {init: [() => {
+    window.handoddsWorkers = 4;
+    const Real = window.Worker;
+    window.workersMade = 0;
+    window.Worker = class extends Real {
+      constructor(...args) {
+        super(...args);
+        window.workersMade += 1;
+      }
+    };
+  }]});
+  try {
+    const before = await page.evaluate(() => window.workersMade);
+    await page.focus('#deck');
+    assert.equal(await page.evaluate(() => window.workersMade), before + 3);
+    await answer(page, 40, 3, 2000000);
+    await runPass(page);
+    assert.equal(await page.evaluate(() => window.workersMade), before + 3);
+    assert.equal(await page.evaluate(() => document.body.dataset.workers), '4');
+    assert.ok(Number(await page.evaluate(() => document.body.dataset.joined)) > 0);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('Cancel stops a long run and shows nothing of it', async () => {
   const {context, page, problems} = await openPage(browser, {epoch: 1700000000});
   try {
