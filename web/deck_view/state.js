@@ -96,9 +96,6 @@ function describe() {
   return {text: lines.join('\n') + '\n', fields};
 }
 
-const currentText = () => (state.verbatim !== null ? state.verbatim
-                                                   : describe().text);
-
 // The want lines read back in a sentence.
 function sentence(wants) {
   return wants.map((w) => w.conditions.map((c) => {
