@@ -16,7 +16,7 @@ let drawnAhead = null;
 function drawOddsAhead(deck, targets, rows) {
   const table = newTable(deck, targets, rows);
   drawTable(table);
-  drawnAhead = {table, language: state.language, width: table.width};
+  drawnAhead = {table, language: state.language};
 }
 
 function showOdds(deck, targets, rows) {
@@ -27,7 +27,7 @@ function showOdds(deck, targets, rows) {
   if (ahead !== null && ahead.table.rows === rows &&
       ahead.language === state.language) {
     state.table = ahead.table;
-    if (chartWidth() !== ahead.width) drawChart(state.table);
+    if (chartWidth() !== ahead.table.width) drawChart(state.table);
     return;
   }
   state.table = newTable(deck, targets, rows);

@@ -171,10 +171,9 @@ async function startRun(run, fromLink) {
     // and chart into their hidden section while the workers deal (not
     // before: the drawing holds up the page's answers to the workers),
     // and the report alone is asked once the tallies are in.
+    // (A failure of theirs is the engine's, said once; exactOdds handles
+    // it, and a dealing that fails first ends the pass.)
     const odds = exactOdds(run.deck, run.targets);
-    // Should the dealing fail first, this failure is the same one, and
-    // already said.
-    odds.catch(() => {});
     const dealt = deal(run, token, () => odds.then((answers) => {
       if (state.running === token) drawOddsAhead(run.deck, run.targets, answers[1]);
     }, () => {}));
