@@ -6,10 +6,10 @@
 #include "console/deck_command.h"
 #include "console/exact_args.h"
 #include "console/exact_output.h"
-#include "console/shown_argument.h"
 #include "console/version.h"
 #include "odds/exact_odds.h"
 #include "odds/report.h"
+#include "text/shown_text.h"
 
 namespace handodds {
 namespace {
@@ -131,7 +131,7 @@ CommandOutcome run_exact_command(const std::vector<std::string>& args,
         const std::string& p = request.at_least_text;
         const bool has_sign = p.back() == '%';
         return command_failure(kExitNotReached,
-                               "no target count reaches " + shown_argument(p) +
+                               "no target count reaches " + shown_text(p) +
                                    (has_sign ? "" : "%") + " for a deck of " +
                                    std::to_string(request.deck) + " cards");
       }
