@@ -92,6 +92,9 @@ enum class DeckProblem {
   kNoDeck,              // (nothing)
   kNoWant,              // (nothing)
   kTooComplex,          // the limit on the states counted
+  // Not a problem: how many there are. Every problem before it has its
+  // code and words in deck/deck_words.cpp.
+  kProblemCount,
 };
 
 struct DeckRefusal {
@@ -102,8 +105,8 @@ struct DeckRefusal {
   std::vector<std::string> values;
 };
 
-// A code for each problem, stable for a page or a script to key its own
-// wording on: "too_long", "not_utf8", "empty", "unknown_word", ...
+// A code for each problem, stable for a script to key on: "too_long",
+// "not_utf8", "empty", "unknown_word", ... (deck/deck_words.h).
 const char* deck_problem_code(DeckProblem problem);
 
 struct DeckReading {
