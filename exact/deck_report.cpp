@@ -27,10 +27,22 @@ void add_line(std::string& text, const ExactFraction& f,
   text += '\n';
 }
 
+// A cell a spreadsheet would take for a formula (one starting with =, +, -,
+// @, a tab or a carriage return: a group named -A1, say) is written quoted
+// with an apostrophe in front, as exports guard them, so that it opens as
+// text. Names and want lines hold no comma or quote to escape.
+std::string csv_cell(const std::string& cell) {
+  if (cell.empty() ||
+      std::string("=+-@\t\r").find(cell[0]) == std::string::npos) {
+    return cell;
+  }
+  return "\"'" + cell + "\"";
+}
+
 void add_csv(std::string& text, const char* figure, const std::string& name,
              const std::string& count, const ExactFraction& f, bool fractions) {
   text += figure;
-  text += ',' + name + ',' + count + ',' + percent_text(f);
+  text += ',' + csv_cell(name) + ',' + count + ',' + percent_text(f);
   if (fractions) text += ',' + f.numerator + ',' + f.denominator;
   text += '\n';
 }
