@@ -3,7 +3,8 @@
 
 #include "exact/deck_input.h"
 #include "exact/exact_args.h"
-#include "exact/exact_command.h"
+#include "exact/exact_output.h"
+#include "exact/outcome.h"
 
 namespace handodds {
 

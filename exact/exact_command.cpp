@@ -92,19 +92,6 @@ CommandOutcome usage_error(const std::string& message) {
 
 }  // namespace
 
-CommandOutcome command_success(std::string out) {
-  CommandOutcome outcome;
-  outcome.out = std::move(out);
-  return outcome;
-}
-
-CommandOutcome command_failure(int status, const std::string& message) {
-  CommandOutcome outcome;
-  outcome.status = status;
-  outcome.err = std::string(kName) + ": " + message + "\n";
-  return outcome;
-}
-
 CommandOutcome run_exact_command(const std::vector<std::string>& args,
                                  const OutputDevice& device,
                                  DeckFileReader reader) {
