@@ -50,7 +50,7 @@ BELOW = {
     "kernel": {"kernel", "rule", "random"},
     "units": {"units", "kernel", "rule", "random"},
     "lanes": {"lanes", "units", "kernel", "rule", "random", "threads"},
-    "batch": {"batch", "lanes", "kernel", "rule", "random"},
+    "batch": {"batch", "lanes", "units", "kernel", "rule", "random"},
     "odds": {"odds", "rule"},
     # The straightforward readings of the rule, for the tests, the fuzzers
     # and the benchmarks: no part of the program may include them.
