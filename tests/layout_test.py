@@ -17,6 +17,8 @@ FRONT_DOORS = {
     "deck/deck_solver.h",
     "deck/deck_vary.h",
     "deck/exact_fraction.h",
+    "decklist/deck_list.h",
+    "decklist/list_description.h",
     "odds/exact_odds.h",
     "odds/exact_table.h",
     "odds/percentage.h",
@@ -46,6 +48,9 @@ BELOW = {
     # and the benchmarks: no part of the program may include them.
     "reference": {"reference", "rule", "random"},
     "deck": {"deck", "odds", "rule"},
+    # The deck lists players have, read for the front ends: the names'
+    # rule and the limits are the description's.
+    "decklist": {"decklist", "deck"},
 }
 ANYTHING = {"bench", "fuzz", "tests"}
 
