@@ -1,6 +1,7 @@
 #include "decklist/list_description.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "deck/deck_text.h"
@@ -50,9 +51,25 @@ bool digits_alone(const std::vector<std::string>& chars) {
   return !chars.empty();
 }
 
-size_t count_characters(std::string_view text) {
+// The columns a line takes on a terminal, for the comments to line up: two
+// for the wide characters of East Asian scripts, one for any other.
+size_t columns(std::string_view text) {
   size_t n = 0;
-  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  for (const std::string& c : characters(text)) {
+    uint32_t cp = static_cast<unsigned char>(c[0]);
+    if (c.size() > 1) {
+      cp &= 0xFF >> (c.size() + 1);
+      for (size_t i = 1; i < c.size(); ++i) {
+        cp = (cp << 6) | (static_cast<unsigned char>(c[i]) & 0x3F);
+      }
+    }
+    const bool wide =
+        (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+        (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+        (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+        (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
+    n += wide ? 2 : 1;
+  }
   return n;
 }
 
@@ -109,19 +126,21 @@ std::string list_description(const DeckList& list) {
   }
   size_t column = 0;
   for (const std::string& line : lines) {
-    column = std::max(column, count_characters(line));
+    column = std::max(column, columns(line));
   }
   column = std::min<size_t>(column, 36) + 2;
 
-  std::string text =
-      "# A deck list read by handodds-exact --list: " + std::to_string(deck) +
-      " cards in the main deck, a group for each card.\n";
+  std::string text;
   if (!list.title.empty()) text += "# " + list.title + "\n";
+  text += "# A deck list read by handodds-exact --list: the " +
+          std::to_string(deck) + " cards of its main deck,\n# a group for " +
+          "each card.";
   if (!others.empty()) {
     text +=
-        "# The cards of the other sections are listed at the end; they "
-        "are never dealt.\n";
+        " The other sections' cards are listed at the end;\n# they are "
+        "never dealt.";
   }
+  text += "\n";
   text += "deck " + std::to_string(deck) + "\n";
   if (deck >= kDeckDefaultHand) {
     text += "hand " + std::to_string(kDeckDefaultHand) +
@@ -133,7 +152,7 @@ std::string list_description(const DeckList& list) {
             std::to_string(kDeckDefaultHand) + "\n";
   }
   for (size_t g = 0; g < lines.size(); ++g) {
-    const size_t length = count_characters(lines[g]);
+    const size_t length = columns(lines[g]);
     text += lines[g] + std::string(column > length ? column - length : 2, ' ') +
             notes[g] + "\n";
   }

@@ -65,11 +65,12 @@ TEST(ListDescriptionTest, WritesTheWholeDescription) {
       "1 Vask\n");
   ASSERT_TRUE(reading.ok);
   EXPECT_EQ(list_description(reading.list),
-            "# A deck list read by handodds-exact --list: 40 cards in the main "
-            "deck, a group for each card.\n"
             "# Tide Deck\n"
-            "# The cards of the other sections are listed at the end; they are "
-            "never dealt.\n"
+            "# A deck list read by handodds-exact --list: the 40 cards of its "
+            "main deck,\n"
+            "# a group for each card. The other sections' cards are listed at "
+            "the end;\n"
+            "# they are never dealt.\n"
             "deck 40\n"
             "hand 6  # the default; write your game's opening hand here\n"
             "group Fire_Ice 3              # Fire // Ice, main deck\n"

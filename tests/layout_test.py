@@ -39,7 +39,7 @@ FRONT_ENDS = {
 }
 # What a front end may not reach even through a front door: the dialogue
 # reads no deck description, so handodds builds without Boost's headers.
-FORBIDDEN = {"dialogue": {"deck"}}
+FORBIDDEN = {"dialogue": {"deck", "decklist"}}
 
 # The folders each part may include from, its own included.
 BELOW = {
