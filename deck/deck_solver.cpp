@@ -113,7 +113,7 @@ bool condition_holds(const DeckCondition& c, int32_t count) {
 
 bool want_holds(const DeckWant& want, const State& s) {
   for (const DeckCondition& c : want.conditions) {
-    if (!condition_holds(c, s.group[c.group])) return false;
+    if (!condition_holds(c, s.group[c.index])) return false;
   }
   return true;
 }
@@ -343,7 +343,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   base.d = &d;
   for (const DeckWant& want : d.wants) {
     for (const DeckCondition& c : want.conditions) {
-      base.cap[c.group] = std::max(base.cap[c.group], c.count + 1);
+      base.cap[c.index] = std::max(base.cap[c.index], c.count + 1);
     }
   }
   std::vector<int32_t> exact;
