@@ -72,8 +72,10 @@ function followAddress() {
     request();
     return;
   }
+  // The text box reads every line end as a line feed: what it shows is what
+  // is answered.
   $('dv-text').value = decoded.text;
-  loadText(decoded.text);
+  loadText($('dv-text').value);
 }
 window.addEventListener('hashchange', () => {
   if (answer.last !== null && location.hash === shareAddress(answer.last.job.text)) return;

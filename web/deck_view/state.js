@@ -112,7 +112,7 @@ export function sentence(wants) {
 // accepted, so every line is well formed.
 export function readIntoForm(text) {
   const next = {deck: '', hand: '6', groups: [], draws: [], wants: []};
-  for (const raw of text.replace(/^\uFEFF/, '').split('\n')) {
+  for (const raw of text.replace(/^\uFEFF/, '').split(/\r\n|\r|\n/)) {
     const words = raw.replace(/#.*/, '').split(/[ \t\u3000\r]+/).filter((w) => w !== '');
     if (words.length === 0) continue;
     const [head, ...rest] = words;
