@@ -16,11 +16,13 @@ const DeckProblemWords kDeckProblemWords[] = {
      "deck の行と want の行が必要です。"},
     {DeckProblem::kUnknownWord, "unknown_word", "the word",
      "unknown word '{0}'",
-     "; a line starts with deck, hand, group, draw or want, and a draw line "
-     "may end with always and each",
+     "; a line starts with deck, hand, group, draw, search, role, turn, "
+     "prize, mulligan, keep, bottom or want, a draw or search line may end "
+     "with always and each, and a turn line ends with play or draw",
      "知らない語「{0}」です。",
-     "行は deck、hand、group、draw、want のどれかで始まり、draw の行の最後に"
-     "は always と each を付けられます。"},
+     "行は deck、hand、group、draw、search、role、turn、prize、mulligan、"
+     "keep、bottom、want のどれかで始まり、draw と search の行の最後には "
+     "always と each を、turn の行の最後には play か draw を付けます。"},
     {DeckProblem::kMissingValue, "missing_value",
      "the line's first word, the form it takes", "'{0}' is missing a value",
      "; the form is '{1}'", "「{0}」に値がありません。", "形は「{1}」です。"},
@@ -46,7 +48,7 @@ const DeckProblemWords kDeckProblemWords[] = {
     {DeckProblem::kNameUsedTwice, "name_used_twice",
      "the name, the line where it came first",
      "the name '{0}' is already used on line {1}",
-     "; every group and draw card has a name of its own",
+     "; every group, role, draw and search card has a name of its own",
      "名前「{0}」は{1}行目で使われています。",
      "名前はそれぞれ別にしてください。"},
     {DeckProblem::kTooMany, "too_many",
@@ -55,25 +57,26 @@ const DeckProblemWords kDeckProblemWords[] = {
      "{w0}が多すぎます(最大{1})。", ""},
     {DeckProblem::kCopiesOverDeck, "copies_over_deck",
      "the copies so far, the deck's cards",
-     "the copies of the groups and draw cards come to {0}, more than the "
-     "deck's {1} cards",
+     "the copies of the groups, draw and search cards come to {0}, more "
+     "than the deck's {1} cards",
      "",
-     "グループとドローカードの枚数の合計{0}枚が、デッキの{1}枚を超えています。",
+     "グループ、ドローカード、サーチカードの枚数の合計{0}枚が、デッキの{1}枚を"
+     "超えています。",
      ""},
     {DeckProblem::kHandOverDeck, "hand_over_deck", "the hand, the deck's cards",
      "a hand of {0} cards is larger than the deck of {1} cards", "",
      "初手{0}枚がデッキ{1}枚より多いです。", ""},
     {DeckProblem::kMalformedCondition, "malformed_condition",
      "the condition as written", "malformed condition '{0}'",
-     "; a condition is NAME>=A, NAME<=B or NAME=C with a group's name and a "
-     "whole number",
+     "; a condition is NAME>=A, NAME<=B or NAME=C (or NAME@prize>=A and so "
+     "on) with a name and a whole number",
      "条件「{0}」が読めません。",
-     "条件は グループ名>=A、グループ名<=B、グループ名=C "
-     "の形で、数は整数です。"},
+     "条件は 名前>=A、名前<=B、名前=C (または 名前@prize>=A など)の形で、数は"
+     "整数です。"},
     {DeckProblem::kNotAGroup, "not_a_group", "the name", "'{0}' is not a group",
-     "; a condition names a group line's name",
+     "; a condition names a group, a role, a draw or a search card",
      "「{0}」はグループではありません。",
-     "条件には group の行の名前を使います。"},
+     "条件にはグループ、役割、ドローカード、サーチカードの名前を使います。"},
     {DeckProblem::kNoDeck, "no_deck", "", "the description has no deck line",
      "; it needs one, such as 'deck 40' (1 to {deck_cards} cards)",
      "デッキ枚数(deck の行)がありません。",
@@ -87,6 +90,60 @@ const DeckProblemWords kDeckProblemWords[] = {
      "smaller hand",
      "計算が大きすぎます({0}状態を超えます)。",
      "条件の枚数を小さくするか、ドローカードや初手を減らしてください。"},
+    {DeckProblem::kUnknownMember, "unknown_member",
+     "the name (a role's member or the bottom line's)",
+     "'{0}' is not a group, a draw card or a search card of this description",
+     "",
+     "「{0}"
+     "」はこの説明文のグループ、ドローカード、サーチカードではありません。",
+     ""},
+    {DeckProblem::kRoleInRole, "role_in_role",
+     "the name (a role named as a member)", "'{0}' is a role",
+     "; a role's members are groups, draw and search cards",
+     "「{0}」は役割です。",
+     "役割のメンバーはグループ、ドローカード、サーチカードです。"},
+    {DeckProblem::kRepeatedMember, "repeated_member",
+     "the name (twice on one role or bottom line)",
+     "'{0}' is named twice on the line", "", "「{0}」が同じ行に2回あります。",
+     ""},
+    {DeckProblem::kSearchNotGroup, "search_not_group",
+     "the name (a search's target that is no group)", "'{0}' is not a group",
+     "; a search card takes cards of a group",
+     "「{0}」はグループではありません。",
+     "サーチカードはグループのカードを手札に加えます。"},
+    {DeckProblem::kPrizeWithoutPrize, "prize_without_prize",
+     "the condition as written",
+     "'{0}' counts prized cards, but the description has no prize line", "",
+     "「{0}」はサイドの枚数を数えますが、prize の行がありません。", ""},
+    {DeckProblem::kNeedsLondon, "needs_london", "the word (free or bottom)",
+     "'{0}' goes only with a London mulligan ('mulligan london SMALLEST')", "",
+     "「{0}」はロンドン・マリガン(mulligan london)のときだけ使えます。", ""},
+    {DeckProblem::kKeepWithoutMulligan, "keep_without_mulligan", "",
+     "a keep line needs a mulligan line ('mulligan london SMALLEST' or "
+     "'mulligan redraw')",
+     "", "keep の行には mulligan の行が必要です。", ""},
+    {DeckProblem::kPrizeInKeep, "prize_in_keep",
+     "the condition as written (on a keep line)",
+     "'{0}' counts prized cards, which are set aside only once a hand is "
+     "kept",
+     "; a keep line cannot count them", "「{0}」はサイドを数えます。",
+     "サイドは手札をキープしてから置くので、keep の行では数えられません。"},
+    {DeckProblem::kPrizedWantAsKeep, "prized_want_as_keep",
+     "the condition as written (a want line serving as the keep rule)",
+     "'{0}' counts prized cards, so this want line cannot decide which hand "
+     "to keep",
+     "; add keep lines for the mulligan",
+     "「{0}」はサイドを数えるので、この want の行ではキープする手札を決められ"
+     "ません。",
+     "keep の行を入れてください。"},
+    {DeckProblem::kRoleInBottom, "role_in_bottom", "the name",
+     "'{0}' is a role",
+     "; the bottom line names groups, draw and search cards and other",
+     "「{0}」は役割です。",
+     "bottom の行にはグループ、ドローカード、サーチカード、other を書きます。"},
+    {DeckProblem::kKeepNeverMet, "keep_never_met", "",
+     "no hand can meet a keep line, so a redraw would never end", "",
+     "どの手札も keep の行を満たせないので、引き直しが終わりません。", ""},
 };
 const size_t kDeckProblemCount =
     sizeof kDeckProblemWords / sizeof kDeckProblemWords[0];
@@ -98,9 +155,16 @@ const DeckWhatWords kDeckWhatWords[] = {
     {"draws", "the cards drawn", "引く枚数"},
     {"count", "a condition's count", "条件の枚数"},
     {"groups", "groups", "グループ"},
-    {"draw_kinds", "kinds of draw card", "ドローカードの種類"},
+    {"draw_kinds", "kinds of draw card", "ドローカードとサーチカードの種類"},
     {"wants", "want lines", "欲しい手札の行"},
-    {"conditions", "conditions on one want line", "1行の条件"},
+    {"conditions", "conditions on one want or keep line", "1行の条件"},
+    {"taken", "the cards a search takes", "サーチで手札に加える枚数"},
+    {"roles", "roles", "役割"},
+    {"members", "members of one role", "1つの役割のメンバー"},
+    {"keeps", "keep lines", "キープの行"},
+    {"turn", "the turn", "ターン"},
+    {"prizes", "the prizes", "サイドに置く枚数"},
+    {"smallest", "the smallest hand kept", "マリガンで残す最小の枚数"},
 };
 const size_t kDeckWhatCount = sizeof kDeckWhatWords / sizeof kDeckWhatWords[0];
 

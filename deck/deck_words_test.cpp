@@ -50,22 +50,26 @@ TEST(DeckWordsTest, RefusalsAreWordedWithTheirValuesAndWhatTheyCount) {
   // none shows a code where its words belong.
   const std::string many_groups = [] {
     std::string t = "deck 200\n";
-    for (int i = 0; i < 9; ++i) t += "group g" + std::to_string(i) + " 1\n";
-    return t;
+    for (int i = 0; i <= kDeckMaxGroups; ++i) {
+      t += "group g" + std::to_string(i) + " 0\n";
+    }
+    return t + "want g0>=1\n";
   }();
   const std::string many_kinds = [] {
-    std::string t = "deck 200\n";
-    for (int i = 0; i < 5; ++i) t += "draw d" + std::to_string(i) + " 1 1\n";
-    return t;
+    std::string t = "deck 200\ngroup a 1\n";
+    for (int i = 0; i <= kDeckMaxDrawKinds; ++i) {
+      t += "draw d" + std::to_string(i) + " 0 1\n";
+    }
+    return t + "want a>=1\n";
   }();
   const std::string many_wants = [] {
     std::string t = "deck 9\ngroup a 1\n";
-    for (int i = 0; i < 17; ++i) t += "want a>=1\n";
+    for (int i = 0; i <= kDeckMaxWants; ++i) t += "want a>=1\n";
     return t;
   }();
   const std::string many_conditions = [] {
     std::string t = "deck 9\ngroup a 1\nwant";
-    for (int i = 0; i < 17; ++i) t += " a>=1";
+    for (int i = 0; i <= kDeckMaxConditions; ++i) t += " a>=1";
     return t;
   }();
   struct Case {
@@ -84,20 +88,25 @@ TEST(DeckWordsTest, RefusalsAreWordedWithTheirValuesAndWhatTheyCount) {
        "引く枚数は整数で入れてください(「x」は使えません)。"},
       {"deck 9\ngroup a 1\nwant a>=x\n",
        "malformed condition 'a>=x'; a condition is NAME>=A, NAME<=B or NAME=C "
-       "with a group's name and a whole number",
-       "条件「a>=x」が読めません。条件は グループ名>=A、グループ名<=B、"
-       "グループ名=C の形で、数は整数です。"},
+       "(or NAME@prize>=A and so on) with a name and a whole number",
+       "条件「a>=x」が読めません。条件は 名前>=A、名前<=B、名前=C (または "
+       "名前@prize>=A など)の形で、数は整数です。"},
       {"deck 9\ngroup a 1\nwant a>=999\n",
        "a condition's count must be from 0 to 200, not 999",
        "条件の枚数は0から200までです(999は使えません)。"},
-      {many_groups, "too many groups; at most 8 are allowed",
-       "グループが多すぎます(最大8)。"},
-      {many_kinds, "too many kinds of draw card; at most 4 are allowed",
-       "ドローカードの種類が多すぎます(最大4)。"},
+      {many_groups,
+       "too many groups; at most " + std::to_string(kDeckMaxGroups) +
+           " are allowed",
+       "グループが多すぎます(最大" + std::to_string(kDeckMaxGroups) + ")。"},
+      {many_kinds,
+       "too many kinds of draw card; at most " +
+           std::to_string(kDeckMaxDrawKinds) + " are allowed",
+       "ドローカードとサーチカードの種類が多すぎます(最大" +
+           std::to_string(kDeckMaxDrawKinds) + ")。"},
       {many_wants, "too many want lines; at most 16 are allowed",
        "欲しい手札の行が多すぎます(最大16)。"},
       {many_conditions,
-       "too many conditions on one want line; at most 16 are allowed",
+       "too many conditions on one want or keep line; at most 16 are allowed",
        "1行の条件が多すぎます(最大16)。"},
       {"deck 9\ngroup a\xE2\x80\x8B 1\n",
        "'a\\u{200B}' cannot be a name: a name is 1 to 20 letters, digits, _ "
@@ -127,8 +136,9 @@ TEST(DeckWordsTest, ValuesAreFilledInAsTheyAreNeverReadAsPatterns) {
   refusal.values = {"{1}{name_length}"};
   EXPECT_EQ(deck_refusal_words(refusal, DeckLanguage::kJapanese),
             "知らない語「{1}{name_length}」です。行は deck、hand、group、draw、"
-            "want のどれかで始まり、draw の行の最後には always と each を付け"
-            "られます。");
+            "search、role、turn、prize、mulligan、keep、bottom、want のどれかで"
+            "始まり、draw と search の行の最後には always と each を、turn の行"
+            "の最後には play か draw を付けます。");
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 // The texts of the deck view ("Your deck"), in Japanese and in English.
 // {name} marks a value filled in; values taken from a description are shown
 // as text only.
-'use strict';
-
-const HANDODDS_DECK_TEXTS = {
+export const HANDODDS_DECK_TEXTS = {
   ja: {
     tabSimulation: 'シミュレーション',
     tabDeck: '自分のデッキ',
@@ -60,7 +58,6 @@ const HANDODDS_DECK_TEXTS = {
     working: '計算中…',
     cancel: 'キャンセル',
     cancelled: 'キャンセルしました。',
-    engineUnable: 'このブラウザでは計算エンジンを起動できません。',
     answerSpoken: '欲しい手札になる確率 {p}%',
     refused: '計算できません: {m}',
     lineOf: '{n}行目: {m}',
@@ -130,7 +127,6 @@ const HANDODDS_DECK_TEXTS = {
     working: 'Counting…',
     cancel: 'Cancel',
     cancelled: 'Cancelled.',
-    engineUnable: 'The engine cannot start in this browser.',
     answerSpoken: 'The hand you want: {p}%',
     refused: 'No answer: {m}',
     lineOf: 'Line {n}: {m}',
@@ -149,7 +145,7 @@ const HANDODDS_DECK_TEXTS = {
 // A refusal in `language`, without its line: the engine words every refusal
 // in both languages from the one table the console prints
 // (deck/deck_words.h), so this page keeps no copy of the words.
-function handoddsDeckProblem(language, refusal) {
+export function handoddsDeckProblem(language, refusal) {
   const words = refusal.words && refusal.words[language];
   if (typeof words !== 'string') {
     throw new Error(`the refusal ${refusal.code} has no ${language} words`);
