@@ -120,8 +120,11 @@ test('the fewest copies for at least P% are handodds-exact --deck --vary --at-le
   const {context, page, problems} = await openDeckView();
   const text = await page.inputValue('#dv-text');
   await page.selectOption('#dv-vary-group', {label: 'extender'});
-  for (const percent of ['50', '75.5', '99.99', '100']) {
-    await page.fill('#dv-fewest', percent);
+  // Read as the simulation view reads its percentage: "80%" and " 80 % "
+  // are 80.
+  for (const [typed, percent] of [['50', '50'], ['75.5', '75.5'], ['99.99', '99.99'],
+                                  ['100', '100'], ['80%', '80'], [' 80 % ', '80']]) {
+    await page.fill('#dv-fewest', typed);
     await page.evaluate(() => { document.getElementById('dv-fewest-answer').textContent = ''; });
     await page.click('#dv-fewest-form button[type="submit"]');
     await page.waitForFunction(() => document.getElementById('dv-fewest-answer').textContent !== '');
@@ -134,6 +137,12 @@ test('the fewest copies for at least P% are handodds-exact --deck --vary --at-le
     } else {
       assert.equal(shown, `extenderを何枚にしても${percent}%には届きません。`);
     }
+  }
+  for (const typed of ['101', '100.01', 'x', '-5', '5%%']) {
+    await page.fill('#dv-fewest', typed);
+    await page.evaluate(() => { document.getElementById('dv-fewest-answer').textContent = ''; });
+    await page.click('#dv-fewest-form button[type="submit"]');
+    assert.equal(await page.textContent('#dv-fewest-answer'), '0から100までの数を入れてください。');
   }
   assert.deepEqual(problems, []);
   await context.close();
