@@ -196,7 +196,13 @@ test('a comment ended by a lone carriage return ends there, in the form and the 
   const text = 'deck 40 # a note\rgroup b 30\rwant b>=1\r';
   const encoded = Buffer.from(text, 'utf8').toString('base64url');
   const {context, page, problems} = await openDeckView({url: pageUrl + '#desc=' + encoded});
+  // The form is filled from the engine's reading: the group, and the want
+  // line's condition on it.
   assert.equal(await page.inputValue('fieldset[id^="dv-g-"] input[id$="-name"]'), 'b');
+  assert.equal(await page.inputValue('#dv-deck'), '40');
+  const condition = page.locator('fieldset[id^="dv-w-"] .dv-condition').first();
+  assert.equal(await condition.locator('select').inputValue(), 'b');
+  assert.equal(await condition.locator('input[id$="-least"]').inputValue(), '1');
   assert.deepEqual(await shownFigures(page), nativeFigures(text));
   assert.deepEqual(problems, []);
   await context.close();
