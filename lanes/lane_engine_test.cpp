@@ -15,6 +15,7 @@
 #include "reference/reference_engine.h"
 #include "rule/rule.h"
 #include "threads/processor_pins.h"
+#include "units/lane_units.h"
 
 namespace handodds {
 namespace {
