@@ -526,6 +526,8 @@ const char* const kOpenings[] = {
     // A search with prizes: it never takes a prized card.
     "deck 8\nhand 3\ngroup key 2\nsearch t 2 key\nprize 3\nturn 1 draw\n"
     "want key>=2\n",
+    // Prizes nothing looks at, and turns beyond the cards they leave.
+    "deck 6\nhand 3\ngroup a 2\nprize 2\nturn 3 draw\nwant a>=2\n",
     // Prizes beyond the cards left.
     "deck 6\nhand 4\ngroup a 2\nprize 4\nturn 2 draw\nwant a>=1\n"
     "want a@prize>=1\n",
@@ -545,6 +547,35 @@ const char* const kMulligans[] = {
     "keep a>=1\nwant b>=1\nwant a@prize=0\n",
     "deck 8\nhand 3\ngroup a 2\ndraw x 1 1\nturn 1 draw\nmulligan redraw\n"
     "keep x>=1\nwant a>=1\n",
+    // London down to one card, the want lines as the keep rule.
+    "deck 7\nhand 3\ngroup a 2\nmulligan london 1\nwant a>=1\n",
+    // With free, keep lines, and a hand kept at the smallest without
+    // meeting them.
+    "deck 7\nhand 3\ngroup a 2\ngroup b 2\nmulligan london 2 free\n"
+    "keep a>=1 b>=1\nwant a>=2\n",
+    // A bottom line without other, and groups nothing names.
+    "deck 7\nhand 4\ngroup a 2\ngroup b 2\ngroup c 1\nmulligan london 2\n"
+    "bottom b\nkeep a>=1\nwant a>=1 b>=1\n",
+    // A bottom line with other first, a draw card bottomed last.
+    "deck 7\nhand 4\ngroup a 2\ngroup b 1\ndraw x 1 1\nmulligan london 2\n"
+    "bottom other a\nwant a>=1 x>=1\nwant b>=1\n",
+    // Turns that deal the bottomed cards.
+    "deck 6\nhand 4\ngroup a 2\ngroup b 2\nturn 3 draw\nmulligan london 3\n"
+    "keep a>=1 b=0\nwant b>=2\n",
+    // A search after bottoming shuffles them back in.
+    "deck 7\nhand 4\ngroup a 2\nsearch s 2 a\ngroup b 1\nturn 2 draw\n"
+    "mulligan london 3\nkeep s>=1\nwant a>=2 b>=1\n",
+    // Prizes after a mulligan, with `@prize` and without.
+    "deck 7\nhand 3\ngroup a 2\ngroup b 2\nprize 2\nmulligan london 2\n"
+    "keep a>=1\nwant a@prize=0 b>=1\n",
+    "deck 7\nhand 3\ngroup a 2\ngroup b 1\nprize 2\nturn 2 draw\n"
+    "mulligan london 2\nwant a>=1\n",
+    // Prizes nothing looks at, turns dealing the bottomed cards after them.
+    "deck 6\nhand 3\ngroup a 2\ngroup b 1\nprize 2\nturn 3 draw\n"
+    "mulligan london 2\nkeep b=0\nwant a>=2\n",
+    // Roles in the keep rule, a role no condition names.
+    "deck 7\nhand 3\ngroup a 1\ngroup b 2\ngroup c 1\nrole r a b\n"
+    "role s c\nmulligan london 2\nkeep r>=1\nwant r>=2\n",
 };
 
 TEST(DeckOpeningTest, TheMulliganMatchesTheLongWay) {
