@@ -12,6 +12,7 @@
 
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
+#include "deck/exact_fraction.h"
 
 namespace handodds {
 namespace {
@@ -580,6 +581,62 @@ const char* const kMulligans[] = {
 
 TEST(DeckOpeningTest, TheMulliganMatchesTheLongWay) {
   for (const char* text : kMulligans) expect_long_way(text);
+}
+
+struct Published {
+  const char* text;
+  const char* figure;  // what the figure is
+  std::string percent;
+};
+
+// Figures players know, as the solver prints them.
+TEST(DeckOpeningTest, GivesThePublishedFigures) {
+  const auto solved = [](const char* text) {
+    const DeckReading reading = read_deck_description(text);
+    EXPECT_TRUE(reading.ok) << text;
+    const DeckSolving solving = solve_deck(reading.description);
+    EXPECT_TRUE(solving.ok) << text;
+    return solving.odds;
+  };
+  const char* const four_of =
+      "deck 60\nhand 7\ngroup a 4\nturn 3 draw\n"
+      "want a>=1\n";
+  const DeckOdds seen = solved(four_of);
+  ASSERT_EQ(seen.turns.size(), 3u);
+  EXPECT_EQ(percent_text(seen.turns[0]), "44.482041");
+  EXPECT_EQ(percent_text(seen.turns[1]), "48.752653");
+  EXPECT_EQ(percent_text(seen.turns[2]), "52.772053");
+  EXPECT_EQ(percent_text(seen.question), "52.772053");
+  const Published cases[] = {
+      {"deck 60\nhand 7\ngroup a 4\nwant a>=1\n", "seven cards", "39.949963"},
+      {"deck 60\nhand 7\ngroup a 4\nturn 1 play\nwant a>=1\n", "on the play",
+       "39.949963"},
+      {"deck 60\nhand 7\ngroup a 1\nprize 6\nwant a@prize>=1\n",
+       "a 1-of prized", "10.000000"},
+      {"deck 60\nhand 7\ngroup a 4\nmulligan london 7\nwant a>=1\n",
+       "keeping seven", "39.949963"},
+      {"deck 60\nhand 7\ngroup a 4\nmulligan london 6\nwant a>=1\n", "to six",
+       "63.939930"},
+      {"deck 60\nhand 7\ngroup a 4\nmulligan london 5\nwant a>=1\n", "to five",
+       "78.345915"},
+      {"deck 60\nhand 7\ngroup a 4\nmulligan london 4\nwant a>=1\n", "to four",
+       "86.996714"},
+  };
+  for (const Published& c : cases) {
+    EXPECT_EQ(percent_text(solved(c.text).question), c.percent) << c.figure;
+  }
+  const DeckOdds redraw =
+      solved("deck 60\nhand 7\ngroup a 10\nmulligan redraw\nwant a>=1\n");
+  EXPECT_EQ(percent_text(redraw.shuffled_back), "25.862923");
+  EXPECT_EQ(percent_text(redraw.question), "100.000000");
+  // The prized figure of a group without a mulligan, as a hypergeometric
+  // count gives it.
+  const DeckOdds prized =
+      solved("deck 60\nhand 7\ngroup a 1\nprize 6\nwant a>=1\n");
+  ASSERT_EQ(prized.prized.size(), 1u);
+  EXPECT_EQ(
+      prized.prized[0][1].numerator + "/" + prized.prized[0][1].denominator,
+      "1/10");
 }
 
 }  // namespace
