@@ -30,6 +30,8 @@ FRONT_DOORS = {
     "rule/batch_tallies.h",
     "rule/rule.h",
     "text/shown_text.h",
+    "text/unicode_class.h",
+    "text/utf8.h",
 }
 # The front ends and the other front ends' folders each may include: the
 # console's platform streams and text seams serve both programs.
