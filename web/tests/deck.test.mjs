@@ -211,13 +211,13 @@ test('crafted addresses are refused or shown as text, never as markup', async ()
     {hash: '#desc=' + 'A'.repeat(7000), notice: /too long/},
     {hash: '#desc=%3Cb%3E', notice: /cannot be read/},
     {hash: '#desc=' + encode('deck 40\nfrobnicate 3\nwant a>=1\n'),
-     text: /Line 2: unknown word "frobnicate"/},
+     text: /Line 2: unknown word 'frobnicate'; a line starts with deck/},
     {hash: '#desc=' + encode('deck 40\ngroup <img_src=x_onerror=alert(1)> 3\nwant a>=1\n'),
-     text: /Line 2: "<img_src=x_onerror=alert\(1\)>" cannot be a name/},
+     text: /Line 2: '<img_src=x_onerror=alert\(1\)>' cannot be a name: a name is 1 to 20 /},
     // A NUL is a byte of its line, as handodds-exact --deck reads it, not
     // the end of the text.
     {hash: '#desc=' + encode('deck 40\ngroup a 3\0 b\nwant a>=1\n'),
-     text: /Line 2: unexpected word "b"/},
+     text: /Line 2: unexpected word 'b' at the end of the line\./},
   ];
   for (const c of cases) {
     const {context, page, problems} = await openPage(browser, {url: pageUrl + c.hash});
@@ -244,7 +244,7 @@ test('refusals stand beside their fields, in Japanese and in English', async () 
   assert.ok((await noticeOf.textContent()).includes('枚数は整数で入れてください(「x」は使えません)'));
   assert.equal(await copies.getAttribute('aria-invalid'), 'true');
   await page.click('#language');
-  assert.match(await noticeOf.textContent(), /the copies must be a whole number, not "x"/);
+  assert.match(await noticeOf.textContent(), /the copies must be a whole number, not 'x'/);
   await copies.fill('9');
   await page.fill('#dv-hand', '41');
   await settled(page, 'refused');
