@@ -131,7 +131,7 @@ std::string list_description(const DeckList& list) {
   column = std::min<size_t>(column, 36) + 2;
 
   std::string text;
-  if (!list.title.empty()) text += "# " + list.title + "\n";
+  if (!list.title.empty()) text += "# Name: " + list.title + "\n";
   text += "# A deck list read by handodds-exact --list: the " +
           std::to_string(deck) + " cards of its main deck,\n# a group for " +
           "each card.";

@@ -65,7 +65,7 @@ TEST(ListDescriptionTest, WritesTheWholeDescription) {
       "1 Vask\n");
   ASSERT_TRUE(reading.ok);
   EXPECT_EQ(list_description(reading.list),
-            "# Tide Deck\n"
+            "# Name: Tide Deck\n"
             "# A deck list read by handodds-exact --list: the 40 cards of its "
             "main deck,\n"
             "# a group for each card. The other sections' cards are listed at "
