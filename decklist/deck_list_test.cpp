@@ -38,47 +38,47 @@ constexpr char kLink[] =
 // Ashen Thornback is there in two printings.
 constexpr char kTextExport[] =
     "Deck\n"
-    "4 Emberleaf Scout (AZR) 101\n"
-    "4 Quiet Tidecaller (AZR) 45\n"
-    "2 Fire // Ice (MHX) 210\n"
-    "2 Ashen Thornback (AZR) 150\n"
-    "1 Ashen Thornback (PRM) 9 *F*\n"
-    "3 Kel'tor, Warden of Ash (AZR) 201\n"
-    "4 Glimmering Insight (XLN) 61 *F* *E*\n"
-    "4 Tidewater Cache (AZR) 260\n"
-    "12 Ember Peak (AZR) 271\n"
-    "12 Hollow Marsh (AZR) 270\n"
-    "4 Cinder Lash (MHX) 118\n"
-    "4 Gale Whisper [XLN] 22\n"
-    "4 Drowned Archive (AZR) 255\n"
+    "4 Emberleaf Scout (QRT) 101\n"
+    "4 Quiet Tidecaller (QRT) 45\n"
+    "2 Frost // Flame (VLX) 210\n"
+    "2 Ashen Thornback (QRT) 150\n"
+    "1 Ashen Thornback (PRQ) 9 *F*\n"
+    "3 Kel'tor, Warden of Ash (QRT) 201\n"
+    "4 Glimmering Insight (KPW) 61 *F* *E*\n"
+    "4 Tidewater Cache (QRT) 260\n"
+    "12 Ember Peak (QRT) 271\n"
+    "12 Hollow Marsh (QRT) 270\n"
+    "4 Cinder Lash (VLX) 118\n"
+    "4 Gale Whisper [KPW] 22\n"
+    "4 Drowned Archive (QRT) 255\n"
     "\n"
     "Sideboard\n"
-    "2 Mirrorglass Ward (AZR) 12\n"
-    "3 Ember Sigil (MHX) 130\n"
-    "4 Fire // Ice (MHX) 210\n";
+    "2 Mirrorglass Ward (QRT) 12\n"
+    "3 Ember Sigil (VLX) 130\n"
+    "4 Frost // Flame (VLX) 210\n";
 
 // A list of 60 cards by category, each with its count, bare set codes and a
 // total at the end.
 constexpr char kCategories[] =
     "Cr\xC3\xA9"
     "ature: 12\n"  // Créature
-    "4 Mossback Pup SVA 12\n"
-    "3 Mossback Hound SVA 13\n"
-    "2 Thornfield Matriarch PRX 7\n"
-    "3 Dewdrop Wisp SVA 40\n"
+    "4 Mossback Pup TRA 12\n"
+    "3 Mossback Hound TRA 13\n"
+    "2 Thornfield Matriarch PQX 7\n"
+    "3 Dewdrop Wisp TRA 40\n"
     "\n"
     "Trainer: 30\n"
-    "4 Keeper's Satchel SVA 180\n"
-    "4 Lantern Scholar PRX 92\n"
-    "4 Spare Parts SVA 177\n"
-    "3 Field Notes SVA 182\n"
-    "4 Brass Compass PRX 88\n"
-    "4 Tall Grass Path SVA 190\n"
-    "3 Hollow Drum SVA 185\n"
-    "4 Trail Mix SVA 181\n"
+    "4 Keeper's Satchel TRA 180\n"
+    "4 Lantern Scholar PQX 92\n"
+    "4 Spare Parts TRA 177\n"
+    "3 Field Notes TRA 182\n"
+    "4 Brass Compass PQX 88\n"
+    "4 Tall Grass Path TRA 190\n"
+    "3 Hollow Drum TRA 185\n"
+    "4 Trail Mix TRA 181\n"
     "\n"
     "Energy: 18\n"
-    "18 Verdant Energy SVE 1\n"
+    "18 Verdant Energy TRE 1\n"
     "\n"
     "Total Cards: 60\n";
 
@@ -88,13 +88,13 @@ constexpr char kCommanderList[] =
     "1 Vask, the Tide-Singer\n"
     "\n"
     "Deck\n"
-    "1 Sol Pebble\n1 Brightwater Sigil\n1 Counter the Tide\n"
+    "1 Sun Pebble\n1 Brightwater Sigil\n1 Counter the Tide\n"
     "1 Drift Lantern\n1 Sea Glass Oracle\n1 Kelp Warden\n1 Rising Swell\n"
     "1 Undertow\n1 Harbor Bell\n1 Mistcaller's Reach\n1 Fathom Map\n"
     "1 Salt Wind\n1 Tidal Archive\n1 Coral Spire\n1 Deepwater Chant\n"
     "1 Foam Sprite\n1 Pearl Diver\n1 Brine Elemental\n1 Whirlpool Gate\n"
     "1 Anchor of Ages\n"
-    "40 Island\n"
+    "40 Shallows\n"
     "39 Coastal Ruins\n";
 
 // A forum paste: counts with x, a Japanese name, `4 x`, and a blank line
@@ -148,7 +148,7 @@ TEST(DeckListTest, ReadsListsOfEveryForm) {
        12,
        {{DeckSection::kSide, 9}},
        {{"Ashen Thornback", 3},
-        {"Fire // Ice", 2},
+        {"Frost // Flame", 2},
         {"Kel'tor, Warden of Ash", 3},
         {"Glimmering Insight", 4},
         {"Gale Whisper", 4}}},
@@ -165,7 +165,7 @@ TEST(DeckListTest, ReadsListsOfEveryForm) {
        99,
        22,
        {{DeckSection::kCommander, 1}},
-       {{"Island", 40}, {"Mistcaller's Reach", 1}}},
+       {{"Shallows", 40}, {"Mistcaller's Reach", 1}}},
       {"forum paste",
        kForumPaste,
        DeckListFormat::kText,
@@ -236,9 +236,9 @@ TEST(DeckListTest, ReadsEachShapeOfLine) {
   };
   const Case cases[] = {
       // Set codes, numbers and marks are dropped; blank space is one space.
-      {"2  Sea\tGlass  Oracle  (M21)  57  *F*\n", {{"Sea Glass Oracle", 2}}},
-      {"2 Sea Glass Oracle (m21)\n", {{"Sea Glass Oracle", 2}}},
-      {"2 Sea Glass Oracle SV-P 57a\n", {{"Sea Glass Oracle", 2}}},
+      {"2  Sea\tGlass  Oracle  (Q21)  57  *F*\n", {{"Sea Glass Oracle", 2}}},
+      {"2 Sea Glass Oracle (q21)\n", {{"Sea Glass Oracle", 2}}},
+      {"2 Sea Glass Oracle TR-P 57a\n", {{"Sea Glass Oracle", 2}}},
       // A name's own last words are not a set code.
       {"1 Sector 7\n1 Agent of Ash 12\n",
        {{"Sector 7", 1}, {"Agent of Ash 12", 1}}},

@@ -19,7 +19,7 @@ TEST(ListDescriptionTest, MakesAGroupNameOfEachCard) {
   };
   // In order, into one set of names taken.
   const Case cases[] = {
-      {"Fire // Ice", "Fire_Ice"},
+      {"Frost // Flame", "Frost_Flame"},
       {"Kel'tor, Warden of Ash", "Kel_tor_Warden_of_As"},
       {"Kel'tor, Warden of Ashes", "Kel_tor_Warden_of_2"},
       {"Kel'tor, Warden of Ashen", "Kel_tor_Warden_of_3"},
@@ -56,11 +56,11 @@ TEST(ListDescriptionTest, WritesTheWholeDescription) {
   const DeckListReading reading = read_deck_list(
       "Name Tide Deck\n"
       "Deck\n"
-      "3 Fire // Ice (MHX) 210\n"
+      "3 Frost // Flame (VLX) 210\n"
       "1 Kel'tor, Warden of Ash\n"
-      "36 Island\n"
+      "36 Shallows\n"
       "Sideboard\n"
-      "2 Fire // Ice\n"
+      "2 Frost // Flame\n"
       "Commander\n"
       "1 Vask\n");
   ASSERT_TRUE(reading.ok);
@@ -73,21 +73,21 @@ TEST(ListDescriptionTest, WritesTheWholeDescription) {
             "# they are never dealt.\n"
             "deck 40\n"
             "hand 6  # the default; write your game's opening hand here\n"
-            "group Fire_Ice 3              # Fire // Ice, main deck\n"
+            "group Frost_Flame 3           # Frost // Flame, main deck\n"
             "group Kel_tor_Warden_of_As 1  # Kel'tor, Warden of Ash, main "
             "deck\n"
-            "group Island 36               # Island, main deck\n"
+            "group Shallows 36             # Shallows, main deck\n"
             "#\n"
             "# Not dealt:\n"
-            "# 2 Fire // Ice, sideboard\n"
+            "# 2 Frost // Flame, sideboard\n"
             "# 1 Vask, commander\n"
             "#\n"
             "# To finish, say what you want in the opening hand: a role counts "
             "several\n"
             "# groups together, and a want line is one combination that will "
             "do, such as\n"
-            "# role starter Fire_Ice Kel_tor_Warden_of_As\n"
-            "# want Fire_Ice>=1\n");
+            "# role starter Frost_Flame Kel_tor_Warden_of_As\n"
+            "# want Frost_Flame>=1\n");
 }
 
 // The description with its example want line uncommented, as a player
@@ -106,7 +106,8 @@ TEST(ListDescriptionTest, ReadsBackAsTheListsCards) {
   for (int i = 0; i < 60; ++i) many += "1 Card " + std::to_string(i) + "\n";
   const char* lists[] = {
       "4 Sea Glass Oracle\n4x Undertow\n\n2 Undertow\n",
-      "3 Fire // Ice\n3 Fire - Ice\n3 Fire, Ice\n1 A\n1 B\n1 C\n1 D\n1 E\n",
+      "3 Frost // Flame\n3 Frost - Flame\n3 Frost, Flame\n1 A\n1 B\n1 C\n1 "
+      "D\n1 E\n",
       "#main\n123\n123\n456\n#extra\n789\n",
       "ydke://ewAAAHsAAADIAQAA!FQMAAA==!!",
       "2 Hollow\n",

@@ -49,14 +49,14 @@ FORUM_PASTE = """\
 
 TEXT_EXPORT = """\
 Deck
-4 Emberleaf Scout (AZR) 101
-2 Fire // Ice (MHX) 210
-1 Fire // Ice (PRM) 9 *F*
-3 Kel'tor, Warden of Ash (AZR) 201
-50 Hollow Marsh (AZR) 270
+4 Emberleaf Scout (QRT) 101
+2 Frost // Flame (VLX) 210
+1 Frost // Flame (PRQ) 9 *F*
+3 Kel'tor, Warden of Ash (QRT) 201
+50 Hollow Marsh (QRT) 270
 
 Sideboard
-2 Mirrorglass Ward (AZR) 12
+2 Mirrorglass Ward (QRT) 12
 """
 
 
@@ -114,7 +114,7 @@ class ListTest(unittest.TestCase):
                                    ("Black_Fen", "28"),
                                    ("Bone_Lantern", "4")]),
                 (TEXT_EXPORT, 60, [("Emberleaf_Scout", "4"),
-                                   ("Fire_Ice", "3"),
+                                   ("Frost_Flame", "3"),
                                    ("Kel_tor_Warden_of_As", "3"),
                                    ("Hollow_Marsh", "50")])]:
             with self.subTest(deck=deck):
