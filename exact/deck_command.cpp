@@ -3,11 +3,13 @@
 #include <string>
 #include <utility>
 
-#include "console/shown_argument.h"
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
+#include "decklist/deck_list.h"
+#include "decklist/list_description.h"
 #include "exact/deck_report.h"
+#include "text/shown_text.h"
 
 namespace handodds {
 
@@ -16,7 +18,7 @@ CommandOutcome run_deck_command(const ExactRequest& request,
                                 DeckFileReader reader) {
   const std::string source = request.deck_file == "-"
                                  ? std::string("standard input")
-                                 : shown_argument(request.deck_file);
+                                 : shown_text(request.deck_file);
   std::string text;
   switch (reader(request.deck_file, kDeckMaxBytes, text)) {
     case DeckInputStatus::kRead:
@@ -54,8 +56,7 @@ CommandOutcome run_deck_command(const ExactRequest& request,
     if (d.groups[g].name == request.vary) group = static_cast<int32_t>(g);
   }
   if (group < 0) {
-    return command_failure(kExitUsage, "--vary: '" +
-                                           shown_argument(request.vary) +
+    return command_failure(kExitUsage, "--vary: '" + shown_text(request.vary) +
                                            "' is not a group of " + source);
   }
   if (request.mode == ExactRequest::Mode::kDeckVary) {
@@ -80,10 +81,37 @@ CommandOutcome run_deck_command(const ExactRequest& request,
     return command_failure(kExitNotReached,
                            "no count of " + request.vary + " from 0 to " +
                                std::to_string(most_copies(d, group)) +
-                               " reaches " + shown_argument(p) +
+                               " reaches " + shown_text(p) +
                                (p.back() == '%' ? "" : "%"));
   }
   return command_success(std::to_string(*varying.fewest) + "\n");
+}
+
+CommandOutcome run_list_command(const ExactRequest& request,
+                                DeckFileReader reader) {
+  const std::string source = request.deck_file == "-"
+                                 ? std::string("standard input")
+                                 : shown_text(request.deck_file);
+  std::string text;
+  switch (reader(request.deck_file, kDeckMaxBytes, text)) {
+    case DeckInputStatus::kRead:
+      break;
+    case DeckInputStatus::kCannotRead:
+      return command_failure(kExitUsage, "cannot read " + source);
+    case DeckInputStatus::kTooLong: {
+      DeckListRefusal refusal;
+      refusal.problem = DeckListProblem::kTooLong;
+      refusal.values = {std::to_string(kDeckMaxBytes)};
+      return command_failure(kExitUsage,
+                             source + ": " + list_refusal_message(refusal));
+    }
+  }
+  const DeckListReading reading = read_deck_list(text);
+  if (!reading.ok) {
+    return command_failure(
+        kExitUsage, source + ": " + list_refusal_message(reading.refusal));
+  }
+  return command_success(list_description(reading.list));
 }
 
 }  // namespace handodds

@@ -3,7 +3,8 @@
 
 #include "exact/deck_input.h"
 #include "exact/exact_args.h"
-#include "exact/exact_command.h"
+#include "exact/exact_output.h"
+#include "exact/outcome.h"
 
 namespace handodds {
 
@@ -12,6 +13,13 @@ namespace handodds {
 // line naming the line and what is allowed, or prints its odds.
 CommandOutcome run_deck_command(const ExactRequest& request,
                                 const OutputDevice& device,
+                                DeckFileReader reader);
+
+// Runs handodds-exact --list FILE (Mode::kList): reads the deck list through
+// `reader` and prints it as a description to finish, or refuses it with
+// status 2 and one line naming the line and what is allowed, printing
+// nothing on standard output.
+CommandOutcome run_list_command(const ExactRequest& request,
                                 DeckFileReader reader);
 
 }  // namespace handodds

@@ -3,14 +3,13 @@
 #include <optional>
 #include <utility>
 
-#include "console/shown_argument.h"
 #include "exact/deck_command.h"
 #include "exact/exact_args.h"
 #include "exact/exact_output.h"
-#include "exact/list_command.h"
 #include "exact/version.h"
 #include "odds/exact_odds.h"
 #include "odds/report.h"
+#include "text/shown_text.h"
 
 namespace handodds {
 namespace {
@@ -101,19 +100,6 @@ CommandOutcome usage_error(const std::string& message) {
 
 }  // namespace
 
-CommandOutcome command_success(std::string out) {
-  CommandOutcome outcome;
-  outcome.out = std::move(out);
-  return outcome;
-}
-
-CommandOutcome command_failure(int status, const std::string& message) {
-  CommandOutcome outcome;
-  outcome.status = status;
-  outcome.err = std::string(kName) + ": " + message + "\n";
-  return outcome;
-}
-
 CommandOutcome run_exact_command(const std::vector<std::string>& args,
                                  const OutputDevice& device,
                                  DeckFileReader reader) {
@@ -140,7 +126,7 @@ CommandOutcome run_exact_command(const std::vector<std::string>& args,
         const std::string& p = request.at_least_text;
         const bool has_sign = p.back() == '%';
         return command_failure(kExitNotReached,
-                               "no target count reaches " + shown_argument(p) +
+                               "no target count reaches " + shown_text(p) +
                                    (has_sign ? "" : "%") + " for a deck of " +
                                    std::to_string(request.deck) + " cards");
       }

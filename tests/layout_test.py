@@ -28,6 +28,7 @@ FRONT_DOORS = {
     "random/random_source.h",
     "rule/batch_tallies.h",
     "rule/rule.h",
+    "text/shown_text.h",
 }
 # The front ends and the other front ends' folders each may include: the
 # console's platform streams and text seams serve both programs.
@@ -52,15 +53,18 @@ BELOW = {
     "kernel": {"kernel", "rule", "random"},
     "units": {"units", "kernel", "rule", "random"},
     "lanes": {"lanes", "units", "kernel", "rule", "random", "threads"},
-    "batch": {"batch", "lanes", "kernel", "rule", "random"},
+    "batch": {"batch", "lanes", "units", "kernel", "rule", "random"},
     "odds": {"odds", "rule"},
     # The straightforward readings of the rule, for the tests, the fuzzers
     # and the benchmarks: no part of the program may include them.
     "reference": {"reference", "rule", "random"},
-    "deck": {"deck", "odds", "rule"},
+    # The text every part shows: one decoder, the Unicode classes, the one
+    # filter for echoed text.
+    "text": {"text"},
+    "deck": {"deck", "odds", "rule", "text"},
     # The deck lists players have, read for the front ends: the names'
     # rule and the limits are the description's.
-    "decklist": {"decklist", "deck"},
+    "decklist": {"decklist", "deck", "text"},
 }
 ANYTHING = {"bench", "fuzz", "tests"}
 
