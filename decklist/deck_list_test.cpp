@@ -261,6 +261,8 @@ TEST(DeckListTest, ReadsEachShapeOfLine) {
        "2\xE3\x80\x80"
        "B\r\n",
        {{"A", 4}, {"B", 2}}},
+      // Lines end at a carriage return alone too.
+      {"4 A\r2 B\r\n\r1 C\n", {{"A", 4}, {"B", 2}}, {{"C", 1}}, ""},
       // The same card on several lines is one card.
       {"1 A (S1) 1\n2 B\n3 A (S2) 9 *F*\n", {{"A", 4}, {"B", 2}}},
   };
@@ -396,6 +398,8 @@ TEST(DeckListTest, RefusesWhatIsNoList) {
        {"more", "a link alone, on one line"}},
       {"ydke://!!!", DeckListProblem::kMainEmpty, 0, {}},
       {"4 A\n4 \xC3\n", DeckListProblem::kNotUtf8, 2, {"3"}},
+      {"4 A\r\r\n4 \xC3\n", DeckListProblem::kNotUtf8, 3, {"3"}},
+      {"4 A\r1\n", DeckListProblem::kNotACard, 2, {"1", kCardForm}},
       {std::string(kDeckMaxBytes + 1, '\n'),
        DeckListProblem::kTooLong,
        0,

@@ -34,6 +34,9 @@ TEST(ListDescriptionTest, MakesAGroupNameOfEachCard) {
       {"\xE3\x80\x8C\xE5\x89\xA3\xE3\x80\x8D",  // 「剣」
        "\xE5\x89\xA3"},
       {"1996", "c1996"},
+      {"\xD9\xA3\xD9\xA4", "c\xD9\xA3\xD9\xA4"},  // Arabic-Indic 34
+      {"x \xCC\x81y", "x_y"},  // a combining mark after no letter
+
       {"c14558127", "c14558127"},
       {"c14558127", "c14558127_2"},
       {"???", "card"},
