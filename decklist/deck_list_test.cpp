@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "decklist/list_description.h"
+
 namespace handodds {
 namespace {
 
@@ -123,7 +125,25 @@ struct Expected {
   int32_t distinct;  // distinct cards in the main deck
   std::vector<std::pair<DeckSection, int32_t>> others;
   std::vector<std::pair<std::string, int32_t>> some_cards;  // of the main
+  const char* first_groups;  // the description's first group lines
 };
+
+// The description's group lines without their comments, the first three.
+std::string first_group_lines(const std::string& description) {
+  std::string lines;
+  int32_t found = 0;
+  size_t at = 0;
+  while (found < 3 &&
+         (at = description.find("\ngroup ", at)) != std::string::npos) {
+    const size_t end = description.find('#', at + 1);
+    std::string line = description.substr(at + 1, end - at - 1);
+    while (line.back() == ' ') line.pop_back();
+    lines += line + "\n";
+    at = end;
+    ++found;
+  }
+  return lines;
+}
 
 TEST(DeckListTest, ReadsListsOfEveryForm) {
   const Expected cases[] = {
@@ -133,14 +153,16 @@ TEST(DeckListTest, ReadsListsOfEveryForm) {
        40,
        15,
        {{DeckSection::kExtra, 5}, {DeckSection::kSide, 7}},
-       {{"11110001", 3}, {"11110005", 1}, {"11110015", 3}}},
+       {{"11110001", 3}, {"11110005", 1}, {"11110015", 3}},
+       "group c11110001 3\ngroup c11110002 3\ngroup c11110003 3\n"},
       {"link",
        kLink,
        DeckListFormat::kLink,
        40,
        15,
        {{DeckSection::kExtra, 5}, {DeckSection::kSide, 7}},
-       {{"11110001", 3}, {"11110005", 1}, {"11110015", 3}}},
+       {{"11110001", 3}, {"11110005", 1}, {"11110015", 3}},
+       "group c11110001 3\ngroup c11110002 3\ngroup c11110003 3\n"},
       {"text export",
        kTextExport,
        DeckListFormat::kText,
@@ -151,21 +173,27 @@ TEST(DeckListTest, ReadsListsOfEveryForm) {
         {"Frost // Flame", 2},
         {"Kel'tor, Warden of Ash", 3},
         {"Glimmering Insight", 4},
-        {"Gale Whisper", 4}}},
+        {"Gale Whisper", 4}},
+       "group Emberleaf_Scout 4\ngroup Quiet_Tidecaller 4\n"
+       "group Frost_Flame 2\n"},
       {"categories",
        kCategories,
        DeckListFormat::kText,
        60,
        13,
        {},
-       {{"Thornfield Matriarch", 2}, {"Verdant Energy", 18}}},
+       {{"Thornfield Matriarch", 2}, {"Verdant Energy", 18}},
+       "group Mossback_Pup 4\ngroup Mossback_Hound 3\n"
+       "group Thornfield_Matriarch 2\n"},
       {"commander",
        kCommanderList,
        DeckListFormat::kText,
        99,
        22,
        {{DeckSection::kCommander, 1}},
-       {{"Shallows", 40}, {"Mistcaller's Reach", 1}}},
+       {{"Shallows", 40}, {"Mistcaller's Reach", 1}},
+       "group Sun_Pebble 1\ngroup Brightwater_Sigil 1\n"
+       "group Counter_the_Tide 1\n"},
       {"forum paste",
        kForumPaste,
        DeckListFormat::kText,
@@ -175,7 +203,9 @@ TEST(DeckListTest, ReadsListsOfEveryForm) {
        {{"Gloomcap Sprite", 8},
         {"Night Courier", 4},
         {"Bone Lantern", 4},
-        {"\xE9\x9B\xB7\xE3\x81\xAE\xE5\xB7\xAB\xE5\xA5\xB3", 4}}},
+        {"\xE9\x9B\xB7\xE3\x81\xAE\xE5\xB7\xAB\xE5\xA5\xB3", 4}},
+       "group Gloomcap_Sprite 8\ngroup Rattling_Jackal 4\n"
+       "group Night_Courier 4\n"},
   };
   for (const Expected& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,6 +241,10 @@ TEST(DeckListTest, ReadsListsOfEveryForm) {
       }
       EXPECT_EQ(found, copies) << name;
     }
+    const std::string description = list_description(list);
+    EXPECT_NE(description.find("\ndeck " + std::to_string(c.main) + "\n"),
+              std::string::npos);
+    EXPECT_EQ(first_group_lines(description), c.first_groups);
   }
 }
 
