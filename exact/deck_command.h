@@ -1,7 +1,7 @@
 #ifndef HANDODDS_EXACT_DECK_COMMAND_H_
 #define HANDODDS_EXACT_DECK_COMMAND_H_
 
-#include "exact/deck_input.h"
+#include "console/input_file.h"
 #include "exact/exact_args.h"
 #include "exact/exact_output.h"
 #include "exact/outcome.h"
@@ -13,13 +13,6 @@ namespace handodds {
 // line naming the line and what is allowed, or prints its odds.
 CommandOutcome run_deck_command(const ExactRequest& request,
                                 const OutputDevice& device,
-                                DeckFileReader reader);
-
-// Runs handodds-exact --list FILE (Mode::kList): reads the deck list through
-// `reader` and prints it as a description to finish, or refuses it with
-// status 2 and one line naming the line and what is allowed, printing
-// nothing on standard output.
-CommandOutcome run_list_command(const ExactRequest& request,
                                 DeckFileReader reader);
 
 }  // namespace handodds

@@ -12,7 +12,6 @@
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
-#include "decklist/deck_list.h"
 #include "exact/exact_output.h"
 
 namespace handodds {
@@ -40,9 +39,6 @@ std::string format_vary_csv(const std::vector<DeckVaryRow>& rows,
 
 // A refusal in one English sentence (no line feed), with the line named.
 std::string deck_refusal_message(const DeckRefusal& refusal);
-
-// A refused deck list (--list) in one English sentence, the line named.
-std::string list_refusal_message(const DeckListRefusal& refusal);
 
 }  // namespace handodds
 

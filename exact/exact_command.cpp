@@ -6,6 +6,7 @@
 #include "exact/deck_command.h"
 #include "exact/exact_args.h"
 #include "exact/exact_output.h"
+#include "exact/list_command.h"
 #include "exact/version.h"
 #include "odds/exact_odds.h"
 #include "odds/report.h"

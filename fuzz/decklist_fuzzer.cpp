@@ -12,7 +12,7 @@
 #include "deck/deck_description.h"
 #include "decklist/deck_list.h"
 #include "decklist/list_description.h"
-#include "exact/deck_report.h"
+#include "exact/list_command.h"
 
 namespace {
 

@@ -16,6 +16,7 @@ FRONT_DOORS = {
     "deck/deck_description.h",
     "deck/deck_solver.h",
     "deck/deck_vary.h",
+    "deck/deck_words.h",
     "deck/exact_fraction.h",
     "decklist/deck_list.h",
     "decklist/list_description.h",
