@@ -101,12 +101,21 @@ std::string with_want(const std::string& description) {
   return description.substr(0, at) + description.substr(at + 2);
 }
 
+// The role line uncommented as well, and the want line asking for the role.
+std::string with_role_too(std::string description) {
+  const size_t role = description.find("\n# role ");
+  EXPECT_NE(role, std::string::npos);
+  description.erase(role + 1, 2);
+  const size_t want = description.rfind("\nwant ");
+  return description.substr(0, want) + "\nwant starter>=1\n";
+}
+
 // The printed description, read back, has the list's main deck: its cards
-// as groups with their copies, in order. A list with more distinct cards
-// than a description may have groups is refused for that alone.
+// as groups with their copies, in order, whether the player takes the want
+// line alone or the role line with it.
 TEST(ListDescriptionTest, ReadsBackAsTheListsCards) {
   std::string many = "Deck\n";
-  for (int i = 0; i < 60; ++i) many += "1 Card " + std::to_string(i) + "\n";
+  for (int i = 0; i < 150; ++i) many += "1 Card " + std::to_string(i) + "\n";
   const char* lists[] = {
       "4 Sea Glass Oracle\n4x Undertow\n\n2 Undertow\n",
       "3 Frost // Flame\n3 Frost - Flame\n3 Frost, Flame\n1 A\n1 B\n1 C\n1 "
@@ -126,11 +135,6 @@ TEST(ListDescriptionTest, ReadsBackAsTheListsCards) {
     }
     const std::string description = list_description(list.list);
     const DeckReading reading = read_deck_description(with_want(description));
-    if (static_cast<int32_t>(main.size()) > kDeckMaxGroups) {
-      ASSERT_FALSE(reading.ok);
-      EXPECT_EQ(reading.refusal.problem, DeckProblem::kTooMany);
-      continue;
-    }
     ASSERT_TRUE(reading.ok) << deck_problem_code(reading.refusal.problem)
                             << " line " << reading.refusal.line << "\n"
                             << description;
@@ -146,6 +150,10 @@ TEST(ListDescriptionTest, ReadsBackAsTheListsCards) {
               main[g]->numbered ? "c" + main[g]->name : main[g]->name, taken));
       EXPECT_EQ(d.groups[g].copies, main[g]->copies);
     }
+    const DeckReading with_role =
+        read_deck_description(with_role_too(with_want(description)));
+    ASSERT_TRUE(with_role.ok) << deck_problem_code(with_role.refusal.problem)
+                              << " line " << with_role.refusal.line;
   }
 }
 

@@ -2,8 +2,8 @@
 // the description it prints, read back by the descriptions' reader with its
 // example want line uncommented. Fails on a crash, a sanitizer report, a
 // refusal that echoes a control character, a main deck out of its limits,
-// or a description that does not read back as the list's main deck: its
-// cards as groups with their copies, or refused only for too many groups.
+// or a description that does not read back as the list's main deck, its
+// cards as groups with their copies.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -53,13 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const handodds::DeckListCard& card : list.cards) {
     groups += card.section == handodds::DeckSection::kMain;
   }
-  if (!back.ok) {
-    if (back.refusal.problem != handodds::DeckProblem::kTooMany ||
-        groups <= static_cast<size_t>(handodds::kDeckMaxGroups)) {
-      std::abort();
-    }
-    return 0;
-  }
+  if (!back.ok) std::abort();
   const handodds::DeckDescription& d = back.description;
   if (d.deck != main || d.groups.size() != groups) std::abort();
   size_t g = 0;
