@@ -17,6 +17,8 @@ FRONT_DOORS = {
     "deck/deck_solver.h",
     "deck/deck_vary.h",
     "deck/exact_fraction.h",
+    "dealer/deck_dealer.h",
+    "dealer/share_interval.h",
     "odds/exact_odds.h",
     "odds/exact_table.h",
     "odds/percentage.h",
@@ -46,6 +48,9 @@ BELOW = {
     # and the benchmarks: no part of the program may include them.
     "reference": {"reference", "rule", "random"},
     "deck": {"deck", "odds", "rule"},
+    # Openings dealt at random, beside the exact counting of the same
+    # descriptions, on the work queue's threads.
+    "dealer": {"dealer", "deck", "odds", "rule", "threads"},
 }
 ANYTHING = {"bench", "fuzz", "tests"}
 

@@ -1,0 +1,87 @@
+#ifndef HANDODDS_DEALER_OPENING_DEALER_H_
+#define HANDODDS_DEALER_OPENING_DEALER_H_
+
+// One opening dealt as the deck description's rules read, a card at a time
+// from a shuffled deck: the opening hand with its mulligans, the prizes, the
+// cards played, the turns, the question judged at the end of each turn.
+//
+// The deck is shuffled only as far as it is dealt: the undealt cards are
+// an unordered range of the deck's array, and the next card is one of them
+// drawn at random (a Fisher-Yates step), so a card that is never dealt costs
+// nothing and shuffling the cards back costs nothing either. Cards put on
+// the bottom by a London mulligan sit in a range of their own at the end,
+// dealt (in a random order) once the rest are gone, until a search shuffles
+// every undealt card together again.
+
+#include <cstdint>
+#include <vector>
+
+#include "dealer/deal_plan.h"
+#include "dealer/deal_random.h"
+
+namespace handodds {
+
+class OpeningDealer {
+ public:
+  // Requires a plan that outlives the dealer.
+  explicit OpeningDealer(const DealPlan& plan);
+
+  // Deals one opening with `rng`; what it came to is read below until the
+  // next call.
+  void deal(Xoshiro256& rng);
+
+  // The counters at the end (turn T): plan.counters held, then the prized.
+  const uint8_t* counts() const { return count_.data(); }
+  // Bit t - 1 is set when the question held at the end of turn t.
+  uint32_t met_turns() const { return met_turns_; }
+  bool question() const { return (met_turns_ >> (plan_.turns - 1)) & 1u; }
+  bool line_holds(int32_t line) const;              // on the counts at the end
+  int32_t mulligans() const { return mulligans_; }  // London's, before keeping
+  int32_t redraws() const { return redraws_; }      // a redraw mulligan's
+
+  // What the opening dealt, for a sample hand, each card as its kind: the
+  // cards that came to the hand (the opening hand kept, then every card
+  // drawn or taken, in order), the prizes and the cards put on the bottom.
+  std::vector<uint8_t> held_cards() const;
+  std::vector<uint8_t> prized_cards() const;
+  const std::vector<uint8_t>& bottomed_cards() const { return bottomed_; }
+
+ private:
+  uint8_t draw(Xoshiro256& rng);
+  void add(uint8_t kind, int32_t block) {
+    for (uint32_t a = plan_.add_first[kind]; a < plan_.add_first[kind + 1u];
+         ++a) {
+      ++count_[block + plan_.adds[a]];
+    }
+  }
+  bool holds(int32_t line) const;
+  bool any_want() const;
+  bool any_keep() const;
+  void deal_hand(Xoshiro256& rng);
+  void london(Xoshiro256& rng);
+  bool choose_bottom(int32_t place, int32_t left, bool any);
+  void put_on_bottom(int32_t keep);
+  void play_cards(Xoshiro256& rng);
+
+  const DealPlan& plan_;
+  std::vector<uint8_t> deck_;
+  std::vector<uint8_t> count_;
+  int32_t pos_ = 0;   // cards dealt: deck_[0, pos_)
+  int32_t bot_ = 0;   // the bottomed cards: deck_[bot_, cards), while undealt
+  int32_t kept_ = 0;  // the hand kept is deck_[0, kept_)
+  int32_t prize_end_ = 0;    // the prizes are deck_[kept_, prize_end_)
+  uint8_t played_[16] = {};  // each play's copies played
+  uint32_t met_turns_ = 0;
+  int32_t mulligans_ = 0;
+  int32_t redraws_ = 0;
+  std::vector<uint8_t> bottomed_;
+  // The London mulligan's search: the hand's cards by bottom place, the
+  // cards still to place behind each, and the choice found.
+  std::vector<int32_t> place_held_;
+  std::vector<int32_t> place_after_;
+  std::vector<int32_t> bottom_count_;
+};
+
+}  // namespace handodds
+
+#endif  // HANDODDS_DEALER_OPENING_DEALER_H_
