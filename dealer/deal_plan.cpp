@@ -1,6 +1,7 @@
 #include "dealer/deal_plan.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace handodds {
 namespace {
@@ -55,42 +56,79 @@ DealPlan compile_plan(const DeckDescription& d) {
                   static_cast<uint8_t>(k));
   }
 
-  p.counters = p.kinds;
-  p.count_size = p.counters;
+  // A kind's counter is its own number; a role's follows the kinds'.
+  const auto kind_of = [&](const DeckRef& r) {
+    return r.item == DeckItem::kGroup  ? r.index
+           : r.item == DeckItem::kCard ? p.groups + r.index
+                                       : other;
+  };
+  p.counters = p.kinds + static_cast<int32_t>(d.roles.size());
+  p.count_size = d.prizes > 0 ? 2 * p.counters : p.counters;
+  std::vector<std::vector<uint16_t>> adds(static_cast<size_t>(p.kinds));
+  for (int32_t k = 0; k < p.kinds; ++k) {
+    adds[k].push_back(static_cast<uint16_t>(k));
+  }
+  for (size_t r = 0; r < d.roles.size(); ++r) {
+    for (const DeckRef& member : d.roles[r].members) {
+      adds[kind_of(member)].push_back(static_cast<uint16_t>(p.kinds + r));
+    }
+  }
   p.add_first.push_back(0);
   for (int32_t k = 0; k < p.kinds; ++k) {
-    p.adds.push_back(static_cast<uint16_t>(k));
+    p.adds.insert(p.adds.end(), adds[k].begin(), adds[k].end());
     p.add_first.push_back(static_cast<uint16_t>(p.adds.size()));
   }
 
+  const auto counter_of = [&](const DeckCondition& c) {
+    const int32_t counter = c.item == DeckItem::kRole
+                                ? p.kinds + c.index
+                                : kind_of(DeckRef{c.item, c.index});
+    return static_cast<uint16_t>(c.prized ? p.counters + counter : counter);
+  };
   p.line_first.push_back(0);
-  for (const DeckWant& want : d.wants) {
-    for (const DeckCondition& c : want.conditions) {
-      p.conditions.push_back(
-          range_of(static_cast<uint16_t>(c.group), c.relation, c.count));
+  const auto add_lines = [&](const std::vector<DeckWant>& lines) {
+    for (const DeckWant& line : lines) {
+      for (const DeckCondition& c : line.conditions) {
+        p.conditions.push_back(range_of(counter_of(c), c.relation, c.count));
+      }
+      p.line_first.push_back(static_cast<uint32_t>(p.conditions.size()));
     }
-    p.line_first.push_back(static_cast<uint32_t>(p.conditions.size()));
-  }
+  };
+  add_lines(d.wants);
   p.wants = static_cast<int32_t>(d.wants.size());
-  p.keeps = 0;
+  // Without keep lines the want lines are the keep rule, judged on the hand.
+  const std::vector<DeckWant>& keeps = d.keeps.empty() ? d.wants : d.keeps;
+  add_lines(keeps);
+  p.keeps = static_cast<int32_t>(keeps.size());
 
   for (int32_t k = 0; k < cards; ++k) {
     const DeckDrawKind& kind = d.draws[k];
     DealPlay play;
     play.kind = static_cast<uint8_t>(p.groups + k);
     play.amount = static_cast<uint8_t>(kind.draws);
+    play.search = kind.search();
+    play.target = static_cast<uint8_t>(kind.search() ? kind.target : 0);
     play.always = kind.always;
     play.each = kind.each;
     p.plays.push_back(play);
   }
 
-  // Without a mulligan nothing goes to the bottom; every kind a place of
-  // its own keeps the tables whole.
-  p.bottom_places = p.kinds;
-  for (int32_t k = 0; k < p.kinds; ++k) {
-    p.bottom_place.push_back(static_cast<uint8_t>(k));
-    p.place_kind.push_back(k);
+  p.turns = std::max(d.turn, 1);
+  p.on_the_draw = d.on_the_draw;
+  p.prizes = d.prizes;
+  p.mulligan = d.mulligan == DeckMulligan::kLondon   ? DealMulligan::kLondon
+               : d.mulligan == DeckMulligan::kRedraw ? DealMulligan::kRedraw
+                                                     : DealMulligan::kNone;
+  p.smallest = d.smallest;
+  p.free = d.free;
+
+  // Every kind has its own place in the bottom order.
+  p.bottom_place.assign(static_cast<size_t>(p.kinds), 0);
+  for (const DeckRef& r : bottom_order(d)) {
+    p.bottom_place[kind_of(r)] = static_cast<uint8_t>(p.place_kind.size());
+    p.place_kind.push_back(kind_of(r));
   }
+  p.bottom_places = static_cast<int32_t>(p.place_kind.size());
   return p;
 }
 

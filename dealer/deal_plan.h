@@ -64,13 +64,11 @@ struct DealPlan {
   DealMulligan mulligan = DealMulligan::kNone;
   int32_t smallest = 0;
   bool free = false;
-  // A London mulligan's bottom order: each kind's place in it. Kinds that
-  // share a place (the other cards, and the groups nothing names) are told
-  // apart by chance: the first of them in the hand go.
+  // A London mulligan's bottom order: each kind's place in it, and the kind
+  // at each place. Of the cards of one kind the first in the hand go, which
+  // is as good as a choice by chance: the hand came in a random order.
   std::vector<uint8_t> bottom_place;
   int32_t bottom_places = 0;
-  // For each place, the one kind there, or -1 where several share it (such
-  // kinds are named by no condition, so they never decide a keep).
   std::vector<int32_t> place_kind;
 };
 

@@ -17,6 +17,21 @@ DeckDealt empty_tally(const DealPlan& plan) {
   for (int32_t g = 0; g < plan.groups; ++g) {
     t.held.emplace_back(static_cast<size_t>(plan.copies[g]) + 1, 0);
   }
+  for (int32_t r = 0; r < plan.counters - plan.kinds; ++r) {
+    int32_t copies = 0;  // every card of every member, the most it can hold
+    for (int32_t k = 0; k < plan.kinds; ++k) {
+      for (uint32_t a = plan.add_first[k]; a < plan.add_first[k + 1]; ++a) {
+        if (plan.adds[a] == plan.kinds + r) copies += plan.copies[k];
+      }
+    }
+    t.role_held.emplace_back(static_cast<size_t>(copies) + 1, 0);
+  }
+  if (plan.prizes > 0) {
+    for (int32_t g = 0; g < plan.groups; ++g) {
+      t.prized.emplace_back(
+          static_cast<size_t>(std::min(plan.copies[g], plan.prizes)) + 1, 0);
+    }
+  }
   t.question_at_turn.assign(static_cast<size_t>(plan.turns), 0);
   t.mulligans.assign(static_cast<size_t>(plan.hand) + 1, 0);
   return t;
@@ -36,6 +51,13 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
     for (int32_t w = 0; w < plan.wants; ++w) t.wants[w] += dealer.line_holds(w);
     const uint8_t* counts = dealer.counts();
     for (int32_t g = 0; g < plan.groups; ++g) ++t.held[g][counts[g]];
+    for (size_t r = 0; r < t.role_held.size(); ++r) {
+      ++t.role_held[r][counts[plan.kinds + r]];
+    }
+    for (size_t g = 0; g < t.prized.size(); ++g) {
+      ++t.prized[g][counts[plan.counters + g]];
+    }
+    t.keep_met += dealer.keep_met();
     ++t.mulligans[dealer.mulligans()];
     t.first_hand_back += dealer.redraws() != 0;
     t.redraws += static_cast<uint64_t>(dealer.redraws());
@@ -69,6 +91,16 @@ void DeckDealt::add(const DeckDealt& o) {
   for (size_t g = 0; g < held.size(); ++g) {
     for (size_t c = 0; c < held[g].size(); ++c) held[g][c] += o.held[g][c];
   }
+  for (size_t r = 0; r < role_held.size(); ++r) {
+    for (size_t c = 0; c < role_held[r].size(); ++c) {
+      role_held[r][c] += o.role_held[r][c];
+    }
+  }
+  for (size_t g = 0; g < prized.size(); ++g) {
+    for (size_t c = 0; c < prized[g].size(); ++c)
+      prized[g][c] += o.prized[g][c];
+  }
+  keep_met += o.keep_met;
   for (size_t i = 0; i < question_at_turn.size(); ++i) {
     question_at_turn[i] += o.question_at_turn[i];
   }

@@ -26,11 +26,16 @@ struct DeckDealt {
   // For each group, the openings that hold exactly 0, 1, ... copies of it
   // at the end (an entry for every count up to its copies).
   std::vector<std::vector<uint64_t>> held;
+  // The same for each role (its members' cards held together) and, with a
+  // prize line, for each group's prized cards.
+  std::vector<std::vector<uint64_t>> role_held;
+  std::vector<std::vector<uint64_t>> prized;
   // For turns 1 .. T (one entry without a turn line): the question at the
   // end of that turn.
   std::vector<uint64_t> question_at_turn;
   // London: the openings kept after 0, 1, ... mulligans (hand + 1 entries).
   std::vector<uint64_t> mulligans;
+  uint64_t keep_met = 0;  // with a mulligan: the hand kept met a keep line
   // Redraw: the openings whose first hand was shuffled back, and the hands
   // shuffled back in all.
   uint64_t first_hand_back = 0;

@@ -103,6 +103,25 @@ const Described kDescriptions[] = {
      "deck 20\nhand 3\ngroup a 4\ndraw first 3 2\n"
      "draw second 3 1 each\nwant a>=2\n"},
     {"whole deck", "deck 6\nhand 6\ngroup a 2\nwant a=2\n"},
+    {"roles and a search",
+     "deck 60\nhand 7\nturn 4 draw\ngroup land 24\ngroup fetch 4\n"
+     "group two 8\ngroup key 1\nrole mana land fetch\n"
+     "role threat two key\nsearch tutor 2 key\ndraw cantrip 4 1\n"
+     "want mana>=3 two>=1\nwant key>=1 mana>=2\nwant threat>=3\n"},
+    {"search always, each",
+     "deck 30\nhand 5\nturn 2 play\ngroup a 6\n"
+     "group b 3\nsearch gather 4 a 2 always each\n"
+     "draw dig 2 2\nwant a>=4 b>=1\n"},
+    {"search into the prizes' deck",
+     "deck 40\nhand 6\nprize 4\ngroup key 2\ngroup land 12\n"
+     "search tutor 3 key\nrole any key tutor\n"
+     "want key>=1 key@prize=0\nwant land>=2 any>=2\n"},
+    {"prizes alone",
+     "deck 20\nhand 5\nprize 3\ngroup a 5\n"
+     "want a>=2\nwant a@prize>=1\n"},
+    {"redraw",
+     "deck 40\nhand 5\nmulligan redraw\ngroup a 8\ngroup b 6\n"
+     "draw d 2 1\nkeep a>=1\nwant a>=2 b>=1\n"},
 };
 
 TEST(DeckDealer, SharesAgreeWithTheExactOdds) {
@@ -118,7 +137,8 @@ TEST(DeckDealer, SharesAgreeWithTheExactOdds) {
 
 bool same(const DeckDealt& a, const DeckDealt& b) {
   return a.openings == b.openings && a.question == b.question &&
-         a.wants == b.wants && a.held == b.held &&
+         a.wants == b.wants && a.held == b.held && a.role_held == b.role_held &&
+         a.prized == b.prized && a.keep_met == b.keep_met &&
          a.question_at_turn == b.question_at_turn &&
          a.mulligans == b.mulligans && a.first_hand_back == b.first_hand_back &&
          a.redraws == b.redraws;

@@ -72,18 +72,14 @@ bool OpeningDealer::choose_bottom(int32_t place, int32_t left, bool any) {
   const int32_t kind = plan_.place_kind[place];
   for (int32_t x = most; x >= least; --x) {
     bottom_count_[place] = x;
-    if (kind >= 0) {
-      for (uint32_t a = plan_.add_first[kind]; a < plan_.add_first[kind + 1];
-           ++a) {
-        count_[plan_.adds[a]] = static_cast<uint8_t>(count_[plan_.adds[a]] - x);
-      }
+    for (uint32_t a = plan_.add_first[kind]; a < plan_.add_first[kind + 1];
+         ++a) {
+      count_[plan_.adds[a]] = static_cast<uint8_t>(count_[plan_.adds[a]] - x);
     }
     const bool found = choose_bottom(place + 1, left - x, any);
-    if (kind >= 0) {
-      for (uint32_t a = plan_.add_first[kind]; a < plan_.add_first[kind + 1];
-           ++a) {
-        count_[plan_.adds[a]] = static_cast<uint8_t>(count_[plan_.adds[a]] + x);
-      }
+    for (uint32_t a = plan_.add_first[kind]; a < plan_.add_first[kind + 1];
+         ++a) {
+      count_[plan_.adds[a]] = static_cast<uint8_t>(count_[plan_.adds[a]] + x);
     }
     if (found) return true;
   }
@@ -130,11 +126,8 @@ void OpeningDealer::london(Xoshiro256& rng) {
     if (m > 0) deal_hand(rng);
     const int32_t keep = keeps(m);
     if (keep == hand) {
-      if (any_keep()) {
-        mulligans_ = m;
-        return;
-      }
-      if (keeps(m + 1) >= plan_.smallest) continue;
+      keep_met_ = any_keep();
+      if (!keep_met_ && keeps(m + 1) >= plan_.smallest) continue;
       mulligans_ = m;
       return;
     }
@@ -148,6 +141,7 @@ void OpeningDealer::london(Xoshiro256& rng) {
     const bool found = choose_bottom(0, hand - keep, false);
     if (!found && keeps(m + 1) >= plan_.smallest) continue;
     if (!found) choose_bottom(0, hand - keep, true);
+    keep_met_ = found;
     mulligans_ = m;
     put_on_bottom(keep);
     return;
@@ -197,6 +191,7 @@ void OpeningDealer::deal(Xoshiro256& rng) {
   mulligans_ = 0;
   redraws_ = 0;
   met_turns_ = 0;
+  keep_met_ = false;
   bottomed_.clear();
   deal_hand(rng);
   if (plan_.mulligan == DealMulligan::kRedraw) {
@@ -204,6 +199,7 @@ void OpeningDealer::deal(Xoshiro256& rng) {
       ++redraws_;
       deal_hand(rng);
     }
+    keep_met_ = true;
   } else if (plan_.mulligan == DealMulligan::kLondon) {
     london(rng);
   }

@@ -38,6 +38,9 @@ class OpeningDealer {
   bool line_holds(int32_t line) const;              // on the counts at the end
   int32_t mulligans() const { return mulligans_; }  // London's, before keeping
   int32_t redraws() const { return redraws_; }      // a redraw mulligan's
+  // With a mulligan: whether the hand kept met a keep line (a London
+  // mulligan keeps the last hand allowed whatever it holds).
+  bool keep_met() const { return keep_met_; }
 
   // What the opening dealt, for a sample hand, each card as its kind: the
   // cards that came to the hand (the opening hand kept, then every card
@@ -74,6 +77,7 @@ class OpeningDealer {
   uint32_t met_turns_ = 0;
   int32_t mulligans_ = 0;
   int32_t redraws_ = 0;
+  bool keep_met_ = false;
   std::vector<uint8_t> bottomed_;
   // The London mulligan's search: the hand's cards by bottom place, the
   // cards still to place behind each, and the choice found.
