@@ -1,12 +1,12 @@
-#include "console/deck_command.h"
+#include "exact/deck_command.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/deck_report.h"
-#include "console/exact_command.h"
+#include "exact/deck_report.h"
+#include "exact/exact_command.h"
 
 namespace handodds {
 namespace {

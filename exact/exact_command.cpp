@@ -1,13 +1,13 @@
-#include "console/exact_command.h"
+#include "exact/exact_command.h"
 
 #include <optional>
 #include <utility>
 
-#include "console/deck_command.h"
-#include "console/exact_args.h"
-#include "console/exact_output.h"
 #include "console/shown_argument.h"
-#include "console/version.h"
+#include "exact/deck_command.h"
+#include "exact/exact_args.h"
+#include "exact/exact_output.h"
+#include "exact/version.h"
 #include "odds/exact_odds.h"
 #include "odds/report.h"
 

@@ -1,12 +1,12 @@
-#ifndef HANDODDS_CONSOLE_EXACT_COMMAND_H_
-#define HANDODDS_CONSOLE_EXACT_COMMAND_H_
+#ifndef HANDODDS_EXACT_EXACT_COMMAND_H_
+#define HANDODDS_EXACT_EXACT_COMMAND_H_
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "console/deck_input.h"
-#include "console/exact_output.h"
+#include "exact/deck_input.h"
+#include "exact/exact_output.h"
 
 namespace handodds {
 
@@ -46,4 +46,4 @@ CommandOutcome run_exact_command(const std::vector<std::string>& args,
 
 }  // namespace handodds
 
-#endif  // HANDODDS_CONSOLE_EXACT_COMMAND_H_
+#endif  // HANDODDS_EXACT_EXACT_COMMAND_H_

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/console_stream.h"
-#include "console/exact_command.h"
 #include "console/native_text.h"
+#include "exact/exact_command.h"
 
 namespace {
 

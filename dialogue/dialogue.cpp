@@ -1,8 +1,8 @@
-#include "console/dialogue.h"
+#include "dialogue/dialogue.h"
 
 #include <string>
 
-#include "console/texts.h"
+#include "dialogue/texts.h"
 #include "odds/report.h"
 #include "rule/rule.h"
 

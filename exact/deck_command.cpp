@@ -1,13 +1,13 @@
-#include "console/deck_command.h"
+#include "exact/deck_command.h"
 
 #include <string>
 #include <utility>
 
-#include "console/deck_report.h"
 #include "console/shown_argument.h"
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
+#include "exact/deck_report.h"
 
 namespace handodds {
 

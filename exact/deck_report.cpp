@@ -1,4 +1,4 @@
-#include "console/deck_report.h"
+#include "exact/deck_report.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#ifndef HANDODDS_CONSOLE_DECK_COMMAND_H_
-#define HANDODDS_CONSOLE_DECK_COMMAND_H_
+#ifndef HANDODDS_EXACT_DECK_COMMAND_H_
+#define HANDODDS_EXACT_DECK_COMMAND_H_
 
-#include "console/deck_input.h"
-#include "console/exact_args.h"
-#include "console/exact_command.h"
+#include "exact/deck_input.h"
+#include "exact/exact_args.h"
+#include "exact/exact_command.h"
 
 namespace handodds {
 
@@ -16,4 +16,4 @@ CommandOutcome run_deck_command(const ExactRequest& request,
 
 }  // namespace handodds
 
-#endif  // HANDODDS_CONSOLE_DECK_COMMAND_H_
+#endif  // HANDODDS_EXACT_DECK_COMMAND_H_

@@ -1,4 +1,4 @@
-#include "console/deck_input.h"
+#include "exact/deck_input.h"
 
 #include <cstdio>
 #include <vector>

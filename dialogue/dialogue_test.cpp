@@ -1,10 +1,10 @@
-#include "console/dialogue.h"
+#include "dialogue/dialogue.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/texts.h"
+#include "dialogue/texts.h"
 #include "odds/report.h"
 
 namespace handodds {

@@ -1,9 +1,9 @@
-#include "console/exact_output.h"
+#include "exact/exact_output.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "console/exact_args.h"
+#include "exact/exact_args.h"
 #include "odds/percentage.h"
 #include "rule/rule.h"
 

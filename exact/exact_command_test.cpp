@@ -1,4 +1,4 @@
-#include "console/exact_command.h"
+#include "exact/exact_command.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/version.h"
+#include "exact/version.h"
 #include "odds/exact_odds.h"
 #include "rule/rule.h"
 

@@ -1,4 +1,4 @@
-#include "console/exact_args.h"
+#include "exact/exact_args.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/exact_output.h"
+#include "exact/exact_output.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef HANDODDS_CONSOLE_TEXTS_H_
-#define HANDODDS_CONSOLE_TEXTS_H_
+#ifndef HANDODDS_DIALOGUE_TEXTS_H_
+#define HANDODDS_DIALOGUE_TEXTS_H_
 
 // Every text of the dialogue as the Shift-JIS bytes that are written, each
 // byte escaped so that no editor, compiler or locale can re-encode it. The
@@ -58,4 +58,4 @@ inline constexpr char kTrialCountNotice[] =
 }  // namespace texts
 }  // namespace handodds
 
-#endif  // HANDODDS_CONSOLE_TEXTS_H_
+#endif  // HANDODDS_DIALOGUE_TEXTS_H_

@@ -1,5 +1,5 @@
-#ifndef HANDODDS_CONSOLE_DECK_INPUT_H_
-#define HANDODDS_CONSOLE_DECK_INPUT_H_
+#ifndef HANDODDS_EXACT_DECK_INPUT_H_
+#define HANDODDS_EXACT_DECK_INPUT_H_
 
 // Reading a deck description's bytes for handodds-exact --deck.
 
@@ -21,4 +21,4 @@ DeckInputStatus read_deck_file(const std::string& path, size_t limit,
 
 }  // namespace handodds
 
-#endif  // HANDODDS_CONSOLE_DECK_INPUT_H_
+#endif  // HANDODDS_EXACT_DECK_INPUT_H_

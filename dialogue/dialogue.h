@@ -1,5 +1,5 @@
-#ifndef HANDODDS_CONSOLE_DIALOGUE_H_
-#define HANDODDS_CONSOLE_DIALOGUE_H_
+#ifndef HANDODDS_DIALOGUE_DIALOGUE_H_
+#define HANDODDS_DIALOGUE_DIALOGUE_H_
 
 #include <cstdint>
 
@@ -35,4 +35,4 @@ int run_dialogue(ConsoleInput& in, ConsoleOutput& out, RandomSource& rng,
 
 }  // namespace handodds
 
-#endif  // HANDODDS_CONSOLE_DIALOGUE_H_
+#endif  // HANDODDS_DIALOGUE_DIALOGUE_H_

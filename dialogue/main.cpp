@@ -4,7 +4,7 @@
 #include "console/console_input.h"
 #include "console/console_output.h"
 #include "console/console_stream.h"
-#include "console/dialogue.h"
+#include "dialogue/dialogue.h"
 #include "random/random_source.h"
 
 int main() {

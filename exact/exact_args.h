@@ -1,5 +1,5 @@
-#ifndef HANDODDS_CONSOLE_EXACT_ARGS_H_
-#define HANDODDS_CONSOLE_EXACT_ARGS_H_
+#ifndef HANDODDS_EXACT_EXACT_ARGS_H_
+#define HANDODDS_EXACT_EXACT_ARGS_H_
 
 // handodds-exact's command line read into what it asks for. Reading decides
 // nothing about the output; exact_command.cpp does that.
@@ -57,4 +57,4 @@ bool parse_percent(const std::string& text, DecimalPercent& p);
 
 }  // namespace handodds
 
-#endif  // HANDODDS_CONSOLE_EXACT_ARGS_H_
+#endif  // HANDODDS_EXACT_EXACT_ARGS_H_
