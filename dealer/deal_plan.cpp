@@ -7,27 +7,25 @@ namespace handodds {
 namespace {
 
 DealCondition range_of(uint16_t counter, DeckRelation relation, int32_t count) {
-  // A count beyond any a hand can reach still compares rightly: counts stay
-  // below 256, so a `>=` past 255 can never hold and a `<=` past it always.
+  // Counts stay below 256, and a condition's count is compared in 32 bits,
+  // so a `>=` beyond any count a hand can reach never holds, and a `<=`
+  // beyond it always does.
   DealCondition c;
   c.counter = counter;
-  const int32_t n = std::min(count, 255);
+  c.word = static_cast<uint16_t>(counter / 8);
+  c.shift = 8u * (counter % 8u);
+  const uint32_t n = static_cast<uint32_t>(count);
   switch (relation) {
     case DeckRelation::kAtLeast:
-      if (count > 255) {
-        c.low = 255;  // 255 - low = 0 with low 255: holds only at 255,
-        c.span = 0;   // which no hand reaches
-      } else {
-        c.low = static_cast<uint8_t>(n);
-        c.span = static_cast<uint8_t>(255 - n);
-      }
+      c.low = n;
+      c.span = ~uint32_t{0} - n;
       break;
     case DeckRelation::kAtMost:
       c.low = 0;
-      c.span = static_cast<uint8_t>(n);
+      c.span = n;
       break;
     case DeckRelation::kExactly:
-      c.low = static_cast<uint8_t>(n);
+      c.low = n;
       c.span = 0;
       break;
   }
@@ -64,19 +62,32 @@ DealPlan compile_plan(const DeckDescription& d) {
   };
   p.counters = p.kinds + static_cast<int32_t>(d.roles.size());
   p.count_size = d.prizes > 0 ? 2 * p.counters : p.counters;
-  std::vector<std::vector<uint16_t>> adds(static_cast<size_t>(p.kinds));
+  std::vector<std::vector<uint32_t>> adds(static_cast<size_t>(p.kinds));
   for (int32_t k = 0; k < p.kinds; ++k) {
-    adds[k].push_back(static_cast<uint16_t>(k));
+    adds[k].push_back(static_cast<uint32_t>(k));
   }
   for (size_t r = 0; r < d.roles.size(); ++r) {
     for (const DeckRef& member : d.roles[r].members) {
-      adds[kind_of(member)].push_back(static_cast<uint16_t>(p.kinds + r));
+      adds[kind_of(member)].push_back(static_cast<uint32_t>(p.kinds + r));
     }
   }
   p.add_first.push_back(0);
   for (int32_t k = 0; k < p.kinds; ++k) {
     p.adds.insert(p.adds.end(), adds[k].begin(), adds[k].end());
-    p.add_first.push_back(static_cast<uint16_t>(p.adds.size()));
+    p.add_first.push_back(static_cast<uint32_t>(p.adds.size()));
+  }
+  p.words = (p.count_size + 7) / 8;
+  const size_t words = static_cast<size_t>(p.words);
+  p.held_delta.assign(static_cast<size_t>(p.kinds) * words, 0);
+  p.prized_delta.assign(static_cast<size_t>(p.kinds) * words, 0);
+  for (int32_t k = 0; k < p.kinds; ++k) {
+    for (const uint32_t c : adds[k]) {
+      p.held_delta[k * words + c / 8] |= uint64_t{1} << (8 * (c % 8));
+      if (d.prizes > 0) {
+        const uint32_t at = c + static_cast<uint32_t>(p.counters);
+        p.prized_delta[k * words + at / 8] |= uint64_t{1} << (8 * (at % 8));
+      }
+    }
   }
 
   const auto counter_of = [&](const DeckCondition& c) {

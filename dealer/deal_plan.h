@@ -14,12 +14,15 @@ namespace handodds {
 
 enum class DealMulligan { kNone, kLondon, kRedraw };
 
-// A condition holds when (uint8_t)(count - low) <= span: `>= A` is low A
-// with span 255 - A, `<= B` low 0 with span B, `= C` low C with span 0.
+// A condition holds when (uint32_t)(count - low) <= span: `>= A` is low A
+// with span 2^32 - 1 - A, `<= B` low 0 with span B, `= C` low C with span 0.
+// The count is byte `shift / 8` of counter word `word`.
 struct DealCondition {
   uint16_t counter = 0;
-  uint8_t low = 0;
-  uint8_t span = 0;
+  uint16_t word = 0;
+  uint32_t shift = 0;
+  uint32_t low = 0;
+  uint32_t span = 0;
 };
 
 // A draw or search card as the dealer plays it.
@@ -48,8 +51,14 @@ struct DealPlan {
   int32_t count_size = 0;  // counters, or twice that with prizes
   // The counters a card of each kind adds one to: adds[add_first[k] ..
   // add_first[k + 1]).
-  std::vector<uint16_t> add_first;
-  std::vector<uint16_t> adds;
+  std::vector<uint32_t> add_first;
+  std::vector<uint32_t> adds;
+  // The counters packed a byte each into `words` 64-bit words (no count
+  // passes 200, so no byte carries into the next), and what a card of kind
+  // k adds to word w, held or prized: held_delta[k * words + w].
+  int32_t words = 0;
+  std::vector<uint64_t> held_delta;
+  std::vector<uint64_t> prized_delta;
   // The want lines, then the keep lines (the want lines again when the
   // description has no keep line); line i is conditions[line_first[i] ..
   // line_first[i + 1]).

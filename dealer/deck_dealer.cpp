@@ -21,7 +21,8 @@ DeckDealt empty_tally(const DealPlan& plan) {
     int32_t copies = 0;  // every card of every member, the most it can hold
     for (int32_t k = 0; k < plan.kinds; ++k) {
       for (uint32_t a = plan.add_first[k]; a < plan.add_first[k + 1]; ++a) {
-        if (plan.adds[a] == plan.kinds + r) copies += plan.copies[k];
+        if (plan.adds[a] == static_cast<uint32_t>(plan.kinds + r))
+          copies += plan.copies[k];
       }
     }
     t.role_held.emplace_back(static_cast<size_t>(copies) + 1, 0);
@@ -48,14 +49,16 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
     for (int32_t turn = 0; turn < turns; ++turn) {
       t.question_at_turn[turn] += (met >> turn) & 1u;
     }
-    for (int32_t w = 0; w < plan.wants; ++w) t.wants[w] += dealer.line_holds(w);
-    const uint8_t* counts = dealer.counts();
-    for (int32_t g = 0; g < plan.groups; ++g) ++t.held[g][counts[g]];
+    const uint64_t wants = dealer.wants_met();
+    for (int32_t w = 0; w < plan.wants; ++w) {
+      t.wants[w] += w < 64 ? (wants >> w) & 1u : dealer.line_holds(w);
+    }
+    for (int32_t g = 0; g < plan.groups; ++g) ++t.held[g][dealer.count(g)];
     for (size_t r = 0; r < t.role_held.size(); ++r) {
-      ++t.role_held[r][counts[plan.kinds + r]];
+      ++t.role_held[r][dealer.count(plan.kinds + static_cast<int32_t>(r))];
     }
     for (size_t g = 0; g < t.prized.size(); ++g) {
-      ++t.prized[g][counts[plan.counters + g]];
+      ++t.prized[g][dealer.count(plan.counters + static_cast<int32_t>(g))];
     }
     t.keep_met += dealer.keep_met();
     ++t.mulligans[dealer.mulligans()];
@@ -65,7 +68,7 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
   t.openings += count;
 }
 
-DealtCard card_of(const DealPlan& plan, uint8_t kind) {
+DealtCard card_of(const DealPlan& plan, uint16_t kind) {
   DealtCard c;
   if (kind < plan.groups) {
     c.group = kind;
@@ -76,9 +79,9 @@ DealtCard card_of(const DealPlan& plan, uint8_t kind) {
 }
 
 std::vector<DealtCard> cards_of(const DealPlan& plan,
-                                const std::vector<uint8_t>& kinds) {
+                                const std::vector<uint16_t>& kinds) {
   std::vector<DealtCard> cards;
-  for (const uint8_t k : kinds) cards.push_back(card_of(plan, k));
+  for (const uint16_t k : kinds) cards.push_back(card_of(plan, k));
   return cards;
 }
 

@@ -7,34 +7,19 @@ namespace handodds {
 
 OpeningDealer::OpeningDealer(const DealPlan& plan)
     : plan_(plan),
-      deck_(plan.deck),
-      count_(static_cast<size_t>(plan.count_size), 0),
+      held_delta_(plan.held_delta.data()),
+      prized_delta_(plan.prized_delta.data()),
+      words_(plan.words),
+      conditions_(plan.conditions.data()),
+      line_first_(plan.line_first.data()),
+      cards_(plan.cards),
+      deck_storage_(plan.deck.begin(), plan.deck.end()),
+      word_storage_(static_cast<size_t>(plan.words), 0),
+      deck_(deck_storage_.data()),
+      word_(word_storage_.data()),
       place_held_(static_cast<size_t>(plan.bottom_places), 0),
       place_after_(static_cast<size_t>(plan.bottom_places) + 1, 0),
       bottom_count_(static_cast<size_t>(plan.bottom_places), 0) {}
-
-uint8_t OpeningDealer::draw(Xoshiro256& rng) {
-  const int32_t end = pos_ < bot_ ? bot_ : plan_.cards;
-  const int32_t at =
-      pos_ + static_cast<int32_t>(rng.below(static_cast<uint32_t>(end - pos_)));
-  const uint8_t kind = deck_[at];
-  deck_[at] = deck_[pos_];
-  deck_[pos_++] = kind;
-  return kind;
-}
-
-bool OpeningDealer::holds(int32_t line) const {
-  const DealCondition* c = plan_.conditions.data();
-  for (uint32_t i = plan_.line_first[line]; i < plan_.line_first[line + 1];
-       ++i) {
-    if (static_cast<uint8_t>(count_[c[i].counter] - c[i].low) > c[i].span) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool OpeningDealer::line_holds(int32_t line) const { return holds(line); }
 
 bool OpeningDealer::any_want() const {
   for (int32_t w = 0; w < plan_.wants; ++w) {
@@ -51,10 +36,10 @@ bool OpeningDealer::any_keep() const {
 }
 
 void OpeningDealer::deal_hand(Xoshiro256& rng) {
-  std::memset(count_.data(), 0, count_.size());
+  std::fill(word_, word_ + words_, uint64_t{0});
   pos_ = 0;
-  bot_ = plan_.cards;
-  for (int32_t i = 0; i < plan_.hand; ++i) add(draw(rng), 0);
+  bot_ = cards_;
+  for (int32_t i = plan_.hand; i > 0; --i) add(draw(rng), held_delta_);
 }
 
 // Looks for the bottom counts from `place` on, with `left` cards still to
@@ -72,31 +57,30 @@ bool OpeningDealer::choose_bottom(int32_t place, int32_t left, bool any) {
   const int32_t kind = plan_.place_kind[place];
   for (int32_t x = most; x >= least; --x) {
     bottom_count_[place] = x;
-    for (uint32_t a = plan_.add_first[kind]; a < plan_.add_first[kind + 1];
-         ++a) {
-      count_[plan_.adds[a]] = static_cast<uint8_t>(count_[plan_.adds[a]] - x);
+    const uint64_t* d = held_delta_ + static_cast<size_t>(kind) * words_;
+    for (int32_t w = 0; w < words_; ++w) {
+      word_[w] -= static_cast<uint64_t>(x) * d[w];
     }
     const bool found = choose_bottom(place + 1, left - x, any);
-    for (uint32_t a = plan_.add_first[kind]; a < plan_.add_first[kind + 1];
-         ++a) {
-      count_[plan_.adds[a]] = static_cast<uint8_t>(count_[plan_.adds[a]] + x);
+    for (int32_t w = 0; w < words_; ++w) {
+      word_[w] += static_cast<uint64_t>(x) * d[w];
     }
     if (found) return true;
   }
   return false;
 }
 
-// Puts the cards bottom_count_ chose on the bottom (of a place shared by
-// several kinds, the first in the hand's order, which is random) and keeps
-// the `keep` others in deck_[0, keep).
+// Puts the cards bottom_count_ chose on the bottom (of a kind, the first in
+// the hand's order, which is random) and keeps the `keep` others in
+// deck_[0, keep).
 void OpeningDealer::put_on_bottom(int32_t keep) {
   const int32_t hand = plan_.hand;
-  uint8_t kept[kDeckMaxHand];
-  uint8_t bottom[kDeckMaxHand];
+  uint16_t kept[kDeckMaxHand];
+  uint16_t bottom[kDeckMaxHand];
   int32_t kept_n = 0;
   int32_t bottom_n = 0;
   for (int32_t i = 0; i < hand; ++i) {
-    const uint8_t kind = deck_[i];
+    const uint16_t kind = deck_[i];
     int32_t& left = bottom_count_[plan_.bottom_place[kind]];
     if (left > 0) {
       --left;
@@ -105,16 +89,16 @@ void OpeningDealer::put_on_bottom(int32_t keep) {
       kept[kept_n++] = kind;
     }
   }
-  std::memcpy(deck_.data(), kept, static_cast<size_t>(kept_n));
-  std::memcpy(deck_.data() + keep, bottom, static_cast<size_t>(bottom_n));
+  std::copy(kept, kept + kept_n, deck_);
+  std::copy(bottom, bottom + bottom_n, deck_ + keep);
   bottomed_.assign(bottom, bottom + bottom_n);
   // The bottomed cards to the end of the array: the undealt cards behind
   // them have no order, so a rotation moves them out of the way.
-  std::rotate(deck_.begin() + keep, deck_.begin() + hand, deck_.end());
+  std::rotate(deck_ + keep, deck_ + hand, deck_ + cards_);
   pos_ = keep;
-  bot_ = plan_.cards - bottom_n;
-  std::memset(count_.data(), 0, count_.size());
-  for (int32_t i = 0; i < keep; ++i) add(deck_[i], 0);
+  bot_ = cards_ - bottom_n;
+  std::fill(word_, word_ + words_, uint64_t{0});
+  for (int32_t i = 0; i < keep; ++i) add(deck_[i], held_delta_);
 }
 
 void OpeningDealer::london(Xoshiro256& rng) {
@@ -132,8 +116,9 @@ void OpeningDealer::london(Xoshiro256& rng) {
       return;
     }
     std::fill(place_held_.begin(), place_held_.end(), 0);
-    for (int32_t i = 0; i < hand; ++i)
+    for (int32_t i = 0; i < hand; ++i) {
       ++place_held_[plan_.bottom_place[deck_[i]]];
+    }
     place_after_[plan_.bottom_places] = 0;
     for (int32_t p = plan_.bottom_places - 1; p >= 0; --p) {
       place_after_[p] = place_after_[p + 1] + place_held_[p];
@@ -149,13 +134,14 @@ void OpeningDealer::london(Xoshiro256& rng) {
 }
 
 void OpeningDealer::play_cards(Xoshiro256& rng) {
-  const size_t plays = plan_.plays.size();
+  const DealPlay* plays = plan_.plays.data();
+  const size_t kinds = plan_.plays.size();
   for (;;) {
     int32_t chosen = -1;
     int32_t met = -1;  // the question, judged once it is needed
-    for (size_t k = 0; k < plays && chosen < 0; ++k) {
-      const DealPlay& play = plan_.plays[k];
-      const uint8_t held = count_[play.kind];
+    for (size_t k = 0; k < kinds; ++k) {
+      const DealPlay& play = plays[k];
+      const uint32_t held = count(play.kind);
       if (play.each ? played_[k] >= held : held == 0 || played_[k] != 0) {
         continue;
       }
@@ -164,30 +150,41 @@ void OpeningDealer::play_cards(Xoshiro256& rng) {
         if (met == 1) continue;
       }
       chosen = static_cast<int32_t>(k);
+      break;
     }
     if (chosen < 0) return;
-    const DealPlay& play = plan_.plays[chosen];
+    const DealPlay& play = plays[chosen];
     ++played_[chosen];
     if (!play.search) {
-      const int32_t n = std::min<int32_t>(play.amount, plan_.cards - pos_);
-      for (int32_t i = 0; i < n; ++i) add(draw(rng), 0);
+      for (int32_t n = std::min<int32_t>(play.amount, cards_ - pos_); n > 0;
+           --n) {
+        add(draw(rng), held_delta_);
+      }
       continue;
     }
     // The search takes its cards from every undealt card, the bottomed
     // included, and then shuffles them all together.
     int32_t taken = 0;
-    for (int32_t at = pos_; at < plan_.cards && taken < play.amount; ++at) {
+    for (int32_t at = pos_; at < cards_ && taken < play.amount; ++at) {
       if (deck_[at] != play.target) continue;
       deck_[at] = deck_[pos_];
       deck_[pos_++] = play.target;
-      add(play.target, 0);
+      add(play.target, held_delta_);
       ++taken;
     }
-    bot_ = plan_.cards;
+    bot_ = cards_;
   }
 }
 
-void OpeningDealer::deal(Xoshiro256& rng) {
+// Everything an opening calls is inlined into it, so that the generator's
+// state stays in registers from the first card to the last.
+#if defined(__GNUC__)
+__attribute__((flatten))
+#endif
+void OpeningDealer::deal(Xoshiro256& generator) {
+  // The generator in a local, where the compiler can keep its state in
+  // registers through the whole opening.
+  Xoshiro256 rng = generator;
   mulligans_ = 0;
   redraws_ = 0;
   met_turns_ = 0;
@@ -204,29 +201,40 @@ void OpeningDealer::deal(Xoshiro256& rng) {
     london(rng);
   }
   kept_ = pos_;
-  const int32_t prizes = std::min(plan_.prizes, plan_.cards - pos_);
-  for (int32_t i = 0; i < prizes; ++i) add(draw(rng), plan_.counters);
-  prize_end_ = pos_;
-  std::memset(played_, 0, sizeof played_);
-  play_cards(rng);
-  for (int32_t t = 1; t <= plan_.turns; ++t) {
-    if ((t >= 2 || plan_.on_the_draw) && pos_ < plan_.cards) {
-      add(draw(rng), 0);
-    }
-    play_cards(rng);
-    if (any_want()) met_turns_ |= 1u << (t - 1);
+  for (int32_t n = std::min(plan_.prizes, cards_ - pos_); n > 0; --n) {
+    add(draw(rng), prized_delta_);
   }
+  prize_end_ = pos_;
+  std::fill(played_, played_ + 16, uint16_t{0});
+  if (!plan_.plays.empty()) play_cards(rng);
+  const int32_t turns = plan_.turns;
+  for (int32_t t = 1; t <= turns; ++t) {
+    if ((t >= 2 || plan_.on_the_draw) && pos_ < cards_)
+      add(draw(rng), held_delta_);
+    if (!plan_.plays.empty()) play_cards(rng);
+    if (t < turns) {
+      if (any_want()) met_turns_ |= 1u << (t - 1);
+      continue;
+    }
+    wants_met_ = 0;
+    const int32_t judged = std::min(plan_.wants, 64);
+    for (int32_t w = 0; w < judged; ++w) {
+      wants_met_ |= static_cast<uint64_t>(holds(w)) << w;
+    }
+    const bool met = wants_met_ != 0 || (plan_.wants > 64 && any_want());
+    if (met) met_turns_ |= 1u << (t - 1);
+  }
+  generator = rng;
 }
 
-std::vector<uint8_t> OpeningDealer::held_cards() const {
-  std::vector<uint8_t> held(deck_.begin(), deck_.begin() + kept_);
-  held.insert(held.end(), deck_.begin() + prize_end_, deck_.begin() + pos_);
+std::vector<uint16_t> OpeningDealer::held_cards() const {
+  std::vector<uint16_t> held(deck_, deck_ + kept_);
+  held.insert(held.end(), deck_ + prize_end_, deck_ + pos_);
   return held;
 }
 
-std::vector<uint8_t> OpeningDealer::prized_cards() const {
-  return std::vector<uint8_t>(deck_.begin() + kept_,
-                              deck_.begin() + prize_end_);
+std::vector<uint16_t> OpeningDealer::prized_cards() const {
+  return std::vector<uint16_t>(deck_ + kept_, deck_ + prize_end_);
 }
 
 }  // namespace handodds
