@@ -43,7 +43,10 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
                uint64_t count, DeckDealt& t) {
   const int32_t turns = plan.turns;
   for (uint64_t n = 0; n < count; ++n) {
-    dealer.deal(rng);
+    if (!dealer.deal(rng)) {
+      t.abandoned = true;
+      return;
+    }
     const uint32_t met = dealer.met_turns();
     t.question += (met >> (turns - 1)) & 1u;
     for (int32_t turn = 0; turn < turns; ++turn) {
@@ -108,6 +111,7 @@ void DeckDealt::add(const DeckDealt& o) {
     question_at_turn[i] += o.question_at_turn[i];
   }
   for (size_t i = 0; i < mulligans.size(); ++i) mulligans[i] += o.mulligans[i];
+  abandoned |= o.abandoned;
   first_hand_back += o.first_hand_back;
   redraws += o.redraws;
 }
@@ -134,7 +138,7 @@ DeckDealt deal_deck(const DeckDescription& d, uint64_t seed, uint64_t first,
       deal_into(plan, dealer, rng, openings, t);
       const std::lock_guard<std::mutex> lock(adding);
       total.add(t);
-      return true;
+      return !t.abandoned;
     });
     done += items;
   }

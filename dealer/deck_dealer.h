@@ -40,6 +40,10 @@ struct DeckDealt {
   // shuffled back in all.
   uint64_t first_hand_back = 0;
   uint64_t redraws = 0;
+  // Redraw: whether the dealing gave up on an opening, having shuffled back
+  // a million hands in a row; the counts are then of no use (a keep rule
+  // that no hand meets, which exact counting would have refused).
+  bool abandoned = false;
 
   // Adds another batch's counts of the same description.
   void add(const DeckDealt& other);

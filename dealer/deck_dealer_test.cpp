@@ -124,8 +124,10 @@ const Described kDescriptions[] = {
      "draw d 2 1\nkeep a>=1\nwant a>=2 b>=1\n"},
 };
 
-TEST(DeckDealer, SharesAgreeWithTheExactOdds) {
-#ifdef HANDODDS_SANITIZE
+// The sanitizers and a page's engine deal several times slower: a million
+// openings still catch a rule dealt wrongly by a few per cent.
+TEST(DeckDealerStatistics, SharesAgreeWithTheExactOdds) {
+#if defined(HANDODDS_SANITIZE) || defined(__EMSCRIPTEN__)
   constexpr uint64_t kOpenings = 1000000;
 #else
   constexpr uint64_t kOpenings = 10000000;

@@ -181,7 +181,7 @@ void OpeningDealer::play_cards(Xoshiro256& rng) {
 #if defined(__GNUC__)
 __attribute__((flatten))
 #endif
-void OpeningDealer::deal(Xoshiro256& generator) {
+bool OpeningDealer::deal(Xoshiro256& generator) {
   // The generator in a local, where the compiler can keep its state in
   // registers through the whole opening.
   Xoshiro256 rng = generator;
@@ -193,7 +193,10 @@ void OpeningDealer::deal(Xoshiro256& generator) {
   deal_hand(rng);
   if (plan_.mulligan == DealMulligan::kRedraw) {
     while (!any_keep()) {
-      ++redraws_;
+      if (++redraws_ == kMostRedraws) {
+        generator = rng;
+        return false;
+      }
       deal_hand(rng);
     }
     keep_met_ = true;
@@ -225,6 +228,7 @@ void OpeningDealer::deal(Xoshiro256& generator) {
     if (met) met_turns_ |= 1u << (t - 1);
   }
   generator = rng;
+  return true;
 }
 
 std::vector<uint16_t> OpeningDealer::held_cards() const {

@@ -21,6 +21,8 @@
 
 namespace handodds {
 
+inline constexpr int32_t kMostRedraws = 1000000;
+
 class OpeningDealer {
  public:
   // Requires a plan that outlives the dealer.
@@ -29,8 +31,10 @@ class OpeningDealer {
   OpeningDealer& operator=(const OpeningDealer&) = delete;
 
   // Deals one opening with `rng`; what it came to is read below until the
-  // next call.
-  void deal(Xoshiro256& rng);
+  // next call. False when a redraw mulligan shuffled back kMostRedraws
+  // hands in a row and gave up (a keep rule that no hand, or hardly any,
+  // can meet); the opening is then no opening at all.
+  bool deal(Xoshiro256& rng);
 
   // Counter i at the end (turn T): plan.counters held, then the prized.
   uint32_t count(int32_t i) const {
