@@ -5,7 +5,6 @@
 #include <thread>
 #include <utility>
 
-#include "console/shown_argument.h"
 #include "dealer/deck_dealer.h"
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
@@ -13,6 +12,7 @@
 #include "deck/exact_fraction.h"
 #include "exact/dealt_report.h"
 #include "exact/deck_report.h"
+#include "text/shown_text.h"
 
 namespace handodds {
 namespace {
@@ -72,7 +72,7 @@ CommandOutcome run_deck_command(const ExactRequest& request,
                                 DeckFileReader reader) {
   const std::string source = request.deck_file == "-"
                                  ? std::string("standard input")
-                                 : shown_argument(request.deck_file);
+                                 : shown_text(request.deck_file);
   std::string text;
   switch (reader(request.deck_file, kDeckMaxBytes, text)) {
     case DeckInputStatus::kRead:
@@ -128,8 +128,7 @@ CommandOutcome run_deck_command(const ExactRequest& request,
     if (d.groups[g].name == request.vary) group = static_cast<int32_t>(g);
   }
   if (group < 0) {
-    return command_failure(kExitUsage, "--vary: '" +
-                                           shown_argument(request.vary) +
+    return command_failure(kExitUsage, "--vary: '" + shown_text(request.vary) +
                                            "' is not a group of " + source);
   }
   const bool vary = request.mode == ExactRequest::Mode::kDeckVary;
@@ -163,7 +162,7 @@ CommandOutcome run_deck_command(const ExactRequest& request,
     return command_failure(kExitNotReached,
                            "no count of " + request.vary + " from 0 to " +
                                std::to_string(most_copies(d, group)) +
-                               " reaches " + shown_argument(p) +
+                               " reaches " + shown_text(p) +
                                (p.back() == '%' ? "" : "%") +
                                " in the openings dealt (simulated)");
   }
@@ -173,9 +172,9 @@ CommandOutcome run_deck_command(const ExactRequest& request,
   for (size_t i = rows.size() >= 2 ? rows.size() - 2 : 0; i < rows.size();
        ++i) {
     out += std::to_string(rows[i].copies) +
-            " copies: " + share_text(rows[i].hits, rows[i].openings) +
-            "%  [simulated, " +
-            "99.9%: " + interval_text(rows[i].hits, rows[i].openings) + "]\n";
+           " copies: " + share_text(rows[i].hits, rows[i].openings) +
+           "%  [simulated, " +
+           "99.9%: " + interval_text(rows[i].hits, rows[i].openings) + "]\n";
   }
   out += "the decision is within these intervals, not exact\n";
   return command_success(out);
@@ -197,7 +196,7 @@ CommandOutcome exact_vary(const ExactRequest& request,
     return command_failure(kExitNotReached,
                            "no count of " + request.vary + " from 0 to " +
                                std::to_string(most_copies(d, group)) +
-                               " reaches " + shown_argument(p) +
+                               " reaches " + shown_text(p) +
                                (p.back() == '%' ? "" : "%"));
   }
   return command_success(std::to_string(*varying.fewest) + "\n");

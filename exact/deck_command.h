@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-#include "exact/deck_input.h"
+#include "console/input_file.h"
 #include "exact/exact_args.h"
-#include "exact/exact_command.h"
+#include "exact/exact_output.h"
+#include "exact/outcome.h"
 
 namespace handodds {
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <optional>
 
-#include "console/shown_argument.h"
 #include "rule/rule.h"
+#include "text/shown_text.h"
 
 namespace handodds {
 namespace {
@@ -35,16 +35,16 @@ bool parse_deck_request(const std::string& deck_file,
        request.simulate > kMostSimulated)) {
     return refuse("--simulate takes a number of openings from 1 to " +
                   std::to_string(kMostSimulated) + ", not '" +
-                  shown_argument(*simulate) + "'");
+                  shown_text(*simulate) + "'");
   }
   if (seed && !parse_count(*seed, request.seed)) {
     return refuse("--seed takes a whole number from 0 to " +
-                  std::to_string(~uint64_t{0}) + ", not '" +
-                  shown_argument(*seed) + "'");
+                  std::to_string(~uint64_t{0}) + ", not '" + shown_text(*seed) +
+                  "'");
   }
   if (!operands.empty()) {
     return refuse("--deck cannot be used with DECK or TARGETS ('" +
-                  shown_argument(operands[0]) + "')");
+                  shown_text(operands[0]) + "')");
   }
   if (deck_file.empty()) return refuse("--deck needs a FILE, or - for stdin");
   request.deck_file = deck_file;
@@ -63,11 +63,10 @@ bool parse_deck_request(const std::string& deck_file,
     return refuse("--at-least cannot be used with --fractions");
   }
   if (!parse_percent(*at_least, request.at_least)) {
-    return refuse("P must be a number, not '" + shown_argument(*at_least) +
-                  "'");
+    return refuse("P must be a number, not '" + shown_text(*at_least) + "'");
   }
   if (!percent_in_range(request.at_least)) {
-    return refuse("P must be from 0 to 100, not " + shown_argument(*at_least));
+    return refuse("P must be from 0 to 100, not " + shown_text(*at_least));
   }
   request.at_least_text = *at_least;
   request.mode = ExactRequest::Mode::kDeckAtLeast;
@@ -159,6 +158,7 @@ bool parse_exact_args(const std::vector<std::string>& args,
   bool options_ended = false;
   std::optional<std::string> at_least;
   std::optional<std::string> deck_file;
+  std::optional<std::string> list_file;
   std::optional<std::string> vary;
   std::optional<std::string> simulate;
   std::optional<std::string> seed;
@@ -205,22 +205,46 @@ bool parse_exact_args(const std::vector<std::string>& args,
     } else if (arg.rfind("--at-least=", 0) == 0) {
       at_least = arg.substr(std::string("--at-least=").size());
     } else if (arg.rfind("--deck", 0) == 0 || arg.rfind("--vary", 0) == 0 ||
-               arg.rfind("--simulate", 0) == 0 || arg.rfind("--seed", 0) == 0) {
+               arg.rfind("--list", 0) == 0 || arg.rfind("--simulate", 0) == 0 ||
+               arg.rfind("--seed", 0) == 0) {
       bool matched = false;
       if (!value_option(i, "--deck", deck_file, matched)) return false;
       if (!matched && !value_option(i, "--vary", vary, matched)) return false;
+      if (!matched && !value_option(i, "--list", list_file, matched)) {
+        return false;
+      }
       if (!matched && !value_option(i, "--simulate", simulate, matched)) {
         return false;
       }
       if (!matched && !value_option(i, "--seed", seed, matched)) return false;
       if (!matched) {
-        return refuse("unknown option '" + shown_argument(arg) + "'");
+        return refuse("unknown option '" + shown_text(arg) + "'");
       }
     } else if (looks_like_option(arg)) {
-      return refuse("unknown option '" + shown_argument(arg) + "'");
+      return refuse("unknown option '" + shown_text(arg) + "'");
     } else {
       operands.push_back(arg);
     }
+  }
+  if (list_file) {
+    // The list becomes a description; nothing is counted yet.
+    const char* other = deck_file           ? "--deck"
+                        : vary              ? "--vary"
+                        : at_least          ? "--at-least"
+                        : request.csv       ? "--csv"
+                        : request.fractions ? "--fractions"
+                                            : nullptr;
+    if (other)
+      return refuse(std::string("--list cannot be used with ") + other);
+    if (!operands.empty()) {
+      return refuse("--list cannot be used with DECK or TARGETS ('" +
+                    shown_text(operands[0]) + "')");
+    }
+    if (list_file->empty())
+      return refuse("--list needs a FILE, or - for stdin");
+    request.deck_file = *list_file;
+    request.mode = ExactRequest::Mode::kList;
+    return true;
   }
   if (deck_file) {
     return parse_deck_request(*deck_file, vary, at_least, simulate, seed,
@@ -232,7 +256,7 @@ bool parse_exact_args(const std::vector<std::string>& args,
   if (request.fractions) return refuse("--fractions needs --deck FILE");
   if (operands.empty()) return refuse("missing DECK");
   if (operands.size() > 2) {
-    return refuse("too many arguments: '" + shown_argument(operands[2]) + "'");
+    return refuse("too many arguments: '" + shown_text(operands[2]) + "'");
   }
   const bool with_targets = operands.size() == 2;
   if (at_least && with_targets) {
@@ -244,25 +268,25 @@ bool parse_exact_args(const std::vector<std::string>& args,
 
   if (!parse_number(operands[0], request.deck)) {
     return refuse("DECK must be a whole number, not '" +
-                  shown_argument(operands[0]) + "'");
+                  shown_text(operands[0]) + "'");
   }
   if (!deck_size_allowed(request.deck)) {
     return refuse("DECK must be from " + std::to_string(kMinDeckSize) + " to " +
                   std::to_string(kMaxDeckSize) + ", not " +
-                  shown_argument(operands[0]));
+                  shown_text(operands[0]));
   }
 
   if (with_targets) {
     if (!parse_number(operands[1], request.targets)) {
       return refuse("TARGETS must be a whole number, not '" +
-                    shown_argument(operands[1]) + "'");
+                    shown_text(operands[1]) + "'");
     }
     if (!target_count_allowed(request.deck, request.targets)) {
       return refuse("TARGETS must be from " +
                     std::to_string(min_target_count(request.deck)) + " to " +
                     std::to_string(kMaxTargetCount) + " for a deck of " +
                     std::to_string(request.deck) + " cards, not " +
-                    shown_argument(operands[1]));
+                    shown_text(operands[1]));
     }
     request.mode = ExactRequest::Mode::kReport;
     return true;
@@ -270,12 +294,10 @@ bool parse_exact_args(const std::vector<std::string>& args,
 
   if (at_least) {
     if (!parse_percent(*at_least, request.at_least)) {
-      return refuse("P must be a number, not '" + shown_argument(*at_least) +
-                    "'");
+      return refuse("P must be a number, not '" + shown_text(*at_least) + "'");
     }
     if (!percent_in_range(request.at_least)) {
-      return refuse("P must be from 0 to 100, not " +
-                    shown_argument(*at_least));
+      return refuse("P must be from 0 to 100, not " + shown_text(*at_least));
     }
     request.mode = ExactRequest::Mode::kAtLeast;
     request.at_least_text = *at_least;

@@ -5,30 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "exact/deck_input.h"
+#include "console/input_file.h"
 #include "exact/exact_output.h"
+#include "exact/outcome.h"
 
 namespace handodds {
-
-// Exit statuses of handodds-exact.
-constexpr int kExitSuccess = 0;
-constexpr int kExitWriteFailed = 1;  // standard output could not be written
-constexpr int kExitNotReached = 1;   // no target count reaches --at-least
-constexpr int kExitUsage = 2;        // bad, missing or out-of-range arguments
-
-// What one run of handodds-exact gives: the bytes for standard output and
-// for standard error (UTF-8 text with plain line feeds) and the exit status.
-struct CommandOutcome {
-  int status = kExitSuccess;
-  std::string out;
-  std::string err;
-};
-
-// An outcome that writes `out` to standard output and succeeds.
-CommandOutcome command_success(std::string out);
-// An outcome that ends with `status` and says "handodds-exact: MESSAGE" on
-// a line of standard error.
-CommandOutcome command_failure(int status, const std::string& message);
 
 // Runs handodds-exact with the arguments that follow the command's name:
 // `DECK TARGETS` prints the seven report lines of the exact odds, `DECK`

@@ -16,9 +16,12 @@ FRONT_DOORS = {
     "deck/deck_description.h",
     "deck/deck_solver.h",
     "deck/deck_vary.h",
+    "deck/deck_words.h",
     "deck/exact_fraction.h",
     "dealer/deck_dealer.h",
     "dealer/share_interval.h",
+    "decklist/deck_list.h",
+    "decklist/list_description.h",
     "odds/exact_odds.h",
     "odds/exact_table.h",
     "odds/percentage.h",
@@ -28,6 +31,7 @@ FRONT_DOORS = {
     "random/random_source.h",
     "rule/batch_tallies.h",
     "rule/rule.h",
+    "text/shown_text.h",
 }
 # The front ends and the other front ends' folders each may include: the
 # console's platform streams and text seams serve both programs.
@@ -39,7 +43,7 @@ FRONT_ENDS = {
 }
 # What a front end may not reach even through a front door: the dialogue
 # reads no deck description, so handodds builds without Boost's headers.
-FORBIDDEN = {"dialogue": {"deck"}}
+FORBIDDEN = {"dialogue": {"deck", "decklist"}}
 
 # The folders each part may include from, its own included.
 BELOW = {
@@ -52,15 +56,21 @@ BELOW = {
     "kernel": {"kernel", "rule", "random"},
     "units": {"units", "kernel", "rule", "random"},
     "lanes": {"lanes", "units", "kernel", "rule", "random", "threads"},
-    "batch": {"batch", "lanes", "kernel", "rule", "random"},
+    "batch": {"batch", "lanes", "units", "kernel", "rule", "random"},
     "odds": {"odds", "rule"},
     # The straightforward readings of the rule, for the tests, the fuzzers
     # and the benchmarks: no part of the program may include them.
     "reference": {"reference", "rule", "random"},
-    "deck": {"deck", "odds", "rule"},
+    # The text every part shows: one decoder, the Unicode classes, the one
+    # filter for echoed text.
+    "text": {"text"},
+    "deck": {"deck", "odds", "rule", "text"},
+    # The deck lists players have, read for the front ends: the names'
+    # rule and the limits are the description's.
+    "decklist": {"decklist", "deck", "text"},
     # Openings dealt at random, beside the exact counting of the same
     # descriptions, on the work queue's threads.
-    "dealer": {"dealer", "deck", "odds", "rule", "threads"},
+    "dealer": {"dealer", "deck", "odds", "rule", "threads", "text"},
 }
 ANYTHING = {"bench", "fuzz", "tests"}
 

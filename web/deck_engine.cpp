@@ -1,10 +1,12 @@
 #include "web/deck_engine.h"
 
 #include <string>
+#include <string_view>
 
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
+#include "deck/deck_words.h"
 #include "deck/exact_fraction.h"
 
 using namespace handodds;
@@ -40,7 +42,17 @@ std::string refusal_json(const DeckRefusal& refusal) {
     if (i > 0) out += ',';
     out += quoted(refusal.values[i]);
   }
-  return out + "]}";
+  // Worded here, from the words the console prints, so that the page keeps
+  // no copy of them; the page puts the line in front.
+  out += "],\"words\":{\"en\":";
+  out += quoted(deck_refusal_words(refusal, DeckLanguage::kEnglish) + ".");
+  out += ",\"ja\":";
+  out += quoted(deck_refusal_words(refusal, DeckLanguage::kJapanese));
+  return out + "}}";
+}
+
+std::string_view described(const char* text, int32_t length) {
+  return {text, static_cast<size_t>(length)};
 }
 
 // Only the group numbers a description has are asked about.
@@ -48,17 +60,20 @@ bool group_known(const DeckDescription& d, int32_t group) {
   return group >= 0 && static_cast<size_t>(group) < d.groups.size();
 }
 
-std::string unknown_group_json() {
-  return "{\"ok\":false,\"code\":\"not_a_group\",\"line\":0,\"values\":[]}";
+std::string unknown_group_json(int32_t group) {
+  DeckRefusal refusal;
+  refusal.problem = DeckProblem::kNotAGroup;
+  refusal.values = {std::to_string(group)};
+  return refusal_json(refusal);
 }
 
 }  // namespace
 
 extern "C" {
 
-const char* deck_engine_solve(const char* text) {
+const char* deck_engine_solve(const char* text, int32_t length) {
   static std::string answer;
-  const DeckReading reading = read_deck_description(text);
+  const DeckReading reading = read_deck_description(described(text, length));
   if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
   const DeckDescription& d = reading.description;
   const DeckSolving solving = solve_deck(d);
@@ -87,12 +102,12 @@ const char* deck_engine_solve(const char* text) {
   return answer.c_str();
 }
 
-const char* deck_engine_vary(const char* text, int32_t group) {
+const char* deck_engine_vary(const char* text, int32_t length, int32_t group) {
   static std::string answer;
-  const DeckReading reading = read_deck_description(text);
+  const DeckReading reading = read_deck_description(described(text, length));
   if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
   if (!group_known(reading.description, group)) {
-    return (answer = unknown_group_json()).c_str();
+    return (answer = unknown_group_json(group)).c_str();
   }
   const DeckVarying varying = vary_group(reading.description, group);
   if (!varying.ok) return (answer = refusal_json(varying.refusal)).c_str();
@@ -107,13 +122,13 @@ const char* deck_engine_vary(const char* text, int32_t group) {
   return answer.c_str();
 }
 
-const char* deck_engine_fewest(const char* text, int32_t group, int32_t whole,
-                               const char* decimals) {
+const char* deck_engine_fewest(const char* text, int32_t length, int32_t group,
+                               int32_t whole, const char* decimals) {
   static std::string answer;
-  const DeckReading reading = read_deck_description(text);
+  const DeckReading reading = read_deck_description(described(text, length));
   if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
   if (!group_known(reading.description, group)) {
-    return (answer = unknown_group_json()).c_str();
+    return (answer = unknown_group_json(group)).c_str();
   }
   DecimalPercent p;
   p.whole = whole;

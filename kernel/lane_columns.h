@@ -1,5 +1,5 @@
-#ifndef HANDODDS_KERNEL_LANE_DEALER_H_
-#define HANDODDS_KERNEL_LANE_DEALER_H_
+#ifndef HANDODDS_KERNEL_LANE_COLUMNS_H_
+#define HANDODDS_KERNEL_LANE_COLUMNS_H_
 
 // Many dealers in lockstep: each lane of a vector register deals its own
 // stretch of the stream with its own generator state, one value per step,
@@ -7,12 +7,12 @@
 // lane knows nothing of where its stretch lies; joining the stretches into
 // the one stream of the batch is stretch_join's work.
 //
-// The kernel's interface, below the units: plan_deal(), deal_lanes() and
-// LaneStore are implemented in units/lane_dealer.cpp, which reads the list
-// of the units a build has.
+// What the kernel deals and how: the lanes' columns and the plan of a deal,
+// plain data and constants alone. Which unit deals them, and the plan for a
+// deck, are the units' (units/lane_units.h); the columns' storage is the
+// engine's (lanes/lane_store.h).
 
 #include <cstdint>
-#include <vector>
 
 #include "kernel/vector_unit.h"
 #include "rule/hand_state.h"
@@ -37,31 +37,10 @@ struct LaneColumns {
 // intervals (held_bytes.h).
 constexpr uint32_t kCounterSteps = 90;
 
-// Owns the columns of `count` lanes, all with fresh hands, in `layout`
-// (1..kMaxMaskWords mask words, or kHeldCards).
-class LaneStore {
- public:
-  LaneStore(int count, int layout);
-  int count() const { return count_; }
-  const LaneColumns& columns() const { return columns_; }
-
-  HandState hand(int lane) const;
-  void set_hand(int lane, const HandState& hand);
-  TrialCounts counts(int lane) const;
-
- private:
-  void set_hands_fresh();
-
-  int count_;
-  int layout_;
-  std::vector<uint32_t> storage_;
-  LaneColumns columns_;
-};
-
 // Registers dealt in turn, so that one step's latency hides behind the
 // others'; the same four for every layout, the best or as good as the best
 // on each (docs/benchmarks.md has the figures).
-constexpr int registers_interleaved(int /*layout*/) { return 4; }
+constexpr int kRegistersInterleaved = 4;
 
 // The most target cards a deck may have for the 8-bit lanes of cards held
 // (held_bytes.h) to deal it: a card's info is read from a table of sixteen
@@ -84,25 +63,6 @@ struct DealPlan {
   int group = 1;  // lanes dealt side by side by one call: a multiple of it
 };
 
-// The plan for the deck on `unit` (the plain unit where the build lacks
-// it). `asked` is 0 for the fastest layout: mask words while the deck fits
-// in the few a unit shifts quickly, beyond that the cards held, whose test
-// costs the same for every deck; and the cards held in narrow lanes for the
-// decks the unit's entry names. Otherwise `asked` is kHeldCards or mask
-// words, raised to those the deck needs (for the tests of every layout).
-// The cards held are dealt as narrow as the unit can for the deck. Requires
-// batch_parameters_valid(deck_size, target_count).
-DealPlan plan_deal(VectorUnit unit, int32_t deck_size, int32_t target_count,
-                   int asked);
-
-// Deals `values` values in each of lanes [first, first + count) of
-// `columns`, laid out as plan.layout, from the hands and generator states
-// they hold. count is a multiple of plan.group; the plan's unit is
-// supported by the CPU and was planned for this rule's deck.
-void deal_lanes(const DealPlan& plan, const DeckRule& rule,
-                const LaneColumns& columns, int first, int count,
-                uint32_t values);
-
 }  // namespace handodds
 
-#endif  // HANDODDS_KERNEL_LANE_DEALER_H_
+#endif  // HANDODDS_KERNEL_LANE_COLUMNS_H_
