@@ -68,6 +68,8 @@ bench: build
 	'$(BUILD_DIR)/handodds_bench' $(BENCH_ARGS)
 	cmake --build '$(BUILD_DIR)' -j $(JOBS) --target handodds_deck_bench
 	'$(BUILD_DIR)/handodds_deck_bench'
+	cmake --build '$(BUILD_DIR)' -j $(JOBS) --target handodds_dealer_bench
+	'$(BUILD_DIR)/handodds_dealer_bench'
 
 # Statically linked, so the two files run on a bare Windows 10 or later.
 windows:
