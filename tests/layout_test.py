@@ -18,6 +18,8 @@ FRONT_DOORS = {
     "deck/deck_vary.h",
     "deck/deck_words.h",
     "deck/exact_fraction.h",
+    "dealer/deck_dealer.h",
+    "dealer/share_interval.h",
     "decklist/deck_list.h",
     "decklist/list_description.h",
     "odds/exact_odds.h",
@@ -68,6 +70,9 @@ BELOW = {
     # The deck lists players have, read for the front ends: the names'
     # rule and the limits are the description's.
     "decklist": {"decklist", "deck", "text"},
+    # Openings dealt at random, beside the exact counting of the same
+    # descriptions, on the work queue's threads.
+    "dealer": {"dealer", "deck", "odds", "rule", "threads", "text"},
 }
 ANYTHING = {"bench", "fuzz", "tests"}
 
