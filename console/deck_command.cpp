@@ -44,9 +44,14 @@ CommandOutcome run_deck_command(const ExactRequest& request,
       return command_failure(
           kExitUsage, source + ": " + deck_refusal_message(solving.refusal));
     }
-    return command_success(
+    CommandOutcome outcome = command_success(
         request.csv ? format_deck_csv(d, solving.odds, request.fractions)
                     : format_deck_report(d, solving.odds, request.fractions));
+    for (const int32_t line : never_holding_wants(solving.odds)) {
+      outcome.err += "handodds-exact: want line " + std::to_string(line) +
+                     " can never hold\n";
+    }
+    return outcome;
   }
 
   int32_t group = -1;

@@ -1,6 +1,7 @@
 #include "deck/deck_solver.h"
 
 #include <algorithm>
+#include <array>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cstring>
 #include <map>
@@ -26,6 +27,10 @@ constexpr int kMaxItems = 48;
 // that many depths ahead.
 constexpr size_t kRing = 16;
 constexpr int32_t kMaxBits = 1408;
+// A state's bytes (see Layout), at most this many.
+constexpr size_t kMaxStride =
+    3 + 2 * kMaxItems + kDeckMaxDrawKinds + kMaxItems + 1;
+using Bytes = std::array<uint8_t, kMaxStride>;
 
 // A kind of card the state counts: a class of groups alike in every rule,
 // or a draw or search card. Its count stops at `cap`: a count at the cap
@@ -240,7 +245,7 @@ class Counter {
   bool run() {
     const size_t stride = layout_.stride();
     for (size_t i = 0; i < kRing; ++i) ring_.emplace_back(stride);
-    std::vector<uint8_t> start(stride, 0);
+    Bytes start{};
     start[Layout::kPhase] = kPhaseHand;
     start[Layout::kPending] = static_cast<uint8_t>(d_.hand);
     families_.push_back(
@@ -259,9 +264,9 @@ class Counter {
       depth_ = depth;
       filed_ = &filed;
       filed -= layer.size();
-      std::vector<uint8_t> s;
+      Bytes s{};
       for (size_t i = 0; i < layer.size(); ++i) {
-        s.assign(layer.state(i), layer.state(i) + stride);
+        std::memcpy(s.data(), layer.state(i), stride);
         step(s, layer.weight(i));
         if (budget_ < 0) return false;
       }
@@ -329,16 +334,18 @@ class Counter {
   // Deals one card to a state with cards pending: to the hand, or in the
   // prize phase to the prizes; from the bottomed cards once the others are
   // gone.
-  void deal(const std::vector<uint8_t>& s, const Int& w) {
+  void deal(const Bytes& s, const Int& w) {
     const bool to_prizes = s[Layout::kPhase] == kPhasePrizes;
     const bool bottom = m_.london && s[Layout::kFamily] == 0 &&
                         m_.bottomed > 0 && depth_ >= top_end_;
+    // A London hand is counted exactly, for the bottom rule.
+    const bool exact = m_.london && s[Layout::kPhase] == kPhaseHand;
     uint32_t rest = factor(depth_, s[Layout::kFamily]);
-    std::vector<uint8_t> t;
+    Bytes t;
     for (size_t j = 0; j < m_.items.size(); ++j) {
       const Item& item = m_.items[j];
       const int32_t held = s[layout_.held(j)];
-      if (!to_prizes && held >= item.cap) continue;
+      if (!to_prizes && !exact && held >= item.cap) continue;
       int32_t r = 0;
       if (bottom) {
         r = s[layout_.bottomed(j)];
@@ -352,6 +359,7 @@ class Counter {
       --t[Layout::kPending];
       ++t[to_prizes ? layout_.prized(j) : layout_.held(j)];
       if (bottom) --t[layout_.bottomed(j)];
+      if (!exact) at_cap(t, j);
       file(depth_ + 1, t.data(), w * static_cast<uint32_t>(r));
     }
     if (rest != 0) {
@@ -362,6 +370,16 @@ class Counter {
       if (bottom) --t[layout_.bottomed_rest()];
       file(depth_ + 1, t.data(), w * rest);
     }
+  }
+
+  // An item whose held count reaches its cap is no different from other
+  // cards from then on, its bottomed cards too.
+  void at_cap(Bytes& s, size_t j) const {
+    if (!m_.london || s[layout_.held(j)] < m_.items[j].cap) return;
+    s[layout_.held(j)] = static_cast<uint8_t>(m_.items[j].cap);
+    s[layout_.bottomed_rest()] = static_cast<uint8_t>(
+        s[layout_.bottomed_rest()] + s[layout_.bottomed(j)]);
+    s[layout_.bottomed(j)] = 0;
   }
 
   // The first draw or search card that may be played, or -1.
@@ -379,7 +397,7 @@ class Counter {
 
   // Shuffles the bottomed cards in with the rest: the state's family
   // becomes the one shuffled at this depth.
-  void shuffle(std::vector<uint8_t>& s) {
+  void shuffle(Bytes& s) {
     if (!m_.london || m_.bottomed == 0 || s[Layout::kFamily] != 0) return;
     for (size_t j = 0; j <= m_.items.size(); ++j) s[layout_.bottomed(j)] = 0;
     size_t f = 0;
@@ -392,7 +410,7 @@ class Counter {
   }
 
   // The end of a London hand: which cards go to the bottom, or a mulligan.
-  void bottom_and_keep(std::vector<uint8_t>& s, const Int& w) {
+  void bottom_and_keep(Bytes& s, const Int& w) {
     const size_t cats = m_.bottom_order.size();
     std::vector<int32_t> dealt(cats, 0);
     int32_t other_dealt = d_.hand;
@@ -412,7 +430,7 @@ class Counter {
     std::vector<int32_t> b(cats, 0);
     std::vector<int32_t> first;
     std::vector<int32_t> meeting;
-    std::vector<uint8_t> kept = s;
+    Bytes kept = s;
     const auto search = [&](auto&& self, size_t at, int32_t left) -> bool {
       if (at == cats) {
         if (left != 0) return false;
@@ -466,13 +484,13 @@ class Counter {
       return;
     }
     const Int share = w / Int(choose64(other_dealt, other_bottomed));
-    std::vector<uint8_t> t;
+    Bytes t;
     const auto split = [&](auto&& self, size_t at, int32_t left,
                            const Int& weight) -> void {
       if (at == others.size()) {
         if (left > rest_dealt) return;
         t[layout_.bottomed_rest()] = static_cast<uint8_t>(left);
-        std::vector<uint8_t> u = t;
+        Bytes u = t;
         after_hand(u, weight * Int(choose64(rest_dealt, left)));
         return;
       }
@@ -490,7 +508,8 @@ class Counter {
     split(split, 0, other_bottomed, share);
   }
 
-  void after_hand(std::vector<uint8_t>& s, const Int& w) {
+  void after_hand(Bytes& s, const Int& w) {
+    for (size_t j = 0; j < m_.items.size(); ++j) at_cap(s, j);
     s[Layout::kPhase] = kPhasePrizes;
     s[Layout::kPending] =
         static_cast<uint8_t>(m_.tracked ? std::min(d_.prizes, available()) : 0);
@@ -499,7 +518,7 @@ class Counter {
 
   // Takes a state through every step that deals no card, until it deals
   // one, is filed deeper by a search, or is finished.
-  void step(std::vector<uint8_t>& s, Int w) {
+  void step(Bytes& s, Int w) {
     for (;;) {
       if (s[Layout::kPending] != 0) {
         deal(s, w);
@@ -884,7 +903,6 @@ bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
     const int32_t keep = london_keep(d, round);
     m.bottomed = d.hand - keep;
     m.may_mulligan = london_keep(d, round + 1) >= d.smallest;
-    for (Item& item : m.items) item.cap = item.copies + 1;
     for (const DeckRef& ref : bottom_order(d)) {
       if (ref.item == DeckItem::kOther) m.bottom_order.push_back(-1);
       if (ref.item == DeckItem::kCard) {
