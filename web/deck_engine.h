@@ -12,6 +12,11 @@
 //   {"ok":true,"question":"12.345678",
 //    "wants":[{"text":"a>=1","percent":"..."}],
 //    "held":[{"name":"a","percents":["...", ...]}], "states":N}
+//   with, where the description has them: "turns":["...", ...] (the
+//   question at the end of each turn), "roles" and "prized" (as "held"),
+//   "keptAfter":["...", ...] and "keepMet":"..." (a London mulligan),
+//   "shuffledBack":"..." and "meanRedraws":"0.348795" (a redraw; the mean
+//   a plain number), before "states".
 //   {"ok":false,"code":"unknown_word","line":3,"values":["..."]}
 //   vary:   {"ok":true,"rows":[{"copies":0,"percent":"..."}]}
 //   fewest: {"ok":true,"fewest":N}  (-1 when no count reaches it)
