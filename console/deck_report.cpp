@@ -203,10 +203,14 @@ std::string format_deck_csv(const DeckDescription& d, const DeckOdds& odds,
   }
   if (d.mulligan == DeckMulligan::kRedraw) {
     add_csv(text, "shuffled_back", "", "", odds.shuffled_back, fractions);
-    // A mean number of redraws, not a per cent: its hundredth in the
-    // column prints as the number itself.
-    add_csv(text, "mean_redraws", "", "",
-            as_percent_of_number(odds.mean_redraws), fractions);
+    // A mean number of redraws, not a per cent, printed as the number.
+    text += "mean_redraws,,," +
+            percent_text(as_percent_of_number(odds.mean_redraws));
+    if (fractions) {
+      text += ',' + odds.mean_redraws.numerator + ',' +
+              odds.mean_redraws.denominator;
+    }
+    text += '\n';
   }
   for (size_t g = 0; g < odds.held.size(); ++g) {
     for (size_t c = 0; c < odds.held[g].size(); ++c) {
