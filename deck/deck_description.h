@@ -170,18 +170,21 @@ enum class DeckProblem {
                          // as the keep rule)
   kRoleInBottom,         // the name
   kKeepNeverMet,         // (nothing; the line is the mulligan line)
+  // Not a problem: how many there are. Every problem before it has its
+  // code and words in deck/deck_words.cpp.
+  kProblemCount,
 };
 
 struct DeckRefusal {
   DeckProblem problem = DeckProblem::kEmpty;
   int32_t line = 0;
-  // Text taken from the description is shown with control characters
-  // escaped (\n, \t, \xNN, \u{NNNN}) and cut at 40 characters.
+  // Text taken from the description is shown as every message shows text
+  // (text/shown_text.h): invisible characters escaped, cut at 40.
   std::vector<std::string> values;
 };
 
-// A code for each problem, stable for a page or a script to key its own
-// wording on: "too_long", "not_utf8", "empty", "unknown_word", ...
+// A code for each problem, stable for a script to key on: "too_long",
+// "not_utf8", "empty", "unknown_word", ... (deck/deck_words.h).
 const char* deck_problem_code(DeckProblem problem);
 
 struct DeckReading {

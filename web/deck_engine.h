@@ -2,22 +2,32 @@
 #define HANDODDS_WEB_DECK_ENGINE_H_
 
 // What the page's deck view asks of the engine: a deck description's text
-// in, its exact odds out. The answer crosses as one NUL-ended UTF-8 JSON
+// in, with its length in bytes (so that a NUL byte in it is read, and
+// refused, as handodds-exact --deck reads it, not taken for its end), its
+// exact odds out. The answer crosses as one NUL-ended UTF-8 JSON
 // text, so that the worker needs no record layout: the figures are the
 // digits handodds-exact --deck prints, and a refusal is its code, line and
-// values, for the page to word in its own language.
+// values with its words in English and Japanese (deck/deck_words.h), the
+// line left for the page to put in front.
 //
 // An answer lives until the next call of the same function.
 //
 //   {"ok":true,"question":"12.345678",
 //    "wants":[{"text":"a>=1","percent":"..."}],
-//    "held":[{"name":"a","percents":["...", ...]}], "states":N}
-//   with, where the description has them: "turns":["...", ...] (the
-//   question at the end of each turn), "roles" and "prized" (as "held"),
-//   "keptAfter":["...", ...] and "keepMet":"..." (a London mulligan),
-//   "shuffledBack":"..." and "meanRedraws":"0.348795" (a redraw; the mean
-//   a plain number), before "states".
-//   {"ok":false,"code":"unknown_word","line":3,"values":["..."]}
+//    "held":[{"name":"a","percents":["...", ...]}], "states":N,
+//    "description":{"deck":40,"hand":5,"groups":[{"name":"a","copies":9}],
+//      "draws":[{"name":"d","copies":2,"draws":2,"always":false,
+//                "each":true}],
+//      "wants":[{"conditions":[{"name":"a","prized":false,
+//                               "relation":">=","count":1}]}]}}
+//   (the description as the reader read it, for the page's form: its draw
+//   cards without the search cards); with, where the description has them,
+//   before "states": "turns":["...", ...] (the question at the end of each
+//   turn), "roles" and "prized" (as "held"), "keptAfter":["...", ...] and
+//   "keepMet":"..." (a London mulligan), "shuffledBack":"..." and
+//   "meanRedraws":"0.348795" (a redraw; the mean a plain number)
+//   {"ok":false,"code":"unknown_word","line":3,"values":["..."],
+//    "words":{"en":"unknown word '...'; ....","ja":"..."}}
 //   vary:   {"ok":true,"rows":[{"copies":0,"percent":"..."}]}
 //   fewest: {"ok":true,"fewest":N}  (-1 when no count reaches it)
 
@@ -27,16 +37,17 @@ extern "C" {
 
 // The description's odds: the question, every want line, every group's
 // counts held at the end.
-const char* deck_engine_solve(const char* text);
+// Each function reads the `length` bytes at `text`; requires length >= 0.
+const char* deck_engine_solve(const char* text, int32_t length);
 
 // The question's odds as group number `group` (0 for the first) has 0 and
 // more copies, as handodds-exact --deck --vary prints them.
-const char* deck_engine_vary(const char* text, int32_t group);
+const char* deck_engine_vary(const char* text, int32_t length, int32_t group);
 
 // The fewest copies of group `group` whose odds are whole.decimals per cent
 // or more. `decimals` holds only the digits '0' to '9'; 0 <= whole <= 100.
-const char* deck_engine_fewest(const char* text, int32_t group, int32_t whole,
-                               const char* decimals);
+const char* deck_engine_fewest(const char* text, int32_t length, int32_t group,
+                               int32_t whole, const char* decimals);
 
 }  // extern "C"
 

@@ -1,9 +1,7 @@
 // Every text the page shows, in Japanese (the program's own words, as the
 // console writes them) and in English. The console's texts are kept exactly:
 // a test holds them to the console's Shift-JIS bytes.
-'use strict';
-
-const HANDODDS_TEXTS = {
+export const HANDODDS_TEXTS = {
   ja: {
     // The console's own texts, without their line feeds.
     deckPrompt: 'デッキ枚数(<=200):',
@@ -116,3 +114,10 @@ const HANDODDS_TEXTS = {
              'Exactly four', 'Exactly five', 'Exactly six'],
   },
 };
+
+// The words for a failure of an engine's worker (worker_client.js's kinds),
+// the same in both views.
+const ENGINE_FAILURES = {noSimd: 'engineNoSimd', unable: 'engineUnable',
+                         restarted: 'engineRestarted'};
+export const handoddsEngineFailure = (language, kind) =>
+    HANDODDS_TEXTS[language][ENGINE_FAILURES[kind]];

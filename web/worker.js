@@ -2,7 +2,8 @@
 // WebAssembly, createHandoddsEngine, placed before this text in the same
 // Blob) answering the page's requests one at a time. A request is
 // {id, op, args}; the answer {id, result} or {id, error}. First of all it
-// sends {ready: true}, or {failed} when the engine cannot start.
+// sends {ready: true}, or {failed} when the engine cannot start. The page's
+// side of this is worker_client.js.
 'use strict';
 
 const handoddsApi = createHandoddsEngine().then((m) => {
@@ -37,7 +38,8 @@ const handoddsApi = createHandoddsEngine().then((m) => {
 
   // The deck view's requests (web/deck_engine.h): the description's text
   // in, placed in the engine's memory (it may be longer than the stack
-  // allows), and the engine's JSON answer out.
+  // allows) and passed with its length, as it may hold a NUL; and the
+  // engine's JSON answer out.
   const newText = (text) => {
     const bytes = m.lengthBytesUTF8(text) + 1;
     const at = m._malloc(bytes);
@@ -45,9 +47,11 @@ const handoddsApi = createHandoddsEngine().then((m) => {
     return at;
   };
   const deckCall = (name, text, ...rest) => {
-    const at = newText(String(text));
+    const described = String(text);
+    const at = newText(described);
     try {
-      return JSON.parse(m.UTF8ToString(m['_' + name](at, ...rest)));
+      const answer = m['_' + name](at, m.lengthBytesUTF8(described), ...rest);
+      return JSON.parse(m.UTF8ToString(answer));
     } finally {
       m._free(at);
     }

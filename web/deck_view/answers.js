@@ -1,20 +1,24 @@
 // The deck view's answers: every edit asks the solver, one request at a
 // time with the last text always answered, a notice with Cancel after a
 // moment, the odds or the refusal beside its field, the table over a
-// group's copies and the fewest copies for at least P%. Relies on state.js
-// ($, t, fill, el, state, describe, sentence, language), engine.js (ask,
-// stopEngine), layout.js (view) and share.js (updateShare).
-'use strict';
+// group's copies and the fewest copies for at least P%.
+import {handoddsReadPercent} from '../clock.js';
+import {handoddsDeckProblem} from '../deck_texts.js';
+import {EngineFailure} from '../worker_client.js';
+import {ask, stopEngine} from './engine.js';
+import {view} from './layout.js';
+import {updateShare} from './share.js';
+import {$, describe, el, fill, language, sentence, state, t} from './state.js';
 
-const answer = {busy: false, pending: null, last: null, shownFor: null, timer: 0};
+export const answer = {busy: false, pending: null, last: null, shownFor: null, timer: 0};
 const PROGRESS_AFTER_MS = 300;
 
 // The form (or the verbatim text) changed: ask again.
-function edited() {
+export function edited() {
   state.verbatim = null;
   request();
 }
-function request() {
+export function request() {
   const {text, fields} = state.verbatim !== null
     ? {text: state.verbatim, fields: null} : describe();
   $('dv-text').value = text;
@@ -33,11 +37,15 @@ async function pump() {
   try {
     result = await ask('deckSolve', job.text);
   } catch (e) {
-    if (e.message === 'engine') showEngineFailure();
+    // The engine's failure is said by its worker's client; Cancel says its
+    // own. The next edit is answered by a fresh worker.
+    if (!(e instanceof EngineFailure)) throw e;
+    view.dataset.state = e.kind === 'stopped' ? 'cancelled' : 'failed';
+  } finally {
+    clearTimeout(answer.timer);
+    $('dv-progress').hidden = true;
+    answer.busy = false;
   }
-  clearTimeout(answer.timer);
-  $('dv-progress').hidden = true;
-  answer.busy = false;
   if (result !== null && answer.pending === null) show(job, result);
   pump();
 }
@@ -46,9 +54,6 @@ $('dv-cancel').addEventListener('click', () => {
   stopEngine();
   $('dv-status').textContent = t('cancelled');
 });
-function showEngineFailure() {
-  $('dv-refusal').textContent = t('engineUnable');
-}
 
 function clearNotices() {
   for (const n of view.querySelectorAll('.notice')) {
@@ -57,7 +62,7 @@ function clearNotices() {
   for (const i of view.querySelectorAll('[aria-invalid]')) i.removeAttribute('aria-invalid');
 }
 
-function show(job, result) {
+export function show(job, result) {
   answer.last = {job, result};
   // For tests and tools: which text the figures shown answer.
   view.dataset.text = job.text;
@@ -161,18 +166,20 @@ $('dv-vary-group').addEventListener('change', () => {
 $('dv-fewest-form').addEventListener('submit', async (event) => {
   event.preventDefault();
   const out = $('dv-fewest-answer');
-  const typed = $('dv-fewest').value.trim();
-  const m = /^([0-9]{1,3})(?:\.([0-9]{0,12}))?$/.exec(typed);
-  if (m === null || Number(m[1]) > 100 || (Number(m[1]) === 100 && /[1-9]/.test(m[2] || ''))) {
+  // Read as the simulation view reads its percentage, so that "80%" means
+  // the same in both.
+  const p = handoddsReadPercent($('dv-fewest').value);
+  if (p === null) {
     out.textContent = t('fewestBad');
     return;
   }
+  const typed = p.whole + (p.decimals === '' ? '' : '.' + p.decimals);
   if (answer.last === null || !answer.last.result.ok || answer.last.result.held.length === 0) return;
   const group = state.varyGroup;
   const name = answer.last.result.held[group].name;
   let found;
   try {
-    found = await ask('deckFewest', answer.last.job.text, group, Number(m[1]), m[2] || '');
+    found = await ask('deckFewest', answer.last.job.text, group, p.whole, p.decimals);
   } catch (e) {
     return;
   }

@@ -8,24 +8,22 @@
 // Everything taken from a description or an address is shown as text
 // (textContent, value), never as markup.
 //
-// This file: the tools the view's later files use ($, language, t, fill,
+// This file: the tools the view's other files use ($, language, t, fill,
 // el), the form's state with newKey for its rows, which view shows, and the
-// description written from the state and read back into it. Relies on deck_texts.js
-// (HANDODDS_DECK_TEXTS) alone. The files of web/deck_view/ are joined in a
-// fixed order into one function's scope (assemble.mjs): each may use the
-// names of the files before it.
-'use strict';
+// description written from the state, and the form filled from the
+// description the engine read.
+import {HANDODDS_DECK_TEXTS} from '../deck_texts.js';
 
-const $ = (id) => document.getElementById(id);
+export const $ = (id) => document.getElementById(id);
 // The view's language follows the page's switch (app/start.js sets <html lang>).
-const language = () => (document.documentElement.lang === 'en' ? 'en' : 'ja');
-const t = (key) => HANDODDS_DECK_TEXTS[language()][key];
-const fill = (text, values) =>
+export const language = () => (document.documentElement.lang === 'en' ? 'en' : 'ja');
+export const t = (key) => HANDODDS_DECK_TEXTS[language()][key];
+export const fill = (text, values) =>
   text.replace(/\{([a-z]+)\}/g, (m, k) => (k in values ? String(values[k]) : m));
 
 // An element with attributes and children; text children become text
 // nodes, so that nothing here is ever read as markup.
-function el(tag, attributes = {}, ...children) {
+export function el(tag, attributes = {}, ...children) {
   const node = document.createElement(tag);
   for (const [key, value] of Object.entries(attributes)) {
     if (value === null || value === undefined || value === false) continue;
@@ -42,8 +40,8 @@ function el(tag, attributes = {}, ...children) {
 // Values are kept as typed: the solver alone decides what is valid, so the
 // page refuses exactly what handodds-exact --deck refuses.
 let serial = 0;
-const newKey = () => 'k' + (serial++);
-const state = {
+export const newKey = () => 'k' + (serial++);
+export const state = {
   deck: '40',
   hand: '5',
   groups: [{key: newKey(), name: 'starter', copies: '9'},
@@ -61,11 +59,14 @@ const state = {
   varyGroup: 0,
 };
 // Which view shows: 'simulation' or 'deck'.
-let showing = 'simulation';
+export let showing = 'simulation';
+export function setShowing(which) {
+  showing = which;
+}
 
 // The description's text, and for each of its lines the id of the field
 // that wrote it, so that a refusal is shown beside its field.
-function describe() {
+export function describe() {
   const lines = [];
   const fields = [];
   const add = (line, field) => { lines.push(line); fields.push(field); };
@@ -97,7 +98,7 @@ function describe() {
 }
 
 // The want lines read back in a sentence.
-function sentence(wants) {
+export function sentence(wants) {
   return wants.map((w) => w.conditions.map((c) => {
     const values = {g: c.group, a: c.atLeast, b: c.atMost};
     if (c.atLeast !== '' && c.atMost !== '') {
@@ -108,29 +109,24 @@ function sentence(wants) {
   }).join(t('and'))).filter((s) => s !== '').join(t('or'));
 }
 
-// A description's text read into the form. Requires a text the solver
-// accepted, so every line is well formed.
-function readIntoForm(text) {
-  const next = {deck: '', hand: '6', groups: [], draws: [], wants: []};
-  for (const raw of text.replace(/^\uFEFF/, '').split('\n')) {
-    const words = raw.replace(/#.*/, '').split(/[ \t\u3000\r]+/).filter((w) => w !== '');
-    if (words.length === 0) continue;
-    const [head, ...rest] = words;
-    if (head === 'deck') next.deck = rest[0];
-    else if (head === 'hand') next.hand = rest[0];
-    else if (head === 'group') next.groups.push({key: newKey(), name: rest[0], copies: rest[1]});
-    else if (head === 'draw') {
-      next.draws.push({key: newKey(), name: rest[0], copies: rest[1],
-                       draws: rest[2] ?? '1', always: rest.includes('always'),
-                       each: rest.includes('each')});
-    } else if (head === 'want') {
-      next.wants.push({key: newKey(), conditions: rest.map((word) => {
-        const m = /^(.*?)(>=|<=|=)([0-9]+)$/.exec(word) || [word, word, '>=', ''];
-        return {key: newKey(), group: m[1],
-                atLeast: m[2] === '<=' ? '' : m[3],
-                atMost: m[2] === '>=' ? '' : m[3]};
-      })});
-    }
-  }
-  Object.assign(state, next);
+// A description read into the form, as the engine read it (the solve
+// answer's `description`, web/deck_engine.h): the page keeps no reader of
+// the grammar of its own. A condition on prized cards keeps its "@prize".
+export function readIntoForm(description) {
+  const text = (n) => String(n);
+  Object.assign(state, {
+    deck: text(description.deck),
+    hand: text(description.hand),
+    groups: description.groups.map((g) =>
+      ({key: newKey(), name: g.name, copies: text(g.copies)})),
+    draws: description.draws.map((d) =>
+      ({key: newKey(), name: d.name, copies: text(d.copies), draws: text(d.draws),
+        always: d.always, each: d.each})),
+    wants: description.wants.map((w) => ({key: newKey(), conditions: w.conditions.map((c) => {
+      const count = text(c.count);
+      return {key: newKey(), group: c.name + (c.prized ? '@prize' : ''),
+              atLeast: c.relation === '<=' ? '' : count,
+              atMost: c.relation === '>=' ? '' : count};
+    })})),
+  });
 }

@@ -1,0 +1,279 @@
+#include "exact/deck_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exact/deck_report.h"
+#include "exact/exact_command.h"
+
+namespace handodds {
+namespace {
+
+// The description the fake reader hands over, and what it says of it.
+std::string g_text;
+DeckInputStatus g_status = DeckInputStatus::kRead;
+
+DeckInputStatus fake_reader(const std::string&, size_t, std::string& text) {
+  text = g_text;
+  return g_status;
+}
+
+CommandOutcome run(const std::string& text, std::vector<std::string> args,
+                   const OutputDevice& device = {},
+                   DeckInputStatus status = DeckInputStatus::kRead) {
+  g_text = text;
+  g_status = status;
+  return run_exact_command(args, device, fake_reader);
+}
+
+constexpr char kSmall[] = "deck 4\nhand 2\ngroup a 1\ngroup b 2\nwant a>=1\n";
+
+TEST(DeckCommandTest, ReportsTheQuestionTheWantsAndEveryGroup) {
+  const CommandOutcome outcome = run(kSmall, {"--deck", "d.txt"});
+  EXPECT_EQ(outcome.status, kExitSuccess);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out,
+            " 50.000000%  the question is met (any want line)\n"
+            " 50.000000%  want a>=1\n"
+            "\n"
+            " 50.000000%  a: exactly 0 held at the end\n"
+            " 50.000000%  a: exactly 1 held at the end\n"
+            "\n"
+            " 16.666667%  b: exactly 0 held at the end\n"
+            " 66.666667%  b: exactly 1 held at the end\n"
+            " 16.666667%  b: exactly 2 held at the end\n");
+  const CommandOutcome exact = run(kSmall, {"--fractions", "--deck=-"});
+  EXPECT_NE(exact.out.find(" 16.666667%  b: exactly 2 held at the end  (1/6)"),
+            std::string::npos);
+}
+
+// Four cards, one of them a: a hand of one, turn 2 on the play (one more
+// card), a role of a, one card prized, a London mulligan down to one card
+// with the first one free.
+constexpr char kOpening[] =
+    "deck 4\nhand 1\ngroup a 1\nrole r a\nturn 2 play\nprize 1\n"
+    "want r>=1\nwant a>=2\n";
+
+TEST(DeckCommandTest, ReportsTheOpeningsFigures) {
+  const CommandOutcome outcome = run(kOpening, {"--deck", "d.txt"});
+  EXPECT_EQ(outcome.status, kExitSuccess);
+  EXPECT_EQ(outcome.err, "handodds-exact: want line 2 can never hold\n");
+  EXPECT_EQ(outcome.out,
+            " 50.000000%  the question is met (any want line)\n"
+            " 25.000000%    by the end of turn 1 (on the play)\n"
+            " 50.000000%    by the end of turn 2 (on the play)\n"
+            " 50.000000%  want r>=1\n"
+            "  0.000000%  want a>=2\n"
+            "\n"
+            " 50.000000%  a: exactly 0 held at the end\n"
+            " 50.000000%  a: exactly 1 held at the end\n"
+            "\n"
+            " 50.000000%  r: exactly 0 held at the end (a role)\n"
+            " 50.000000%  r: exactly 1 held at the end (a role)\n"
+            "\n"
+            " 75.000000%  a: exactly 0 prized\n"
+            " 25.000000%  a: exactly 1 prized\n");
+  EXPECT_EQ(run(kOpening, {"--deck", "-", "--csv"}).out,
+            "figure,name,count,percent\n"
+            "question,,,50.000000\n"
+            "turn,,1,25.000000\n"
+            "turn,,2,50.000000\n"
+            "want,r>=1,,50.000000\n"
+            "want,a>=2,,0.000000\n"
+            "held,a,0,50.000000\n"
+            "held,a,1,50.000000\n"
+            "role,r,0,50.000000\n"
+            "role,r,1,50.000000\n"
+            "prized,a,0,75.000000\n"
+            "prized,a,1,25.000000\n");
+}
+
+TEST(DeckCommandTest, ReportsTheMulligansFigures) {
+  const std::string london =
+      "deck 4\nhand 1\ngroup a 1\nmulligan london 1 free\nwant a>=1\n";
+  const CommandOutcome outcome =
+      run(london, {"--deck", "d.txt", "--fractions"});
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_NE(outcome.out.find(
+                " 25.000000%  a hand kept after exactly 0 mulligans  (1/4)\n"
+                " 75.000000%  a hand kept after exactly 1 mulligan  (3/4)\n"
+                " 43.750000%  a kept hand meets a keep line  (7/16)\n"),
+            std::string::npos)
+      << outcome.out;
+  const std::string redraw =
+      "deck 4\nhand 1\ngroup a 1\nmulligan redraw\nwant a>=1\n";
+  EXPECT_NE(run(redraw, {"--deck", "d.txt"})
+                .out.find(" 75.000000%  the first hand is shuffled back\n"
+                          "   3.000000  redraws on average before a hand is "
+                          "kept\n"),
+            std::string::npos);
+  EXPECT_NE(run(redraw, {"--deck", "d.txt", "--csv", "--fractions"})
+                .out.find("shuffled_back,,,75.000000,3,4\n"
+                          "mean_redraws,,,3.000000,3,1\n"),
+            std::string::npos);
+  const CommandOutcome never =
+      run("deck 4\nhand 1\ngroup a 0\nmulligan redraw\nwant a>=1\n",
+          {"--deck", "d.txt"});
+  EXPECT_EQ(never.status, kExitUsage);
+  EXPECT_EQ(never.err,
+            "handodds-exact: d.txt: line 4: no hand can meet a keep line, so a "
+            "redraw would never end\n");
+}
+
+TEST(DeckCommandTest, CommaSeparatedValues) {
+  EXPECT_EQ(run(kSmall, {"--deck", "-", "--csv"}).out,
+            "figure,name,count,percent\n"
+            "question,,,50.000000\n"
+            "want,a>=1,,50.000000\n"
+            "held,a,0,50.000000\n"
+            "held,a,1,50.000000\n"
+            "held,b,0,16.666667\n"
+            "held,b,1,66.666667\n"
+            "held,b,2,16.666667\n");
+  EXPECT_EQ(run(kSmall, {"--deck", "-", "--csv", "--fractions"}).out,
+            "figure,name,count,percent,numerator,denominator\n"
+            "question,,,50.000000,1,2\n"
+            "want,a>=1,,50.000000,1,2\n"
+            "held,a,0,50.000000,1,2\n"
+            "held,a,1,50.000000,1,2\n"
+            "held,b,0,16.666667,1,6\n"
+            "held,b,1,66.666667,2,3\n"
+            "held,b,2,16.666667,1,6\n");
+  // A cell a spreadsheet would read as a formula opens as text.
+  EXPECT_EQ(run("deck 2\nhand 1\ngroup -A1 1\ngroup _x 1\nwant -A1>=1 _x<=1\n",
+                {"--deck", "-", "--csv"})
+                .out,
+            "figure,name,count,percent\n"
+            "question,,,50.000000\n"
+            "want,\"'-A1>=1 _x<=1\",,50.000000\n"
+            "held,\"'-A1\",0,50.000000\n"
+            "held,\"'-A1\",1,50.000000\n"
+            "held,_x,0,50.000000\n"
+            "held,_x,1,50.000000\n");
+}
+
+TEST(DeckCommandTest, VaryTableColumnsCountWhatATerminalShows) {
+  // A combining mark takes no column: café written with one is as wide as
+  // café written without, and a wide character takes two.
+  const auto table = [](const std::string& name) {
+    return run("deck 4\nhand 1\ngroup " + name + " 1\nwant " + name + ">=1\n",
+               {"--deck", "-", "--vary", name})
+        .out;
+  };
+  EXPECT_EQ(table("cafe\u0301"),
+            "cafe\u0301    question\n"
+            "   0    0.000000\n   1   25.000000\n"
+            "   2   50.000000\n   3   75.000000\n"
+            "   4  100.000000\n");
+  EXPECT_EQ(table("caf\u00E9"),
+            "caf\u00E9    question\n"
+            "   0    0.000000\n   1   25.000000\n"
+            "   2   50.000000\n   3   75.000000\n"
+            "   4  100.000000\n");
+  EXPECT_EQ(table("初動"),
+            "初動    question\n"
+            "   0    0.000000\n   1   25.000000\n"
+            "   2   50.000000\n   3   75.000000\n"
+            "   4  100.000000\n");
+}
+
+TEST(DeckCommandTest, VaryTableWithBarsOnATerminal) {
+  EXPECT_EQ(run(kSmall, {"--deck", "-", "--vary", "a"}).out,
+            "  a    question\n"
+            "  0    0.000000\n"
+            "  1   50.000000\n"
+            "  2   83.333333\n");
+  EXPECT_EQ(run(kSmall, {"--deck", "-", "--vary", "a", "--csv"}).out,
+            "copies,question\n0,0.000000\n1,50.000000\n2,83.333333\n");
+  OutputDevice terminal;
+  terminal.terminal = true;
+  terminal.columns = 40;
+  const std::string table =
+      run(kSmall, {"--deck", "-", "--vary", "a"}, terminal).out;
+  // 40 columns leave 22 cells for a bar beside the row (the last column
+  // free): 50% is 11 of them, 83.3% 18 and a third, which rounds to 18 and
+  // three eighths.
+  std::string half;
+  for (int i = 0; i < 11; ++i) half += "\xE2\x96\x88";
+  std::string most;
+  for (int i = 0; i < 18; ++i) most += "\xE2\x96\x88";
+  most += "\xE2\x96\x8D";
+  EXPECT_EQ(table,
+            "  a    question  0%                100%\n"
+            "  0    0.000000\n"
+            "  1   50.000000  " +
+                half +
+                "\n"
+                "  2   83.333333  " +
+                most + "\n");
+}
+
+TEST(DeckCommandTest, FewestCopiesOrNone) {
+  CommandOutcome outcome =
+      run(kSmall, {"--deck", "-", "--vary", "a", "--at-least", "83.3"});
+  EXPECT_EQ(outcome.status, kExitSuccess);
+  EXPECT_EQ(outcome.out, "2\n");
+  outcome = run("deck 4\nhand 2\ngroup a 1\nwant a=1\n",
+                {"--deck", "-", "--vary", "a", "--at-least", "70%"});
+  EXPECT_EQ(outcome.status, kExitNotReached);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err,
+            "handodds-exact: no count of a from 0 to 4 reaches 70%\n");
+}
+
+TEST(DeckCommandTest, RefusalsNameTheLineAndWhatIsAllowed) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> args;
+    DeckInputStatus status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"deck 40\ncards 3\n",
+       {"--deck", "d.txt"},
+       DeckInputStatus::kRead,
+       "d.txt: line 2: unknown word 'cards'; a line starts with deck, hand, "
+       "group, draw, search, role, turn, prize, mulligan, keep, bottom or "
+       "want, a draw or search line may end with always and each, and a turn "
+       "line ends with play or draw"},
+      {"deck 40\ngroup a\x1B[2J 3\n",
+       {"--deck", "-"},
+       DeckInputStatus::kRead,
+       "standard input: line 2: 'a\\x1B[2J' cannot be a name: a name is 1 to "
+       "20 letters, digits, _ or -, not digits alone"},
+      {"deck 4\nhand 5\ngroup a 1\nwant a>=1\n",
+       {"--deck", "d"},
+       DeckInputStatus::kRead,
+       "d: line 2: a hand of 5 cards is larger than the deck of 4 cards"},
+      {"",
+       {"--deck", "big"},
+       DeckInputStatus::kTooLong,
+       "big: the description is longer than 65536 bytes, the most allowed"},
+      {"",
+       {"--deck", "no\x07pe"},
+       DeckInputStatus::kCannotRead,
+       "cannot read no\\x07pe"},
+      {kSmall,
+       {"--deck", "d", "--vary", "c\x1B"},
+       DeckInputStatus::kRead,
+       "--vary: 'c\\x1B' is not a group of d"},
+  };
+  for (const Case& c : cases) {
+    const CommandOutcome outcome = run(c.text, c.args, {}, c.status);
+    EXPECT_EQ(outcome.status, kExitUsage) << c.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "handodds-exact: " + c.err + "\n");
+  }
+  DeckRefusal too_complex;
+  too_complex.problem = DeckProblem::kTooComplex;
+  too_complex.values = {"1000000"};
+  EXPECT_EQ(deck_refusal_message(too_complex),
+            "counting this description exactly would take more than 1000000 "
+            "states; name smaller counts in the conditions, or use fewer draw "
+            "cards or a smaller hand");
+}
+
+}  // namespace
+}  // namespace handodds
