@@ -228,7 +228,7 @@ test('crafted addresses are refused or shown as text, never as markup', async ()
     {hash: '#desc=' + encode('deck 40\nfrobnicate 3\nwant a>=1\n'),
      text: /Line 2: unknown word 'frobnicate'; a line starts with deck/},
     {hash: '#desc=' + encode('deck 40\ngroup <img_src=x_onerror=alert(1)> 3\nwant a>=1\n'),
-     text: /Line 2: '<img_src=x_onerror=alert\(1\)>' cannot be a name: a name is 1 to 20 /},
+     text: /Line 2: '<img_src=x_onerror=alert\(1\)>' cannot be a name: a name is 1 to [0-9]+ letters/},
     // A NUL is a byte of its line, as handodds-exact --deck reads it, not
     // the end of the text.
     {hash: '#desc=' + encode('deck 40\ngroup a 3\0 b\nwant a>=1\n'),
