@@ -1142,6 +1142,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     if (t[kKept].n == 0) {
       solving.refusal.problem = DeckProblem::kKeepNeverMet;
       solving.refusal.line = d.mulligan_line;
+      solving.states = max_states - budget;
       return solving;
     }
     odds.shuffled_back = shown(t[kShuffled]);
