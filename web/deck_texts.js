@@ -13,12 +13,15 @@ const HANDODDS_DECK_TEXTS = {
     handSize: '初手の枚数',
     first: '先攻 5',
     second: '後攻 6',
+    seven: '7枚',
     groupsHeading: 'グループ',
+    groupLegend: 'グループ{n}',
     groupName: 'グループ名',
     groupCopies: '枚数',
     addGroup: 'グループを追加',
     remove: '削除',
     drawsHeading: 'ドローカード',
+    drawLegend: 'ドローカード{n}',
     drawName: 'カード名',
     drawCopies: '枚数',
     drawDraws: '引く枚数',
@@ -67,36 +70,41 @@ const HANDODDS_DECK_TEXTS = {
     linkTooLong: 'リンクが長すぎるため読み込みません。',
     shareTooLong: '説明文が長すぎてリンクにできません。説明文をコピーして渡してください。',
     linkBroken: 'リンクを読めません(壊れているか、別の形式です)。',
-    and: ' かつ ',
-    or: '、または ',
-    condAtLeast: '{g} {a}枚以上',
-    condAtMost: '{g} {b}枚以下',
-    condBetween: '{g} {a}〜{b}枚',
-    condExactly: '{g} ちょうど{a}枚',
+    and: '、',
+    or: '。または、',
+    condAtLeast: '{g} {a} 枚以上',
+    condAtMost: '{g} {b} 枚以下',
+    condBetween: '{g} {a}〜{b} 枚',
+    condExactly: '{g} {a} 枚',
+    condNone: '{g} 0 枚',
+    prized: '{g}(プライズ)',
     what: {deck: 'デッキ枚数', hand: '初手の枚数', copies: '枚数',
            draws: '引く枚数', count: '条件の枚数', groups: 'グループ',
            draw_kinds: 'ドローカードの種類', wants: '欲しい手札の行',
-           conditions: '1行の条件'},
+           conditions: '1行の条件', name: '名前'},
     problems: {
       too_long: '説明文が長すぎます({0}バイトまで)。',
-      not_utf8: '{0}バイト目がUTF-8ではありません。',
+      not_utf8: '{0}バイト目がUTF-8ではありません。説明文はUTF-8のテキストです。',
       empty: '説明文が空です。deck の行と want の行が必要です。',
-      unknown_word: '知らない語「{0}」です。',
+      unknown_word: '知らない語「{0}」です。行は deck、hand、group、draw、want のどれかで始まり、draw の行の終わりには always と each を置けます。',
       missing_value: '「{0}」に値がありません。形は「{1}」です。',
       extra_word: '行末に余分な語「{0}」があります。',
       not_a_number: '{w0}は整数で入れてください(「{1}」は使えません)。',
       out_of_range: '{w0}は{2}から{3}までです({1}は使えません)。',
-      repeated_line: '「{0}」の行が2つあります(最初は{1}行目)。',
+      repeated_line: '「{0}」の行が2つあります(最初は{1}行目)。この行は1つだけです。',
       bad_name: '「{0}」は名前に使えません。名前は1〜20文字の文字・数字・_・-で、数字だけは不可です。',
       name_used_twice: '名前「{0}」は{1}行目で使われています。名前はそれぞれ別にしてください。',
       too_many: '{w0}が多すぎます(最大{1})。',
       copies_over_deck: 'グループとドローカードの枚数の合計{0}枚が、デッキの{1}枚を超えています。',
       hand_over_deck: '初手{0}枚がデッキ{1}枚より多いです。',
-      malformed_condition: '条件「{0}」が読めません。',
-      not_a_group: '「{0}」はグループではありません。',
-      no_deck: 'デッキ枚数(deck の行)がありません。',
-      no_want: '欲しい手札(want の行)がありません。条件を1つ以上入れてください。',
+      malformed_condition: '条件「{0}」が読めません。条件は 名前>=A、名前<=B、名前=C の形で、名前はグループの名前、A・B・C は整数です。',
+      not_a_group: '「{0}」はグループではありません。条件にはグループの行の名前を書きます。',
+      no_deck: 'デッキ枚数(deck の行)がありません。「deck 40」のような行が1つ必要です(1〜200枚)。',
+      no_want: '欲しい手札(want の行)がありません。「want 名前>=1」のような行が1つ以上必要です。',
       too_complex: '計算が大きすぎます({0}状態を超えます)。条件の枚数を小さくするか、ドローカードや初手を減らしてください。',
+      // The form's own: a field left empty, or holding more than one word.
+      empty_field: '{w0}を入れてください。',
+      one_word: '{w0}は空白や「#」を含まない1語で入れてください。',
     },
   },
   en: {
@@ -108,12 +116,15 @@ const HANDODDS_DECK_TEXTS = {
     handSize: 'Cards in the opening hand',
     first: 'First: 5',
     second: 'Second: 6',
+    seven: '7 cards',
     groupsHeading: 'Groups',
+    groupLegend: 'Group {n}',
     groupName: 'Group name',
     groupCopies: 'Copies',
     addGroup: 'Add a group',
     remove: 'Remove',
     drawsHeading: 'Draw cards',
+    drawLegend: 'Draw card {n}',
     drawName: 'Card name',
     drawCopies: 'Copies',
     drawDraws: 'Cards drawn',
@@ -162,37 +173,42 @@ const HANDODDS_DECK_TEXTS = {
     linkTooLong: 'The link is too long; it is not read.',
     shareTooLong: 'The description is too long for a link; copy its text instead.',
     linkBroken: 'The link cannot be read (it is damaged or of another kind).',
-    and: ' and ',
-    or: ', or ',
-    condAtLeast: '{g} {a} or more',
-    condAtMost: '{g} {b} or fewer',
-    condBetween: '{g} {a} to {b}',
-    condExactly: '{g} exactly {a}',
+    and: ', ',
+    or: '; or ',
+    condAtLeast: 'at least {a} {g}',
+    condAtMost: 'at most {b} {g}',
+    condBetween: '{a} to {b} {g}',
+    condExactly: 'exactly {a} {g}',
+    condNone: 'no {g}',
+    prized: '{g} among the prizes',
     what: {deck: 'the deck\'s cards', hand: 'the hand\'s cards',
            copies: 'the copies', draws: 'the cards drawn',
            count: 'a condition\'s count', groups: 'groups',
            draw_kinds: 'kinds of draw card', wants: 'want lines',
-           conditions: 'conditions on one line'},
+           conditions: 'conditions on one want line', name: 'the name'},
     problems: {
       too_long: 'the description is longer than {0} bytes, the most allowed.',
-      not_utf8: 'byte {0} is not UTF-8.',
+      not_utf8: 'byte {0} is not UTF-8; a description is UTF-8 text.',
       empty: 'the description is empty; it needs a deck line and a want line.',
-      unknown_word: 'unknown word "{0}".',
+      unknown_word: 'unknown word "{0}"; a line starts with deck, hand, group, draw or want, and a draw line may end with always and each.',
       missing_value: '"{0}" is missing a value; the form is "{1}".',
       extra_word: 'unexpected word "{0}" at the end of the line.',
       not_a_number: '{w0} must be a whole number, not "{1}".',
       out_of_range: '{w0} must be from {2} to {3}, not {1}.',
-      repeated_line: 'a second "{0}" line (the first is line {1}).',
-      bad_name: '"{0}" cannot be a name: 1 to 20 letters, digits, _ or -, not digits alone.',
-      name_used_twice: 'the name "{0}" is already used on line {1}.',
-      too_many: 'too many {w0}; at most {1}.',
-      copies_over_deck: 'the copies come to {0}, more than the deck\'s {1} cards.',
-      hand_over_deck: 'a hand of {0} cards is larger than the deck of {1}.',
-      malformed_condition: 'malformed condition "{0}".',
-      not_a_group: '"{0}" is not a group.',
-      no_deck: 'there is no deck size (deck line).',
-      no_want: 'there is no wanted hand (want line); add a condition.',
-      too_complex: 'counting this exactly would take more than {0} states; use smaller counts, fewer draw cards or a smaller hand.',
+      repeated_line: 'a second "{0}" line (the first is line {1}); a description has one.',
+      bad_name: '"{0}" cannot be a name: a name is 1 to 20 letters, digits, _ or -, not digits alone.',
+      name_used_twice: 'the name "{0}" is already used on line {1}; every group and draw card has a name of its own.',
+      too_many: 'too many {w0}; at most {1} are allowed.',
+      copies_over_deck: 'the copies of the groups and draw cards come to {0}, more than the deck\'s {1} cards.',
+      hand_over_deck: 'a hand of {0} cards is larger than the deck of {1} cards.',
+      malformed_condition: 'malformed condition "{0}"; a condition is NAME>=A, NAME<=B or NAME=C with a group\'s name and a whole number.',
+      not_a_group: '"{0}" is not a group; a condition names a group line\'s name.',
+      no_deck: 'the description has no deck line; it needs one, such as "deck 40" (1 to 200 cards).',
+      no_want: 'the description has no want line; it needs one, such as "want NAME>=1".',
+      too_complex: 'counting this description exactly would take more than {0} states; name smaller counts in the conditions, or use fewer draw cards or a smaller hand.',
+      // The form's own: a field left empty, or holding more than one word.
+      empty_field: 'enter {w0}.',
+      one_word: '{w0} must be one word, without spaces or "#".',
     },
   },
 };
@@ -206,4 +222,55 @@ function handoddsDeckProblem(language, refusal) {
     const value = String(values[Number(i)] ?? '');
     return what ? (texts.what[value] || value) : value;
   });
+}
+
+// A want line's conditions as the description writes them ("starter>=1
+// brick=0"), read as a sentence in `language`: "starter 1 枚以上、brick 0
+// 枚", "at least 1 starter, no brick". At least and at most on one name are
+// read together ("1 to 2 starter"). A condition is split at its first <, >
+// or =, as the reader splits it; a word of another form is shown as it is.
+function handoddsConditionSentence(language, text) {
+  const texts = HANDODDS_DECK_TEXTS[language];
+  const fill = (template, values) =>
+    template.replace(/\{([a-z])\}/g, (m, k) => String(values[k]));
+  const parts = [];
+  const open = new Map();  // a name -> its part still taking a bound
+  for (const word of String(text).split(' ').filter((w) => w !== '')) {
+    const at = word.search(/[<>=]/);
+    const operator = at < 0 ? '' : (word[at] === '=' ? '=' : word.slice(at, at + 2));
+    const count = word.slice(at + operator.length);
+    if (at <= 0 || !['>=', '<=', '='].includes(operator) || !/^[0-9]+$/.test(count)) {
+      parts.push({word});
+      continue;
+    }
+    const name = word.slice(0, at);
+    const n = count.replace(/^0+(?=.)/, '');
+    let part = open.get(name);
+    const slot = operator === '>=' ? 'least' : 'most';
+    if (part === undefined || operator === '=' || slot in part) {
+      part = {name};
+      parts.push(part);
+      open.set(name, part);
+    }
+    if (operator === '=') {
+      part.least = n;
+      part.most = n;
+      open.delete(name);
+    } else {
+      part[slot] = n;
+    }
+  }
+  return parts.map((p) => {
+    if ('word' in p) return p.word;
+    const g = p.name.endsWith('@prize')
+      ? fill(texts.prized, {g: p.name.slice(0, -'@prize'.length)}) : p.name;
+    const values = {g, a: p.least, b: p.most};
+    if (p.most === '0' && (p.least === undefined || p.least === '0')) {
+      return fill(texts.condNone, values);
+    }
+    if (p.least !== undefined && p.most !== undefined) {
+      return fill(texts[p.least === p.most ? 'condExactly' : 'condBetween'], values);
+    }
+    return fill(texts[p.most !== undefined ? 'condAtMost' : 'condAtLeast'], values);
+  }).join(texts.and);
 }

@@ -1,8 +1,9 @@
 // The deck view started: the tabs between the two views, a text pasted or
 // opened from a link, the address followed, the texts in the page's
-// language. Relies on state.js ($, t, state, showing, readIntoForm),
-// engine.js (ask), layout.js (tabs, view), share.js (ADDRESS_KEY,
-// decodeAddress, shareAddress), answers.js (answer, request, show) and
+// language, the view shown last reopened. Relies on state.js ($, t, state,
+// showing, readIntoForm), engine.js (ask), layout.js (tabs, view), share.js
+// (ADDRESS_KEY, decodeAddress, shareAddress, remember, recalled, VIEW_KEY,
+// TEXT_KEY), answers.js (answer, request, show) and
 // form.js (buildForm).
 'use strict';
 
@@ -27,6 +28,7 @@ $('dv-load').addEventListener('click', () => loadText($('dv-text').value));
 // ---- Switching views ----------------------------------------------------------
 function showView(which, answerNow = true) {
   showing = which;
+  remember(VIEW_KEY, which);
   document.body.classList.toggle('deck-mode', which === 'deck');
   view.hidden = which !== 'deck';
   // A tab list: only the chosen tab is in the Tab order; the arrows move
@@ -91,4 +93,15 @@ function applyTexts() {
 new MutationObserver(applyTexts).observe(document.documentElement,
                                          {attributes: true, attributeFilter: ['lang']});
 applyTexts();
-followAddress();
+// A page opened without an address reopens the view shown last, with the
+// description last answered there; the text is read like a pasted one.
+const lastText = recalled(TEXT_KEY);
+if (location.hash.length <= 1 && recalled(VIEW_KEY) === 'deck') {
+  showView('deck', lastText === null);
+  if (lastText !== null) {
+    $('dv-text').value = lastText;
+    loadText(lastText);
+  }
+} else {
+  followAddress();
+}
