@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/vector_unit.h"
 #include "lanes/lane_engine.h"
+#include "units/lane_units.h"
 
 namespace handodds {
 

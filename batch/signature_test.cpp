@@ -6,6 +6,7 @@
 #include "batch/batch.h"
 #include "batch/batch_with.h"
 #include "random/random_source.h"
+#include "units/lane_units.h"
 
 namespace handodds {
 namespace {

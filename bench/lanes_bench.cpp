@@ -14,6 +14,7 @@
 #include "lanes/lane_engine.h"
 #include "random/random_source.h"
 #include "reference/reference_engine.h"
+#include "units/lane_units.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 # The release's version, said once in the top project() call, carried into
-# what shows it: console/version.h for the programs and the manual pages,
+# what shows it: exact/version.h for the programs and the manual pages,
 # both generated into the build tree.
 
-# console/version.h (from console/version.h.in) for `target`, which is given
+# exact/version.h (from exact/version.h.in) for `target`, which is given
 # the generated folder as an include directory.
 function(handodds_version_header target)
   set(generated ${PROJECT_BINARY_DIR}/generated)
-  configure_file(${PROJECT_SOURCE_DIR}/console/version.h.in
-                 ${generated}/console/version.h @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/exact/version.h.in
+                 ${generated}/exact/version.h @ONLY)
   target_include_directories(${target} PUBLIC ${generated})
 endfunction()
 

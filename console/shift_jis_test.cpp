@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/dialogue.h"
-#include "console/texts.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/texts.h"
 
 namespace handodds {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/deck_report.h"
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
+#include "exact/deck_report.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "console/console_input.h"
 #include "console/console_output.h"
-#include "console/dialogue.h"
+#include "dialogue/dialogue.h"
 #include "rule/rule.h"
 
 namespace {

@@ -52,7 +52,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "kernel/lane_dealer.h"
+#include "kernel/lane_columns.h"
 #include "random/generator_jump.h"
 #include "rule/hand_state.h"
 

@@ -35,7 +35,7 @@
 #include <type_traits>
 
 #include "kernel/held_bytes.h"
-#include "kernel/lane_dealer.h"
+#include "kernel/lane_columns.h"
 #include "kernel/lane_hands.h"
 #include "random/generator_jump.h"
 #include "rule/hand_state.h"
@@ -236,7 +236,7 @@ void deal_group(const DeckRule& rule, const LaneColumns& lanes, int first,
 template <class B, class Hand>
 void deal_groups(const DeckRule& rule, const LaneColumns& lanes, int first,
                  int count, uint32_t values) {
-  constexpr int R = registers_interleaved(Hand::kLayout);
+  constexpr int R = kRegistersInterleaved;
   const bool few = rule.target_count + 1 < TrialTables<B>::kInfoEntries;
   for (int lane = first; lane < first + count; lane += B::kLanes * R) {
     if (few) {

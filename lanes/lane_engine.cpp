@@ -8,10 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "lanes/lane_store.h"
 #include "lanes/serial_dealer.h"
 #include "lanes/stretch_join.h"
 #include "random/generator_jump.h"
 #include "threads/work_queue.h"
+#include "units/lane_units.h"
 
 namespace handodds {
 namespace {

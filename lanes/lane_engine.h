@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "kernel/lane_dealer.h"
+#include "kernel/vector_unit.h"
 #include "rule/hand_state.h"
 
 namespace handodds {

@@ -14,6 +14,7 @@
 #include "batch/batch_with.h"
 #include "reference/reference_engine.h"
 #include "rule/rule.h"
+#include "units/lane_units.h"
 
 namespace handodds {
 namespace {

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "kernel/lane_dealer.h"
+#include "lanes/lane_store.h"
 #include "rule/hand_state.h"
 
 namespace handodds {

@@ -328,7 +328,7 @@ class SourcesTest(unittest.TestCase):
         top = f"handodds-{VERSION}"
         self.assertTrue(all(n == top or n.startswith(top + "/") for n in names))
         for path in ("CMakeLists.txt", "LICENSE", "CHANGELOG.md",
-                     "tools/dist.sh", "console/main.cpp"):
+                     "tools/dist.sh", "dialogue/main.cpp"):
             self.assertIn(f"{top}/{path}", names)
 
 

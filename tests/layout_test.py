@@ -26,8 +26,19 @@ FRONT_DOORS = {
     "random/random_source.h",
     "rule/batch_tallies.h",
     "rule/rule.h",
+    "text/shown_text.h",
 }
-FRONT_ENDS = {"console", "web"}
+# The front ends and the other front ends' folders each may include: the
+# console's platform streams and text seams serve both programs.
+FRONT_ENDS = {
+    "console": set(),
+    "dialogue": {"console"},
+    "exact": {"console"},
+    "web": set(),
+}
+# What a front end may not reach even through a front door: the dialogue
+# reads no deck description, so handodds builds without Boost's headers.
+FORBIDDEN = {"dialogue": {"deck"}}
 
 # The folders each part may include from, its own included.
 BELOW = {
@@ -40,12 +51,15 @@ BELOW = {
     "kernel": {"kernel", "rule", "random"},
     "units": {"units", "kernel", "rule", "random"},
     "lanes": {"lanes", "units", "kernel", "rule", "random", "threads"},
-    "batch": {"batch", "lanes", "kernel", "rule", "random"},
+    "batch": {"batch", "lanes", "units", "kernel", "rule", "random"},
     "odds": {"odds", "rule"},
     # The straightforward readings of the rule, for the tests, the fuzzers
     # and the benchmarks: no part of the program may include them.
     "reference": {"reference", "rule", "random"},
-    "deck": {"deck", "odds", "rule"},
+    # The text every part shows: one decoder, the Unicode classes, the one
+    # filter for echoed text.
+    "text": {"text"},
+    "deck": {"deck", "odds", "rule", "text"},
 }
 ANYTHING = {"bench", "fuzz", "tests"}
 
@@ -72,20 +86,15 @@ def is_test(path):
 class LayoutTest(unittest.TestCase):
     def test_every_folder_is_known(self):
         folders = {folder for folder, _, _ in sources()}
-        self.assertLessEqual(folders, set(BELOW) | FRONT_ENDS | ANYTHING)
-        self.assertGreaterEqual(folders, set(BELOW) | {"console"})
+        self.assertLessEqual(folders, set(BELOW) | set(FRONT_ENDS) | ANYTHING)
+        self.assertGreaterEqual(folders, set(BELOW) | set(FRONT_ENDS) - {"web"})
 
-    LANE_FOLDERS = ("kernel", "units", "lanes")
-
-    def test_lane_folders_each_show_one_job(self):
-        # The lanes by job, each folder under 20 sources (the tests beside
-        # them counted): at 29 in one folder its list no longer showed the
-        # kernel, the units and the engine apart.
+    def test_every_folder_shows_one_job(self):
+        # Each folder under 20 sources (the tests beside them counted): at
+        # 29 in one folder its list no longer showed its jobs apart.
         counts = {}
         for folder, _, _ in sources():
-            if folder in self.LANE_FOLDERS:
-                counts[folder] = counts.get(folder, 0) + 1
-        self.assertEqual(set(counts), set(self.LANE_FOLDERS))
+            counts[folder] = counts.get(folder, 0) + 1
         self.assertEqual({f: n for f, n in counts.items() if n >= 20}, {})
 
     def test_dependencies_run_one_way(self):
@@ -95,13 +104,30 @@ class LayoutTest(unittest.TestCase):
                 continue
             for included in INCLUDE.findall(text):
                 top = included.split("/")[0]
-                if folder in FRONT_ENDS:
-                    allowed = top == folder or included in FRONT_DOORS
+                if top in FORBIDDEN.get(folder, ()):
+                    allowed = False
+                elif folder in FRONT_ENDS:
+                    allowed = (top == folder or top in FRONT_ENDS[folder]
+                               or included in FRONT_DOORS)
                 else:
                     allowed = top in BELOW[folder]
                 if not allowed:
                     wrong.append(f"{path} includes {included}")
         self.assertEqual(wrong, [])
+
+    def test_the_dialogue_reaches_no_deck_description(self):
+        # Whatever the dialogue includes, followed through every header it
+        # reaches, stays clear of deck/.
+        texts = {path: text for _, path, text in sources()}
+        seen = set()
+        todo = [p for p in texts if p.startswith("dialogue/")]
+        while todo:
+            path = todo.pop()
+            if path in seen or path not in texts:
+                continue
+            seen.add(path)
+            todo.extend(INCLUDE.findall(texts[path]))
+        self.assertEqual(sorted(p for p in seen if p.startswith("deck/")), [])
 
     def test_front_doors_open_onto_front_doors_alone(self):
         # A front end sees whatever its front doors include, so a front door

@@ -1,12 +1,12 @@
-#include "kernel/lane_dealer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "lanes/lane_store.h"
 #include "rule/hand_state.h"
 #include "rule/rule.h"
+#include "units/lane_units.h"
 
 namespace handodds {
 namespace {

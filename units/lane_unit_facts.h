@@ -10,7 +10,7 @@
 // file built for its own instructions includes this and defines nothing
 // more by it.
 
-#include "kernel/lane_dealer.h"
+#include "kernel/lane_columns.h"
 
 namespace handodds {
 

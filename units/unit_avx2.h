@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "kernel/lane_dealer.h"
+#include "kernel/lane_columns.h"
 #include "random/generator_jump.h"
 #include "rule/hand_state.h"
 

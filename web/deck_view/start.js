@@ -1,11 +1,13 @@
 // The deck view started: the tabs between the two views, a text pasted or
 // opened from a link, the address followed, the texts in the page's
-// language, the view shown last reopened. Relies on state.js ($, t, state,
-// showing, readIntoForm), engine.js (ask), layout.js (tabs, view), share.js
-// (ADDRESS_KEY, decodeAddress, shareAddress, remember, recalled, VIEW_KEY,
-// TEXT_KEY), answers.js (answer, request, show) and
-// form.js (buildForm).
-'use strict';
+// language, the view shown last reopened.
+import {answer, request, show} from './answers.js';
+import {ask} from './engine.js';
+import {buildForm} from './form.js';
+import {tabs, view} from './layout.js';
+import {ADDRESS_KEY, TEXT_KEY, VIEW_KEY, decodeAddress, recalled, remember, shareAddress}
+  from './share.js';
+import {$, readIntoForm, setShowing, showing, state, t} from './state.js';
 
 // A pasted or linked text: asked of the solver as it is; accepted, it
 // fills the form and is kept word for word until the form is edited.
@@ -27,7 +29,7 @@ $('dv-load').addEventListener('click', () => loadText($('dv-text').value));
 
 // ---- Switching views ----------------------------------------------------------
 function showView(which, answerNow = true) {
-  showing = which;
+  setShowing(which);
   remember(VIEW_KEY, which);
   document.body.classList.toggle('deck-mode', which === 'deck');
   view.hidden = which !== 'deck';
@@ -72,8 +74,10 @@ function followAddress() {
     request();
     return;
   }
+  // The text box reads every line end as a line feed: what it shows is what
+  // is answered.
   $('dv-text').value = decoded.text;
-  loadText(decoded.text);
+  loadText($('dv-text').value);
 }
 window.addEventListener('hashchange', () => {
   if (answer.last !== null && location.hash === shareAddress(answer.last.job.text)) return;

@@ -787,10 +787,10 @@ describe('the deck\'s odds', () => {
 });
 
 describe('the page\'s texts', () => {
-  // The console's texts as Shift-JIS escapes in console/texts.h, decoded as
+  // The console's texts as Shift-JIS escapes in dialogue/texts.h, decoded as
   // code page 932 by Python's codec.
   function consoleTexts() {
-    const header = readFileSync(join(sourceDir, 'console', 'texts.h'), 'latin1');
+    const header = readFileSync(join(sourceDir, 'dialogue', 'texts.h'), 'latin1');
     const texts = {};
     for (const m of header.matchAll(/inline constexpr char (k\w+)\[\] =\s*((?:"[^"]*"\s*)+);/g)) {
       const escaped = [...m[2].matchAll(/"([^"]*)"/g)].map((s) => s[1]).join('');

@@ -1,0 +1,168 @@
+#include "exact/deck_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exact/deck_report.h"
+#include "exact/exact_command.h"
+
+namespace handodds {
+namespace {
+
+// The description the fake reader hands over, and what it says of it.
+std::string g_text;
+DeckInputStatus g_status = DeckInputStatus::kRead;
+
+DeckInputStatus fake_reader(const std::string&, size_t, std::string& text) {
+  text = g_text;
+  return g_status;
+}
+
+CommandOutcome run(const std::string& text, std::vector<std::string> args,
+                   const OutputDevice& device = {},
+                   DeckInputStatus status = DeckInputStatus::kRead) {
+  g_text = text;
+  g_status = status;
+  return run_exact_command(args, device, fake_reader);
+}
+
+constexpr char kSmall[] = "deck 4\nhand 2\ngroup a 1\ngroup b 2\nwant a>=1\n";
+
+TEST(DeckCommandTest, ReportsTheQuestionTheWantsAndEveryGroup) {
+  const CommandOutcome outcome = run(kSmall, {"--deck", "d.txt"});
+  EXPECT_EQ(outcome.status, kExitSuccess);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out,
+            " 50.000000%  the question is met (any want line)\n"
+            " 50.000000%  want a>=1\n"
+            "\n"
+            " 50.000000%  a: exactly 0 held at the end\n"
+            " 50.000000%  a: exactly 1 held at the end\n"
+            "\n"
+            " 16.666667%  b: exactly 0 held at the end\n"
+            " 66.666667%  b: exactly 1 held at the end\n"
+            " 16.666667%  b: exactly 2 held at the end\n");
+  const CommandOutcome exact = run(kSmall, {"--fractions", "--deck=-"});
+  EXPECT_NE(exact.out.find(" 16.666667%  b: exactly 2 held at the end  (1/6)"),
+            std::string::npos);
+}
+
+TEST(DeckCommandTest, CommaSeparatedValues) {
+  EXPECT_EQ(run(kSmall, {"--deck", "-", "--csv"}).out,
+            "figure,name,count,percent\n"
+            "question,,,50.000000\n"
+            "want,a>=1,,50.000000\n"
+            "held,a,0,50.000000\n"
+            "held,a,1,50.000000\n"
+            "held,b,0,16.666667\n"
+            "held,b,1,66.666667\n"
+            "held,b,2,16.666667\n");
+  EXPECT_EQ(run(kSmall, {"--deck", "-", "--csv", "--fractions"}).out,
+            "figure,name,count,percent,numerator,denominator\n"
+            "question,,,50.000000,1,2\n"
+            "want,a>=1,,50.000000,1,2\n"
+            "held,a,0,50.000000,1,2\n"
+            "held,a,1,50.000000,1,2\n"
+            "held,b,0,16.666667,1,6\n"
+            "held,b,1,66.666667,2,3\n"
+            "held,b,2,16.666667,1,6\n");
+}
+
+TEST(DeckCommandTest, VaryTableWithBarsOnATerminal) {
+  EXPECT_EQ(run(kSmall, {"--deck", "-", "--vary", "a"}).out,
+            "  a    question\n"
+            "  0    0.000000\n"
+            "  1   50.000000\n"
+            "  2   83.333333\n");
+  EXPECT_EQ(run(kSmall, {"--deck", "-", "--vary", "a", "--csv"}).out,
+            "copies,question\n0,0.000000\n1,50.000000\n2,83.333333\n");
+  OutputDevice terminal;
+  terminal.terminal = true;
+  terminal.columns = 40;
+  const std::string table =
+      run(kSmall, {"--deck", "-", "--vary", "a"}, terminal).out;
+  // 40 columns leave 22 cells for a bar beside the row (the last column
+  // free): 50% is 11 of them, 83.3% 18 and a third, which rounds to 18 and
+  // three eighths.
+  std::string half;
+  for (int i = 0; i < 11; ++i) half += "\xE2\x96\x88";
+  std::string most;
+  for (int i = 0; i < 18; ++i) most += "\xE2\x96\x88";
+  most += "\xE2\x96\x8D";
+  EXPECT_EQ(table,
+            "  a    question  0%                100%\n"
+            "  0    0.000000\n"
+            "  1   50.000000  " +
+                half +
+                "\n"
+                "  2   83.333333  " +
+                most + "\n");
+}
+
+TEST(DeckCommandTest, FewestCopiesOrNone) {
+  CommandOutcome outcome =
+      run(kSmall, {"--deck", "-", "--vary", "a", "--at-least", "83.3"});
+  EXPECT_EQ(outcome.status, kExitSuccess);
+  EXPECT_EQ(outcome.out, "2\n");
+  outcome = run("deck 4\nhand 2\ngroup a 1\nwant a=1\n",
+                {"--deck", "-", "--vary", "a", "--at-least", "70%"});
+  EXPECT_EQ(outcome.status, kExitNotReached);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err,
+            "handodds-exact: no count of a from 0 to 4 reaches 70%\n");
+}
+
+TEST(DeckCommandTest, RefusalsNameTheLineAndWhatIsAllowed) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> args;
+    DeckInputStatus status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"deck 40\ncards 3\n",
+       {"--deck", "d.txt"},
+       DeckInputStatus::kRead,
+       "d.txt: line 2: unknown word 'cards'; a line starts with deck, hand, "
+       "group, draw or want, and a draw line may end with always and each"},
+      {"deck 40\ngroup a\x1B[2J 3\n",
+       {"--deck", "-"},
+       DeckInputStatus::kRead,
+       "standard input: line 2: 'a\\x1B[2J' cannot be a name: a name is 1 to "
+       "20 letters, digits, _ or -, not digits alone"},
+      {"deck 4\nhand 5\ngroup a 1\nwant a>=1\n",
+       {"--deck", "d"},
+       DeckInputStatus::kRead,
+       "d: line 2: a hand of 5 cards is larger than the deck of 4 cards"},
+      {"",
+       {"--deck", "big"},
+       DeckInputStatus::kTooLong,
+       "big: the description is longer than 65536 bytes, the most allowed"},
+      {"",
+       {"--deck", "no\x07pe"},
+       DeckInputStatus::kCannotRead,
+       "cannot read no\\x07pe"},
+      {kSmall,
+       {"--deck", "d", "--vary", "c\x1B"},
+       DeckInputStatus::kRead,
+       "--vary: 'c\\x1B' is not a group of d"},
+  };
+  for (const Case& c : cases) {
+    const CommandOutcome outcome = run(c.text, c.args, {}, c.status);
+    EXPECT_EQ(outcome.status, kExitUsage) << c.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "handodds-exact: " + c.err + "\n");
+  }
+  DeckRefusal too_complex;
+  too_complex.problem = DeckProblem::kTooComplex;
+  too_complex.values = {"1000000"};
+  EXPECT_EQ(deck_refusal_message(too_complex),
+            "counting this description exactly would take more than 1000000 "
+            "states; name smaller counts in the conditions, or use fewer draw "
+            "cards or a smaller hand");
+}
+
+}  // namespace
+}  // namespace handodds

@@ -1,0 +1,60 @@
+#ifndef HANDODDS_EXACT_EXACT_ARGS_H_
+#define HANDODDS_EXACT_EXACT_ARGS_H_
+
+// handodds-exact's command line read into what it asks for. Reading decides
+// nothing about the output; exact_command.cpp does that.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "odds/exact_odds.h"
+
+namespace handodds {
+
+// What a command line asks for.
+struct ExactRequest {
+  enum class Mode {
+    kHelp,
+    kVersion,
+    kReport,
+    kTable,
+    kAtLeast,
+    kDeckReport,   // --deck FILE
+    kDeckVary,     // --deck FILE --vary NAME
+    kDeckAtLeast,  // --deck FILE --vary NAME --at-least P
+  };
+  Mode mode = Mode::kTable;
+  bool csv = false;
+  bool fractions = false;  // the deck modes only
+  std::string deck_file;   // the deck modes: a path, or "-" for stdin
+  std::string vary;        // kDeckVary and kDeckAtLeast: the group's name
+  int32_t deck = 0;
+  int32_t targets = 0;        // kReport only
+  DecimalPercent at_least;    // kAtLeast only
+  std::string at_least_text;  // P as given, for messages
+};
+
+// Reads the arguments that follow the command's name. Options are read in
+// order, up to `--`; `--help` or `-h` asks for the usage at once, and
+// `--version` for the version. Returns
+// false with a one-line message in `error` for anything missing, malformed,
+// out of range or in conflict.
+bool parse_exact_args(const std::vector<std::string>& args,
+                      ExactRequest& request, std::string& error);
+
+// An argument read as a whole decimal number: an optional sign and digits,
+// nothing else. Values beyond 32 bits are clamped, which keeps them out of
+// every allowed range.
+bool parse_number(const std::string& text, int32_t& value);
+
+// The --at-least value: a decimal number with an optional sign, digits with
+// at most one point among or around them, and an optional "%" behind.
+// Returns false when the text is not such a number; otherwise fills `p`
+// (the whole part clamped at 1000, negative numbers other than zero as -1)
+// and leaves the range to the caller.
+bool parse_percent(const std::string& text, DecimalPercent& p);
+
+}  // namespace handodds
+
+#endif  // HANDODDS_EXACT_EXACT_ARGS_H_

@@ -1,0 +1,65 @@
+#include "exact/exact_args.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace handodds {
+namespace {
+
+// What --at-least reads: the digits as written, zeros at the end dropped,
+// the whole part clamped, and any negative number but zero as -1, so that
+// the range check refuses it.
+TEST(ExactArgsTest, PercentReadsTheDigitsAsWritten) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int32_t whole;
+    const char* decimals;
+  };
+  const Case cases[] = {
+      {"80", true, 80, ""},       {"80%", true, 80, ""},
+      {"79.25", true, 79, "25"},  {"79.2500", true, 79, "25"},
+      {".5", true, 0, "5"},       {"5.", true, 5, ""},
+      {"+12.5%", true, 12, "5"},  {"-0", true, 0, ""},
+      {"-0.000", true, 0, ""},    {"-3", true, -1, ""},
+      {"123456", true, 1000, ""}, {"100.0000001", true, 100, "0000001"},
+      {"", false, 0, ""},         {"%", false, 0, ""},
+      {".", false, 0, ""},        {"1.2.3", false, 0, ""},
+      {"80%%", false, 0, ""},     {"8 0", false, 0, ""},
+      {"1e2", false, 0, ""},      {"--5", false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    DecimalPercent p;
+    EXPECT_EQ(parse_percent(c.text, p), c.ok) << c.text;
+    if (!c.ok) continue;
+    EXPECT_EQ(p.whole, c.whole) << c.text;
+    EXPECT_EQ(p.decimals, c.decimals) << c.text;
+  }
+}
+
+// The mode a command line asks for, and what it carries.
+TEST(ExactArgsTest, ModesAndOperands) {
+  ExactRequest r;
+  std::string error;
+  ASSERT_TRUE(parse_exact_args({"40", "3"}, r, error));
+  EXPECT_EQ(r.mode, ExactRequest::Mode::kReport);
+  EXPECT_EQ(r.deck, 40);
+  EXPECT_EQ(r.targets, 3);
+  ASSERT_TRUE(parse_exact_args({"--csv", "--", "40"}, r, error));
+  EXPECT_EQ(r.mode, ExactRequest::Mode::kTable);
+  EXPECT_TRUE(r.csv);
+  ASSERT_TRUE(parse_exact_args({"40", "--at-least=80.5%"}, r, error));
+  EXPECT_EQ(r.mode, ExactRequest::Mode::kAtLeast);
+  EXPECT_EQ(r.at_least.whole, 80);
+  EXPECT_EQ(r.at_least.decimals, "5");
+  EXPECT_EQ(r.at_least_text, "80.5%");
+  // Help is given before the operands are checked.
+  ASSERT_TRUE(parse_exact_args({"999", "-h"}, r, error));
+  EXPECT_EQ(r.mode, ExactRequest::Mode::kHelp);
+  EXPECT_FALSE(parse_exact_args({"40", "3", "--at-least", "5"}, r, error));
+  EXPECT_EQ(error, "--at-least cannot be used with TARGETS");
+}
+
+}  // namespace
+}  // namespace handodds
