@@ -521,8 +521,10 @@ test('screenshots of the deck view at 360x740 and 1280x800', async () => {
       path: join(artifactDir, `deck-refusal-en-${width}x${height}.png`)});
     await name.fill('starter');
     await settled(page);
-    await page.locator('#dv-answer').screenshot({
-      path: join(artifactDir, `deck-answer-en-${width}x${height}.png`)});
+    // From the top, so that the odds' sticky line stands where it starts.
+    await page.evaluate(() => { document.activeElement.blur(); window.scrollTo(0, 0); });
+    await page.screenshot({path: join(artifactDir, `deck-en-${width}x${height}.png`),
+                           fullPage: true});
     await context.close();
   }
 });
