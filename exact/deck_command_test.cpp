@@ -68,6 +68,17 @@ TEST(DeckCommandTest, CommaSeparatedValues) {
             "held,b,0,16.666667,1,6\n"
             "held,b,1,66.666667,2,3\n"
             "held,b,2,16.666667,1,6\n");
+  // A cell a spreadsheet would read as a formula opens as text.
+  EXPECT_EQ(run("deck 2\nhand 1\ngroup -A1 1\ngroup _x 1\nwant -A1>=1 _x<=1\n",
+                {"--deck", "-", "--csv"})
+                .out,
+            "figure,name,count,percent\n"
+            "question,,,50.000000\n"
+            "want,\"'-A1>=1 _x<=1\",,50.000000\n"
+            "held,\"'-A1\",0,50.000000\n"
+            "held,\"'-A1\",1,50.000000\n"
+            "held,_x,0,50.000000\n"
+            "held,_x,1,50.000000\n");
 }
 
 TEST(DeckCommandTest, VaryTableWithBarsOnATerminal) {
@@ -126,7 +137,9 @@ TEST(DeckCommandTest, RefusalsNameTheLineAndWhatIsAllowed) {
        {"--deck", "d.txt"},
        DeckInputStatus::kRead,
        "d.txt: line 2: unknown word 'cards'; a line starts with deck, hand, "
-       "group, draw or want, and a draw line may end with always and each"},
+       "group, draw, search, role, turn, prize, mulligan, keep, bottom or "
+       "want, a draw or search line may end with always and each, and a turn "
+       "line ends with play or draw"},
       {"deck 40\ngroup a\x1B[2J 3\n",
        {"--deck", "-"},
        DeckInputStatus::kRead,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "deck/deck_words.h"
+
 namespace handodds {
 namespace {
 
@@ -25,10 +27,22 @@ void add_line(std::string& text, const ExactFraction& f,
   text += '\n';
 }
 
+// A cell a spreadsheet would take for a formula (one starting with =, +, -,
+// @, a tab or a carriage return: a group named -A1, say) is written quoted
+// with an apostrophe in front, as exports guard them, so that it opens as
+// text. Names and want lines hold no comma or quote to escape.
+std::string csv_cell(const std::string& cell) {
+  if (cell.empty() ||
+      std::string("=+-@\t\r").find(cell[0]) == std::string::npos) {
+    return cell;
+  }
+  return "\"'" + cell + "\"";
+}
+
 void add_csv(std::string& text, const char* figure, const std::string& name,
              const std::string& count, const ExactFraction& f, bool fractions) {
   text += figure;
-  text += ',' + name + ',' + count + ',' + percent_text(f);
+  text += ',' + csv_cell(name) + ',' + count + ',' + percent_text(f);
   if (fractions) text += ',' + f.numerator + ',' + f.denominator;
   text += '\n';
 }
@@ -73,19 +87,6 @@ std::string fraction_bar(const ExactFraction& f, int cells) {
     bar += static_cast<char>(0x88 + 8 - eighths % 8);
   }
   return bar;
-}
-
-std::string what_text(const std::string& what) {
-  if (what == "deck") return "the deck's cards";
-  if (what == "hand") return "the hand's cards";
-  if (what == "copies") return "the copies";
-  if (what == "draws") return "the cards drawn";
-  if (what == "count") return "a condition's count";
-  if (what == "groups") return "groups";
-  if (what == "draw_kinds") return "kinds of draw card";
-  if (what == "wants") return "want lines";
-  if (what == "conditions") return "conditions on one want line";
-  return what;
 }
 
 }  // namespace
@@ -189,76 +190,9 @@ std::string format_vary_csv(const std::vector<DeckVaryRow>& rows,
 }
 
 std::string deck_refusal_message(const DeckRefusal& refusal) {
-  const std::vector<std::string>& v = refusal.values;
-  const auto value = [&](size_t i) {
-    return i < v.size() ? v[i] : std::string();
-  };
-  std::string where =
+  const std::string where =
       refusal.line > 0 ? "line " + std::to_string(refusal.line) + ": " : "";
-  switch (refusal.problem) {
-    case DeckProblem::kTooLong:
-      return "the description is longer than " + value(0) +
-             " bytes, the most allowed";
-    case DeckProblem::kNotUtf8:
-      return where + "byte " + value(0) +
-             " is not UTF-8; a description is UTF-8 text";
-    case DeckProblem::kEmpty:
-      return "the description is empty; it needs a deck line and a want line";
-    case DeckProblem::kUnknownWord:
-      return where + "unknown word '" + value(0) +
-             "'; a line starts with deck, hand, group, draw or want, and a "
-             "draw line may end with always and each";
-    case DeckProblem::kMissingValue:
-      return where + "'" + value(0) + "' is missing a value; the form is '" +
-             value(1) + "'";
-    case DeckProblem::kExtraWord:
-      return where + "unexpected word '" + value(0) +
-             "' at the end of the line";
-    case DeckProblem::kNotANumber:
-      return where + what_text(value(0)) + " must be a whole number, not '" +
-             value(1) + "'";
-    case DeckProblem::kOutOfRange:
-      return where + what_text(value(0)) + " must be from " + value(2) +
-             " to " + value(3) + ", not " + value(1);
-    case DeckProblem::kRepeatedLine:
-      return where + "a second '" + value(0) + "' line (the first is line " +
-             value(1) + "); a description has one";
-    case DeckProblem::kBadName:
-      return where + "'" + value(0) +
-             "' cannot be a name: a name is 1 to 20 letters, digits, _ or -, "
-             "not digits alone";
-    case DeckProblem::kNameUsedTwice:
-      return where + "the name '" + value(0) + "' is already used on line " +
-             value(1) + "; every group and draw card has a name of its own";
-    case DeckProblem::kTooMany:
-      return where + "too many " + what_text(value(0)) + "; at most " +
-             value(1) + " are allowed";
-    case DeckProblem::kCopiesOverDeck:
-      return where + "the copies of the groups and draw cards come to " +
-             value(0) + ", more than the deck's " + value(1) + " cards";
-    case DeckProblem::kHandOverDeck:
-      return where + "a hand of " + value(0) +
-             " cards is larger than the deck of " + value(1) + " cards";
-    case DeckProblem::kMalformedCondition:
-      return where + "malformed condition '" + value(0) +
-             "'; a condition is NAME>=A, NAME<=B or NAME=C with a group's "
-             "name and a whole number";
-    case DeckProblem::kNotAGroup:
-      return where + "'" + value(0) +
-             "' is not a group; a condition names a group line's name";
-    case DeckProblem::kNoDeck:
-      return "the description has no deck line; it needs one, such as "
-             "'deck 40' (1 to 200 cards)";
-    case DeckProblem::kNoWant:
-      return "the description has no want line; it needs one, such as "
-             "'want NAME>=1'";
-    case DeckProblem::kTooComplex:
-      return "counting this description exactly would take more than " +
-             value(0) +
-             " states; name smaller counts in the conditions, or use fewer "
-             "draw cards or a smaller hand";
-  }
-  return "the description is refused";
+  return where + deck_refusal_words(refusal, DeckLanguage::kEnglish);
 }
 
 }  // namespace handodds

@@ -6,6 +6,7 @@
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
+#include "deck/deck_words.h"
 #include "deck/exact_fraction.h"
 
 using namespace handodds;
@@ -41,7 +42,13 @@ std::string refusal_json(const DeckRefusal& refusal) {
     if (i > 0) out += ',';
     out += quoted(refusal.values[i]);
   }
-  return out + "]}";
+  // Worded here, from the words the console prints, so that the page keeps
+  // no copy of them; the page puts the line in front.
+  out += "],\"words\":{\"en\":";
+  out += quoted(deck_refusal_words(refusal, DeckLanguage::kEnglish) + ".");
+  out += ",\"ja\":";
+  out += quoted(deck_refusal_words(refusal, DeckLanguage::kJapanese));
+  return out + "}}";
 }
 
 std::string_view described(const char* text, int32_t length) {
@@ -53,8 +60,11 @@ bool group_known(const DeckDescription& d, int32_t group) {
   return group >= 0 && static_cast<size_t>(group) < d.groups.size();
 }
 
-std::string unknown_group_json() {
-  return "{\"ok\":false,\"code\":\"not_a_group\",\"line\":0,\"values\":[]}";
+std::string unknown_group_json(int32_t group) {
+  DeckRefusal refusal;
+  refusal.problem = DeckProblem::kNotAGroup;
+  refusal.values = {std::to_string(group)};
+  return refusal_json(refusal);
 }
 
 }  // namespace
@@ -97,7 +107,7 @@ const char* deck_engine_vary(const char* text, int32_t length, int32_t group) {
   const DeckReading reading = read_deck_description(described(text, length));
   if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
   if (!group_known(reading.description, group)) {
-    return (answer = unknown_group_json()).c_str();
+    return (answer = unknown_group_json(group)).c_str();
   }
   const DeckVarying varying = vary_group(reading.description, group);
   if (!varying.ok) return (answer = refusal_json(varying.refusal)).c_str();
@@ -118,7 +128,7 @@ const char* deck_engine_fewest(const char* text, int32_t length, int32_t group,
   const DeckReading reading = read_deck_description(described(text, length));
   if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
   if (!group_known(reading.description, group)) {
-    return (answer = unknown_group_json()).c_str();
+    return (answer = unknown_group_json(group)).c_str();
   }
   DecimalPercent p;
   p.whole = whole;

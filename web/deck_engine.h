@@ -7,14 +7,16 @@
 // exact odds out. The answer crosses as one NUL-ended UTF-8 JSON
 // text, so that the worker needs no record layout: the figures are the
 // digits handodds-exact --deck prints, and a refusal is its code, line and
-// values, for the page to word in its own language.
+// values with its words in English and Japanese (deck/deck_words.h), the
+// line left for the page to put in front.
 //
 // An answer lives until the next call of the same function.
 //
 //   {"ok":true,"question":"12.345678",
 //    "wants":[{"text":"a>=1","percent":"..."}],
 //    "held":[{"name":"a","percents":["...", ...]}], "states":N}
-//   {"ok":false,"code":"unknown_word","line":3,"values":["..."]}
+//   {"ok":false,"code":"unknown_word","line":3,"values":["..."],
+//    "words":{"en":"unknown word '...'; ....","ja":"..."}}
 //   vary:   {"ok":true,"rows":[{"copies":0,"percent":"..."}]}
 //   fewest: {"ok":true,"fewest":N}  (-1 when no count reaches it)
 

@@ -32,12 +32,24 @@ TEST(DeckEngineTest, AnswersWithTheConsolesDigits) {
                 answer.substr(answer.rfind(':') + 1));
 }
 
-TEST(DeckEngineTest, RefusalsCarryCodeLineAndEscapedValues) {
-  EXPECT_EQ(std::string(solve("deck 40\nhand 5\nfoo\"\\ 1\n")),
+// A refusal's code, line and values, its words left out.
+std::string unworded(const std::string& answer) {
+  const size_t words = answer.find(",\"words\":");
+  return words == std::string::npos ? answer : answer.substr(0, words) + "}";
+}
+
+TEST(DeckEngineTest, RefusalsCarryCodeLineValuesAndTheConsolesWords) {
+  EXPECT_EQ(
+      std::string(solve("deck 40\nhand 5 6\n")),
+      "{\"ok\":false,\"code\":\"extra_word\",\"line\":2,"
+      "\"values\":[\"6\"],\"words\":{\"en\":\"unexpected word '6' at "
+      "the end of the line.\",\"ja\":\"行末に余分な語「6」があります。\"}}");
+  EXPECT_EQ(unworded(solve("deck 40\nhand 5\nfoo\"\\ 1\n")),
             "{\"ok\":false,\"code\":\"unknown_word\",\"line\":3,"
             "\"values\":[\"foo\\\"\\\\\"]}");
-  EXPECT_EQ(std::string(vary("deck 4\nhand 1\ngroup a 1\nwant a>=1\n", 1)),
-            "{\"ok\":false,\"code\":\"not_a_group\",\"line\":0,\"values\":[]}");
+  EXPECT_EQ(unworded(vary("deck 4\nhand 1\ngroup a 1\nwant a>=1\n", 1)),
+            "{\"ok\":false,\"code\":\"not_a_group\",\"line\":0,"
+            "\"values\":[\"1\"]}");
 }
 
 TEST(DeckEngineTest, VariesAndFindsTheFewestCopies) {
@@ -56,10 +68,10 @@ TEST(DeckEngineTest, ReadsTheTextToItsLengthNotToANul) {
   // after it; so does the engine, rather than solving the deck before it.
   using namespace std::string_literals;
   const std::string text = "deck 2\nhand 1\ngroup a 2\0 b\nwant a>=1\n"s;
-  EXPECT_EQ(std::string(solve(text)),
+  EXPECT_EQ(unworded(solve(text)),
             "{\"ok\":false,\"code\":\"extra_word\",\"line\":3,"
             "\"values\":[\"b\"]}");
-  EXPECT_EQ(std::string(solve("deck 2\0"s)),
+  EXPECT_EQ(unworded(solve("deck 2\0"s)),
             "{\"ok\":false,\"code\":\"not_a_number\",\"line\":1,"
             "\"values\":[\"deck\",\"2\\\\x00\"]}");
 }

@@ -1,6 +1,6 @@
-// The texts of the deck view ("Your deck"), in Japanese and in English, and
-// the wording of the deck solver's refusals by their codes. {name} marks a
-// value filled in; values taken from a description are shown as text only.
+// The texts of the deck view ("Your deck"), in Japanese and in English.
+// {name} marks a value filled in; values taken from a description are shown
+// as text only.
 export const HANDODDS_DECK_TEXTS = {
   ja: {
     tabSimulation: 'シミュレーション',
@@ -61,7 +61,6 @@ export const HANDODDS_DECK_TEXTS = {
     working: '計算中…',
     cancel: 'キャンセル',
     cancelled: 'キャンセルしました。',
-    engineUnable: 'このブラウザでは計算エンジンを起動できません。',
     answerSpoken: '欲しい手札になる確率 {p}%',
     refused: '計算できません: {m}',
     lineOf: '{n}行目: {m}',
@@ -76,34 +75,11 @@ export const HANDODDS_DECK_TEXTS = {
     condExactly: '{g} {a} 枚',
     condNone: '{g} 0 枚',
     prized: '{g}(プライズ)',
-    what: {deck: 'デッキ枚数', hand: '初手の枚数', copies: '枚数',
-           draws: '引く枚数', count: '条件の枚数', groups: 'グループ',
-           draw_kinds: 'ドローカードの種類', wants: '欲しい手札の行',
-           conditions: '1行の条件', name: '名前'},
-    problems: {
-      too_long: '説明文が長すぎます({0}バイトまで)。',
-      not_utf8: '{0}バイト目がUTF-8ではありません。説明文はUTF-8のテキストです。',
-      empty: '説明文が空です。deck の行と want の行が必要です。',
-      unknown_word: '知らない語「{0}」です。行は deck、hand、group、draw、want のどれかで始まり、draw の行の終わりには always と each を置けます。',
-      missing_value: '「{0}」に値がありません。形は「{1}」です。',
-      extra_word: '行末に余分な語「{0}」があります。',
-      not_a_number: '{w0}は整数で入れてください(「{1}」は使えません)。',
-      out_of_range: '{w0}は{2}から{3}までです({1}は使えません)。',
-      repeated_line: '「{0}」の行が2つあります(最初は{1}行目)。この行は1つだけです。',
-      bad_name: '「{0}」は名前に使えません。名前は1〜20文字の文字・数字・_・-で、数字だけは不可です。',
-      name_used_twice: '名前「{0}」は{1}行目で使われています。名前はそれぞれ別にしてください。',
-      too_many: '{w0}が多すぎます(最大{1})。',
-      copies_over_deck: 'グループとドローカードの枚数の合計{0}枚が、デッキの{1}枚を超えています。',
-      hand_over_deck: '初手{0}枚がデッキ{1}枚より多いです。',
-      malformed_condition: '条件「{0}」が読めません。条件は 名前>=A、名前<=B、名前=C の形で、名前はグループの名前、A・B・C は整数です。',
-      not_a_group: '「{0}」はグループではありません。条件にはグループの行の名前を書きます。',
-      no_deck: 'デッキ枚数(deck の行)がありません。「deck 40」のような行が1つ必要です(1〜200枚)。',
-      no_want: '欲しい手札(want の行)がありません。「want 名前>=1」のような行が1つ以上必要です。',
-      too_complex: '計算が大きすぎます({0}状態を超えます)。条件の枚数を小さくするか、ドローカードや初手を減らしてください。',
-      // The form's own: a field left empty, or holding more than one word.
-      empty_field: '{w0}を入れてください。',
-      one_word: '{w0}は空白や「#」を含まない1語で入れてください。',
-    },
+    // The form's own refusals, of a field the text cannot say as meant.
+    fieldEmpty: '{what}を入れてください。',
+    fieldOneWord: '{what}は空白や「#」を含まない1語で入れてください。',
+    fieldNames: {deck: 'デッキ枚数', hand: '初手の枚数', name: '名前', copies: '枚数',
+                 draws: '引く枚数', count: '条件の枚数'},
   },
   en: {
     tabSimulation: 'Simulation',
@@ -164,7 +140,6 @@ export const HANDODDS_DECK_TEXTS = {
     working: 'Counting…',
     cancel: 'Cancel',
     cancelled: 'Cancelled.',
-    engineUnable: 'The engine cannot start in this browser.',
     answerSpoken: 'The hand you want: {p}%',
     refused: 'No answer: {m}',
     lineOf: 'Line {n}: {m}',
@@ -179,47 +154,35 @@ export const HANDODDS_DECK_TEXTS = {
     condExactly: 'exactly {a} {g}',
     condNone: 'no {g}',
     prized: '{g} among the prizes',
-    what: {deck: 'the deck\'s cards', hand: 'the hand\'s cards',
-           copies: 'the copies', draws: 'the cards drawn',
-           count: 'a condition\'s count', groups: 'groups',
-           draw_kinds: 'kinds of draw card', wants: 'want lines',
-           conditions: 'conditions on one want line', name: 'the name'},
-    problems: {
-      too_long: 'the description is longer than {0} bytes, the most allowed.',
-      not_utf8: 'byte {0} is not UTF-8; a description is UTF-8 text.',
-      empty: 'the description is empty; it needs a deck line and a want line.',
-      unknown_word: 'unknown word "{0}"; a line starts with deck, hand, group, draw or want, and a draw line may end with always and each.',
-      missing_value: '"{0}" is missing a value; the form is "{1}".',
-      extra_word: 'unexpected word "{0}" at the end of the line.',
-      not_a_number: '{w0} must be a whole number, not "{1}".',
-      out_of_range: '{w0} must be from {2} to {3}, not {1}.',
-      repeated_line: 'a second "{0}" line (the first is line {1}); a description has one.',
-      bad_name: '"{0}" cannot be a name: a name is 1 to 20 letters, digits, _ or -, not digits alone.',
-      name_used_twice: 'the name "{0}" is already used on line {1}; every group and draw card has a name of its own.',
-      too_many: 'too many {w0}; at most {1} are allowed.',
-      copies_over_deck: 'the copies of the groups and draw cards come to {0}, more than the deck\'s {1} cards.',
-      hand_over_deck: 'a hand of {0} cards is larger than the deck of {1} cards.',
-      malformed_condition: 'malformed condition "{0}"; a condition is NAME>=A, NAME<=B or NAME=C with a group\'s name and a whole number.',
-      not_a_group: '"{0}" is not a group; a condition names a group line\'s name.',
-      no_deck: 'the description has no deck line; it needs one, such as "deck 40" (1 to 200 cards).',
-      no_want: 'the description has no want line; it needs one, such as "want NAME>=1".',
-      too_complex: 'counting this description exactly would take more than {0} states; name smaller counts in the conditions, or use fewer draw cards or a smaller hand.',
-      // The form's own: a field left empty, or holding more than one word.
-      empty_field: 'enter {w0}.',
-      one_word: '{w0} must be one word, without spaces or "#".',
-    },
+    // The form's own refusals, of a field the text cannot say as meant.
+    fieldEmpty: 'enter {what}.',
+    fieldOneWord: '{what} must be one word, without spaces or "#".',
+    fieldNames: {deck: 'the deck\'s cards', hand: 'the hand\'s cards', name: 'the name',
+                 copies: 'the copies', draws: 'the cards drawn', count: 'a condition\'s count'},
   },
 };
 
-// A refusal ({code, line, values}) in `language`, without its line.
+// A refusal in `language`, without its line: the engine words every refusal
+// in both languages from the one table the console prints
+// (deck/deck_words.h), so this page keeps no copy of the words.
 export function handoddsDeckProblem(language, refusal) {
-  const texts = HANDODDS_DECK_TEXTS[language];
-  const wording = texts.problems[refusal.code] || refusal.code;
-  const values = Array.isArray(refusal.values) ? refusal.values : [];
-  return wording.replace(/\{(w?)([0-9])\}/g, (m, what, i) => {
-    const value = String(values[Number(i)] ?? '');
-    return what ? (texts.what[value] || value) : value;
-  });
+  const words = refusal.words && refusal.words[language];
+  if (typeof words !== 'string') {
+    throw new Error(`the refusal ${refusal.code} has no ${language} words`);
+  }
+  return words;
+}
+
+// The form's own refusal of a field, `code` 'empty' or 'one_word', in both
+// languages as the engine gives its own: {ja, en}.
+export function handoddsFieldProblem(code, field) {
+  const words = {};
+  for (const language of ['ja', 'en']) {
+    const texts = HANDODDS_DECK_TEXTS[language];
+    const template = texts[code === 'empty' ? 'fieldEmpty' : 'fieldOneWord'];
+    words[language] = template.replace('{what}', texts.fieldNames[field]);
+  }
+  return words;
 }
 
 // A want line's conditions as the description writes them ("starter>=1

@@ -3,7 +3,9 @@
 // moment, the odds or the refusal beside its field, the table over a
 // group's copies and the fewest copies for at least P%.
 import {handoddsFoldFullWidth} from '../clock.js';
-import {handoddsConditionSentence, handoddsDeckProblem} from '../deck_texts.js';
+import {handoddsConditionSentence, handoddsDeckProblem, handoddsFieldProblem}
+  from '../deck_texts.js';
+import {EngineFailure} from '../worker_client.js';
 import {ask, stopEngine} from './engine.js';
 import {view} from './layout.js';
 import {updateShare} from './share.js';
@@ -36,11 +38,15 @@ async function pump() {
   try {
     result = await ask('deckSolve', job.text);
   } catch (e) {
-    if (e.message === 'engine') showEngineFailure();
+    // The engine's failure is said by its worker's client; Cancel says its
+    // own. The next edit is answered by a fresh worker.
+    if (!(e instanceof EngineFailure)) throw e;
+    view.dataset.state = e.kind === 'stopped' ? 'cancelled' : 'failed';
+  } finally {
+    clearTimeout(answer.timer);
+    $('dv-progress').hidden = true;
+    answer.busy = false;
   }
-  clearTimeout(answer.timer);
-  $('dv-progress').hidden = true;
-  answer.busy = false;
   if (result !== null && answer.pending === null) show(job, ownFault(job, result));
   pump();
 }
@@ -52,17 +58,14 @@ function ownFault(job, result) {
   if (fault === undefined || (!result.ok && result.line > 0 && result.line < fault.line)) {
     return result;
   }
-  return {ok: false, code: fault.code, line: fault.line, values: fault.values,
-          input: fault.input};
+  return {ok: false, code: 'field_' + fault.code, line: fault.line, values: [],
+          words: handoddsFieldProblem(fault.code, fault.what), input: fault.input};
 }
 $('dv-cancel').addEventListener('click', () => {
   answer.pending = null;
   stopEngine();
   $('dv-status').textContent = t('cancelled');
 });
-function showEngineFailure() {
-  $('dv-refusal').textContent = t('engineUnable');
-}
 
 function clearNotices() {
   for (const n of view.querySelectorAll('.notice')) {

@@ -79,9 +79,9 @@ export function describe() {
   // The value of a field that is one word of the line about to be added.
   const word = (value, input, what, optional = false) => {
     const folded = handoddsFoldFullWidth(value).trim();
-    const code = folded === '' ? (optional ? null : 'empty_field')
+    const code = folded === '' ? (optional ? null : 'empty')
       : (/[ \t#]/.test(folded) ? 'one_word' : null);
-    if (code !== null) faults.push({line: lines.length + 1, input, code, values: [what]});
+    if (code !== null) faults.push({line: lines.length + 1, input, code, what});
     return value.trim();
   };
   add('deck ' + word(state.deck, 'dv-deck', 'deck'), 'dv-deck');

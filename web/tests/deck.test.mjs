@@ -212,13 +212,13 @@ test('crafted addresses are refused or shown as text, never as markup', async ()
     {hash: '#desc=' + 'A'.repeat(7000), notice: /too long/},
     {hash: '#desc=%3Cb%3E', notice: /cannot be read/},
     {hash: '#desc=' + encode('deck 40\nfrobnicate 3\nwant a>=1\n'),
-     text: /Line 2: unknown word "frobnicate"/},
+     text: /Line 2: unknown word 'frobnicate'; a line starts with deck/},
     {hash: '#desc=' + encode('deck 40\ngroup <img_src=x_onerror=alert(1)> 3\nwant a>=1\n'),
-     text: /Line 2: "<img_src=x_onerror=alert\(1\)>" cannot be a name/},
+     text: /Line 2: '<img_src=x_onerror=alert\(1\)>' cannot be a name: a name is 1 to 20 /},
     // A NUL is a byte of its line, as handodds-exact --deck reads it, not
     // the end of the text.
     {hash: '#desc=' + encode('deck 40\ngroup a 3\0 b\nwant a>=1\n'),
-     text: /Line 2: unexpected word "b"/},
+     text: /Line 2: unexpected word 'b' at the end of the line\./},
   ];
   for (const c of cases) {
     const {context, page, problems} = await openPage(browser, {url: pageUrl + c.hash});
@@ -245,7 +245,7 @@ test('refusals stand beside their fields, in Japanese and in English', async () 
   assert.ok((await noticeOf.textContent()).includes('枚数は整数で入れてください(「x」は使えません)'));
   assert.equal(await copies.getAttribute('aria-invalid'), 'true');
   await page.click('#language');
-  assert.match(await noticeOf.textContent(), /the copies must be a whole number, not "x"/);
+  assert.match(await noticeOf.textContent(), /the copies must be a whole number, not 'x'/);
   await copies.fill('9');
   await page.fill('#dv-hand', '41');
   await settled(page, 'refused');
@@ -319,7 +319,7 @@ test('a pasted text\'s refusal is worded as handodds-exact words it',
     'deck 40\ndeck 40\n',
     'deck 40\ngroup 12 3\n',
     'deck 40\ngroup a 3\ngroup a 4\nwant a>=1\n',
-    'deck 40\n' + Array.from({length: 9}, (_, i) => `group g${i} 1\n`).join('') + 'want g0>=1\n',
+    'deck 9\ngroup a 1\n' + 'want a>=1\n'.repeat(17),
     'deck 40\ngroup a 30\ngroup b 20\nwant a>=1\n',
     'deck 5\nhand 6\ngroup a 1\nwant a>=1\n',
     'deck 40\ngroup a 3\nwant a>1\n',
@@ -475,6 +475,42 @@ test('Cancel ends the count under way, and the next edit is answered afresh', as
   await page.fill('#dv-deck', '40');
   await settled(page);
   assert.deepEqual(await shownFigures(page), figures);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// Every worker of the page gets `prefix` before the engine's own text.
+const everyWorkerWith = (prefix) => [(text) => {
+  const RealWorker = window.Worker;
+  window.Worker = function (url, options) {
+    const source = text + '\n' + document.getElementById('engine-source').textContent;
+    return new RealWorker(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})),
+                          options);
+  };
+}, prefix];
+
+test('a worker that dies while it counts is replaced, and the next edit is answered', async () => {
+  // A request for a text that names "doomed" is never answered: the worker
+  // dies of an uncaught error a moment later, as a spoilt memory would.
+  const dying = `self.addEventListener('message', (e) => {
+    if (e.data.op === 'deckSolve' && String(e.data.args[0]).includes('doomed')) {
+      self.postMessage = () => {};
+      setTimeout(() => { throw new Error('RuntimeError: memory access out of bounds'); }, 100);
+    }
+  });`;
+  const {context, page, problems} = await openDeckView({init: everyWorkerWith(dying)});
+  const figures = await shownFigures(page);
+  const name = page.locator('fieldset[id^="dv-g-"] input[id$="-name"]').first();
+  await name.fill('doomed');
+  await page.waitForFunction(() => document.getElementById('dv-refusal').textContent !== '');
+  assert.equal(await page.getAttribute('#deck-view', 'data-state'), 'failed');
+  assert.equal(await page.textContent('#dv-refusal'),
+               '計算エンジンが止まったので、起動し直しました。もう一度お試しください。');
+  assert.equal(await page.isVisible('#dv-progress'), false);
+  await name.fill('starter');
+  await settled(page);
+  assert.deepEqual(await shownFigures(page), figures);
+  assert.equal(await page.textContent('#dv-refusal'), '');
   assert.deepEqual(problems, []);
   await context.close();
 });
