@@ -421,6 +421,22 @@ test('want lines read as sentences, a legend a row, and a hand of 7 a tap away',
                      LEGENDS[language]);
     assert.ok(await page.isVisible(`text=${language === 'ja' ? '7枚' : '7 cards'}`));
   }
+  // A pasted description with a role and the prizes, said the same way.
+  const pasted = 'deck 60\nhand 7\nprize 6\ngroup land 24\ngroup fetch 4\ngroup key 1\n' +
+                 'role mana land fetch\nwant mana>=2 mana<=4 key@prize=0\nwant key>=1\n';
+  await page.fill('#dv-text', pasted);
+  await page.click('#dv-load');
+  await settled(page);
+  assert.deepEqual(await shownFigures(page), nativeFigures(pasted));
+  for (const [language, said] of [
+    ['en', ['2 to 4 mana, no key among the prizes', 'at least 1 key']],
+    ['ja', ['mana 2〜4 枚、key(プライズ) 0 枚', 'key 1 枚以上']]]) {
+    if (await page.evaluate(() => document.documentElement.lang) !== language) {
+      await page.click('#language');
+    }
+    assert.deepEqual(
+      await page.$$eval('#dv-odds tr.dv-want th', (t) => t.map((h) => h.textContent)), said);
+  }
   assert.deepEqual(problems, []);
   await context.close();
 });
