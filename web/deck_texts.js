@@ -77,7 +77,7 @@ export const HANDODDS_DECK_TEXTS = {
     prized: '{g}(プライズ)',
     // The form's own refusals, of a field the text cannot say as meant.
     fieldEmpty: '{what}を入れてください。',
-    fieldOneWord: '{what}は空白や「#」を含まない1語で入れてください。',
+    fieldOneWord: '{what}には空白や「#」を入れられません。',
     fieldNames: {deck: 'デッキ枚数', hand: '初手の枚数', name: '名前', copies: '枚数',
                  draws: '引く枚数', count: '条件の枚数'},
   },
@@ -156,9 +156,11 @@ export const HANDODDS_DECK_TEXTS = {
     prized: '{g} among the prizes',
     // The form's own refusals, of a field the text cannot say as meant.
     fieldEmpty: 'enter {what}.',
-    fieldOneWord: '{what} must be one word, without spaces or "#".',
-    fieldNames: {deck: 'the deck\'s cards', hand: 'the hand\'s cards', name: 'the name',
-                 copies: 'the copies', draws: 'the cards drawn', count: 'a condition\'s count'},
+    fieldOneWord: '{what} cannot hold a space or "#".',
+    fieldNames: {deck: 'the number of cards in the deck',
+                 hand: 'the number of cards in the opening hand', name: 'a name',
+                 copies: 'the number of copies', draws: 'the number of cards drawn',
+                 count: 'a condition\'s count'},
   },
 };
 

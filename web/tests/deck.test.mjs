@@ -264,23 +264,22 @@ test('a field the text cannot hold is named beside itself, in both languages', a
   const draw = 'fieldset[id^="dv-d-"] >> nth=0';
   const want = 'fieldset[id^="dv-w-"] >> nth=0';
   // [row, input, typed, notice shown, its English]
+  const NAME_ONE = ['名前には空白や「#」を入れられません。', 'a name cannot hold a space or "#".'];
   const CASES = [
-    [group, 'input[id$="-name"]', 'my starter', '名前は空白や「#」を含まない1語で入れてください。',
-     'the name must be one word, without spaces or "#".'],
-    [group, 'input[id$="-name"]', 'my\u3000starter', '名前は空白や「#」を含まない1語で入れてください。',
-     'the name must be one word, without spaces or "#".'],
-    [group, 'input[id$="-name"]', '', '名前を入れてください。', 'enter the name.'],
-    [group, 'input[id$="-name"]', 'a#b', '名前は空白や「#」を含まない1語で入れてください。',
-     'the name must be one word, without spaces or "#".'],
-    [group, 'input[id$="-copies"]', '', '枚数を入れてください。', 'enter the copies.'],
-    [group, 'input[id$="-copies"]', '1 2', '枚数は空白や「#」を含まない1語で入れてください。',
-     'the copies must be one word, without spaces or "#".'],
-    [draw, 'input[id$="-name"]', 'my card', '名前は空白や「#」を含まない1語で入れてください。',
-     'the name must be one word, without spaces or "#".'],
-    [draw, 'input[id$="-draws"]', '', '引く枚数を入れてください。', 'enter the cards drawn.'],
-    [want, '.dv-condition >> nth=0 >> input[id$="-least"]', '1 1', '条件の枚数は空白や「#」を含まない1語で入れてください。',
-     'a condition\'s count must be one word, without spaces or "#".'],
-    [null, '#dv-deck', '', 'デッキ枚数を入れてください。', 'enter the deck\'s cards.'],
+    [group, 'input[id$="-name"]', 'my starter', ...NAME_ONE],
+    [group, 'input[id$="-name"]', 'my\u3000starter', ...NAME_ONE],
+    [group, 'input[id$="-name"]', '', '名前を入れてください。', 'enter a name.'],
+    [group, 'input[id$="-name"]', 'a#b', ...NAME_ONE],
+    [group, 'input[id$="-name"]', 'a＃b', ...NAME_ONE],
+    [group, 'input[id$="-copies"]', '', '枚数を入れてください。', 'enter the number of copies.'],
+    [group, 'input[id$="-copies"]', '1 2', '枚数には空白や「#」を入れられません。',
+     'the number of copies cannot hold a space or "#".'],
+    [draw, 'input[id$="-name"]', 'my card', ...NAME_ONE],
+    [draw, 'input[id$="-draws"]', '', '引く枚数を入れてください。',
+     'enter the number of cards drawn.'],
+    [want, '.dv-condition >> nth=0 >> input[id$="-least"]', '1 1',
+     '条件の枚数には空白や「#」を入れられません。', 'a condition\'s count cannot hold a space or "#".'],
+    [null, '#dv-deck', '', 'デッキ枚数を入れてください。', 'enter the number of cards in the deck.'],
     // The reader's own refusals keep their place: the value refused.
     [group, 'input[id$="-copies"]', '２５０', '枚数は0から200までです(250は使えません)。',
      'the copies must be from 0 to 200, not 250.'],
