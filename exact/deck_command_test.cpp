@@ -81,6 +81,31 @@ TEST(DeckCommandTest, CommaSeparatedValues) {
             "held,_x,1,50.000000\n");
 }
 
+TEST(DeckCommandTest, VaryTableColumnsCountWhatATerminalShows) {
+  // A combining mark takes no column: café written with one is as wide as
+  // café written without, and a wide character takes two.
+  const auto table = [](const std::string& name) {
+    return run("deck 4\nhand 1\ngroup " + name + " 1\nwant " + name + ">=1\n",
+               {"--deck", "-", "--vary", name})
+        .out;
+  };
+  EXPECT_EQ(table("cafe\u0301"),
+            "cafe\u0301    question\n"
+            "   0    0.000000\n   1   25.000000\n"
+            "   2   50.000000\n   3   75.000000\n"
+            "   4  100.000000\n");
+  EXPECT_EQ(table("caf\u00E9"),
+            "caf\u00E9    question\n"
+            "   0    0.000000\n   1   25.000000\n"
+            "   2   50.000000\n   3   75.000000\n"
+            "   4  100.000000\n");
+  EXPECT_EQ(table("初動"),
+            "初動    question\n"
+            "   0    0.000000\n   1   25.000000\n"
+            "   2   50.000000\n   3   75.000000\n"
+            "   4  100.000000\n");
+}
+
 TEST(DeckCommandTest, VaryTableWithBarsOnATerminal) {
   EXPECT_EQ(run(kSmall, {"--deck", "-", "--vary", "a"}).out,
             "  a    question\n"

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "deck/deck_words.h"
+#include "text/unicode_class.h"
+#include "text/utf8.h"
 
 namespace handodds {
 namespace {
@@ -48,29 +50,23 @@ void add_csv(std::string& text, const char* figure, const std::string& name,
 }
 
 // Columns a name takes on a terminal: two for the wide characters of East
-// Asian scripts, one for others. Requires UTF-8.
+// Asian scripts, none for a combining mark, one for others.
 int display_width(const std::string& text) {
   int width = 0;
   for (size_t at = 0; at < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    const size_t length = lead < 0x80   ? 1
-                          : lead < 0xE0 ? 2
-                          : lead < 0xF0 ? 3
-                                        : 4;
-    uint32_t c = length == 1   ? lead
-                 : length == 2 ? lead & 0x1F
-                 : length == 3 ? lead & 0x0F
-                               : lead & 0x07;
-    for (size_t i = 1; i < length && at + i < text.size(); ++i) {
-      c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    const Utf8Char u = utf8_char_at(text, at);
+    const uint32_t c = u.code_point;
+    at += u.length == 0 ? 1 : u.length;
+    if (u.length == 0) {
+      width += 1;
+      continue;
     }
     const bool wide =
         (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
         (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x20000;
-    width += wide ? 2 : 1;
-    at += length;
+    width += unicode_class(c) == UnicodeClass::kMark ? 0 : wide ? 2 : 1;
   }
   return width;
 }

@@ -14,7 +14,14 @@
 //
 //   {"ok":true,"question":"12.345678",
 //    "wants":[{"text":"a>=1","percent":"..."}],
-//    "held":[{"name":"a","percents":["...", ...]}], "states":N}
+//    "held":[{"name":"a","percents":["...", ...]}], "states":N,
+//    "description":{"deck":40,"hand":5,"groups":[{"name":"a","copies":9}],
+//      "draws":[{"name":"d","copies":2,"draws":2,"always":false,
+//                "each":true}],
+//      "wants":[{"conditions":[{"name":"a","prized":false,
+//                               "relation":">=","count":1}]}]}}
+//   (the description as the reader read it, for the page's form: its draw
+//   cards without the search cards)
 //   {"ok":false,"code":"unknown_word","line":3,"values":["..."],
 //    "words":{"en":"unknown word '...'; ....","ja":"..."}}
 //   vary:   {"ok":true,"rows":[{"copies":0,"percent":"..."}]}

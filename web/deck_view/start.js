@@ -19,7 +19,7 @@ async function loadText(text) {
     return;
   }
   if (result.ok) {
-    readIntoForm(text);
+    readIntoForm(result.description);
     buildForm();
   }
   state.verbatim = text;

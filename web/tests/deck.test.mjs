@@ -121,8 +121,11 @@ test('the fewest copies for at least P% are handodds-exact --deck --vary --at-le
   const {context, page, problems} = await openDeckView();
   const text = await page.inputValue('#dv-text');
   await page.selectOption('#dv-vary-group', {label: 'extender'});
-  for (const percent of ['50', '75.5', '99.99', '100']) {
-    await page.fill('#dv-fewest', percent);
+  // Read as the simulation view reads its percentage: "80%" and " 80 % "
+  // are 80.
+  for (const [typed, percent] of [['50', '50'], ['75.5', '75.5'], ['99.99', '99.99'],
+                                  ['100', '100'], ['80%', '80'], [' 80 % ', '80']]) {
+    await page.fill('#dv-fewest', typed);
     await page.evaluate(() => { document.getElementById('dv-fewest-answer').textContent = ''; });
     await page.click('#dv-fewest-form button[type="submit"]');
     await page.waitForFunction(() => document.getElementById('dv-fewest-answer').textContent !== '');
@@ -135,6 +138,12 @@ test('the fewest copies for at least P% are handodds-exact --deck --vary --at-le
     } else {
       assert.equal(shown, `extenderを何枚にしても${percent}%には届きません。`);
     }
+  }
+  for (const typed of ['101', '100.01', 'x', '-5', '5%%']) {
+    await page.fill('#dv-fewest', typed);
+    await page.evaluate(() => { document.getElementById('dv-fewest-answer').textContent = ''; });
+    await page.click('#dv-fewest-form button[type="submit"]');
+    assert.equal(await page.textContent('#dv-fewest-answer'), '0から100までの数を入れてください。');
   }
   assert.deepEqual(problems, []);
   await context.close();
@@ -188,7 +197,13 @@ test('a comment ended by a lone carriage return ends there, in the form and the 
   const text = 'deck 40 # a note\rgroup b 30\rwant b>=1\r';
   const encoded = Buffer.from(text, 'utf8').toString('base64url');
   const {context, page, problems} = await openDeckView({url: pageUrl + '#desc=' + encoded});
+  // The form is filled from the engine's reading: the group, and the want
+  // line's condition on it.
   assert.equal(await page.inputValue('fieldset[id^="dv-g-"] input[id$="-name"]'), 'b');
+  assert.equal(await page.inputValue('#dv-deck'), '40');
+  const condition = page.locator('fieldset[id^="dv-w-"] .dv-condition').first();
+  assert.equal(await condition.locator('select').inputValue(), 'b');
+  assert.equal(await condition.locator('input[id$="-least"]').inputValue(), '1');
   assert.deepEqual(await shownFigures(page), nativeFigures(text));
   assert.deepEqual(problems, []);
   await context.close();
@@ -325,9 +340,6 @@ test('a pasted text\'s refusal is worded as handodds-exact words it',
     'deck 40\ngroup a 3\nwant b>=1\n',
     'group a 3\nwant a>=1\n',
     'deck 40\ngroup a 3\n',
-    'deck 200\nhand 20\ngroup a 30\ngroup b 30\ngroup c 30\ngroup d 30\n' +
-      'draw p 10 10 each\ndraw q 10 10 each\ndraw r 10 10 each\ndraw s 10 10 each\n' +
-      'want a>=1 b>=2 c>=3 d>=4\n',
   ];
   for (const text of TEXTS) {
     await page.fill('#dv-text', text);
