@@ -1142,6 +1142,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     if (t[kKept].n == 0) {
       solving.refusal.problem = DeckProblem::kKeepNeverMet;
       solving.refusal.line = d.mulligan_line;
+      solving.states = max_states - budget;
       return solving;
     }
     odds.shuffled_back = shown(t[kShuffled]);
@@ -1200,20 +1201,22 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     }
   };
   take(first);
-  for (size_t g = 0; g < d.groups.size(); ++g) {
-    if (group_done[g]) continue;
+  // Roles first: a role's pass counts its members exactly, and so reports
+  // each member group that is an item of its own.
+  for (size_t r = 0; r < d.roles.size(); ++r) {
+    if (role_done[r]) continue;
     PassAim aim;
-    aim.split_group = static_cast<int32_t>(g);
+    aim.exact_role = static_cast<int32_t>(r);
     aim.question = question_plays;
     aim.report_exact = true;
     const Figures f = figures_of(d, aim, false, false, budget, min_bits);
     if (!f.ok) return too_complex();
     take(f);
   }
-  for (size_t r = 0; r < d.roles.size(); ++r) {
-    if (role_done[r]) continue;
+  for (size_t g = 0; g < d.groups.size(); ++g) {
+    if (group_done[g]) continue;
     PassAim aim;
-    aim.exact_role = static_cast<int32_t>(r);
+    aim.split_group = static_cast<int32_t>(g);
     aim.question = question_plays;
     aim.report_exact = true;
     const Figures f = figures_of(d, aim, false, false, budget, min_bits);
