@@ -97,8 +97,8 @@ enum class DeckProblem {
 struct DeckRefusal {
   DeckProblem problem = DeckProblem::kEmpty;
   int32_t line = 0;
-  // Text taken from the description is shown with control characters
-  // escaped (\n, \t, \xNN, \u{NNNN}) and cut at 40 characters.
+  // Text taken from the description is shown as every message shows text
+  // (text/shown_text.h): invisible characters escaped, cut at 40.
   std::vector<std::string> values;
 };
 

@@ -221,22 +221,66 @@ TEST(DeckDescriptionTest, RefusesWhatBreaksARule) {
 }
 
 TEST(DeckDescriptionTest, EchoedTextIsEscapedAndCut) {
-  EXPECT_EQ(echo_text("a\tb\nc\rd\x1B"), "a\\tb\\nc\\rd\\x1B");
+  EXPECT_EQ(echo_text("a\tb\nc\rd\x1B"), "a\\x09b\\x0Ac\\x0Dd\\x1B");
   EXPECT_EQ(echo_text("\xE2\x80\xAE"
-                      "x"),
-            "\\u{202E}x");
+                      "x\u2060"),
+            "\\u{202E}x\\u{2060}");
   EXPECT_EQ(echo_text(std::string(45, 'x')), std::string(40, 'x') + "...");
 }
 
+TEST(DeckDescriptionTest, LinesEndAtALineFeedACarriageReturnOrBoth) {
+  using Lines = std::vector<std::vector<std::string>>;
+  struct Case {
+    std::string text;
+    Lines lines;
+  } const cases[] = {
+      {"a\nb", {{"a"}, {"b"}}},
+      {"a\r\nb", {{"a"}, {"b"}}},
+      {"a\rb", {{"a"}, {"b"}}},
+      {"a # note\rgroup b 30\n", {{"a"}, {"group", "b", "30"}, {}}},
+      {"a\r\r\nb\n\rc", {{"a"}, {}, {"b"}, {}, {"c"}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(description_lines(c.text), c.lines) << c.text;
+  }
+  // The line of a byte that is not UTF-8 is counted the same way.
+  const DeckReading reading = read_deck_description("deck 9\r# x\rgroup \xFF");
+  ASSERT_FALSE(reading.ok);
+  EXPECT_EQ(reading.refusal.line, 3);
+  // A comment ended by a lone carriage return does not hide the next line.
+  const DeckReading shown =
+      read_deck_description("deck 40 # the deck\rgroup b 30\rwant b>=1\r");
+  ASSERT_TRUE(shown.ok);
+  EXPECT_EQ(shown.description.groups.size(), 1u);
+}
+
 TEST(DeckDescriptionTest, NamesOfAnyScript) {
-  for (const char* name :
-       {"a", "_", "-", "a1", "1a", "\xE5\x88\x9D\xE5\x8B\x95",
-        "\xE3\x83\xAB\xE3\x83\xA2\xE3\x83\x86", "\xE3\x83\xBC",
-        "\xC3\xA9t\xC3\xA9", "\xD0\xB4\xD0\xB0", "abcdefghijklmnopqrst"}) {
+  const std::string longest(kDeckMaxNameLength, 'a');
+  const std::string longest_marked = [] {
+    std::string t = "e";
+    for (int i = 1; i < kDeckMaxNameLength; ++i) t += "\u0301";
+    return t;
+  }();
+  for (const std::string& name : std::vector<std::string>{
+           "a",         "_",      "-",      "a1",     "1a",
+           "-1",        "初動",   "ルモテ", "ー",     "々",
+           "été",        // precomposed
+           "e\u0301te",  // a letter and its combining mark
+           "дa",        "Ελλάδα", "한국어", "क्षत्रिय", "ท้าว",
+           "Ａ１",      "x٣",     "Ⅻa",     longest,  longest_marked}) {
     EXPECT_TRUE(name_allowed(name)) << name;
   }
-  for (const char* name : {"", "12", "a b", "a#", "a>", "a=", "a,b", "\xC2\xA0",
-                           "\xE2\x80\x8B", "\xF0\x9F\x98\x80"}) {
+  for (const std::string& name : std::vector<std::string>{
+           "", "12", "١٢", "１２", "Ⅻ", longest + "a",
+           longest_marked + "\u0301", "a b", "a#", "a>", "a=", "a,b", "a.b",
+           "\u00A0", "\u0301a", "1\u20E3", "_\u0301", "\U0001F600", "a\u00A9",
+           "\uE000",
+           // Invisible: zero width space, word joiner, byte order mark,
+           // soft hyphen, direction marks, the grapheme joiner, the fillers,
+           // format marks, a variation selector, a tag, a control.
+           "a\u200B", "a\u2060", "a\uFEFF", "a\u00AD", "a\u200E", "a\u061C",
+           "starter\u034F", "\u3164", "a\uFFA0", "\u115Fa", "a\u180E",
+           "a\U0001D173", "\u0600a", "a\uFE0F", "a\U000E0001", "a\x7F"}) {
     EXPECT_FALSE(name_allowed(name)) << name;
   }
 }

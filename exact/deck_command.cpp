@@ -3,11 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "console/shown_argument.h"
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
 #include "exact/deck_report.h"
+#include "text/shown_text.h"
 
 namespace handodds {
 
@@ -16,7 +16,7 @@ CommandOutcome run_deck_command(const ExactRequest& request,
                                 DeckFileReader reader) {
   const std::string source = request.deck_file == "-"
                                  ? std::string("standard input")
-                                 : shown_argument(request.deck_file);
+                                 : shown_text(request.deck_file);
   std::string text;
   switch (reader(request.deck_file, kDeckMaxBytes, text)) {
     case DeckInputStatus::kRead:
@@ -54,8 +54,7 @@ CommandOutcome run_deck_command(const ExactRequest& request,
     if (d.groups[g].name == request.vary) group = static_cast<int32_t>(g);
   }
   if (group < 0) {
-    return command_failure(kExitUsage, "--vary: '" +
-                                           shown_argument(request.vary) +
+    return command_failure(kExitUsage, "--vary: '" + shown_text(request.vary) +
                                            "' is not a group of " + source);
   }
   if (request.mode == ExactRequest::Mode::kDeckVary) {
@@ -80,7 +79,7 @@ CommandOutcome run_deck_command(const ExactRequest& request,
     return command_failure(kExitNotReached,
                            "no count of " + request.vary + " from 0 to " +
                                std::to_string(most_copies(d, group)) +
-                               " reaches " + shown_argument(p) +
+                               " reaches " + shown_text(p) +
                                (p.back() == '%' ? "" : "%"));
   }
   return command_success(std::to_string(*varying.fewest) + "\n");

@@ -4,8 +4,8 @@
 #include <limits>
 #include <optional>
 
-#include "console/shown_argument.h"
 #include "rule/rule.h"
+#include "text/shown_text.h"
 
 namespace handodds {
 namespace {
@@ -30,7 +30,7 @@ bool parse_deck_request(const std::string& deck_file,
   };
   if (!operands.empty()) {
     return refuse("--deck cannot be used with DECK or TARGETS ('" +
-                  shown_argument(operands[0]) + "')");
+                  shown_text(operands[0]) + "')");
   }
   if (deck_file.empty()) return refuse("--deck needs a FILE, or - for stdin");
   request.deck_file = deck_file;
@@ -49,11 +49,10 @@ bool parse_deck_request(const std::string& deck_file,
     return refuse("--at-least cannot be used with --fractions");
   }
   if (!parse_percent(*at_least, request.at_least)) {
-    return refuse("P must be a number, not '" + shown_argument(*at_least) +
-                  "'");
+    return refuse("P must be a number, not '" + shown_text(*at_least) + "'");
   }
   if (!percent_in_range(request.at_least)) {
-    return refuse("P must be from 0 to 100, not " + shown_argument(*at_least));
+    return refuse("P must be from 0 to 100, not " + shown_text(*at_least));
   }
   request.at_least_text = *at_least;
   request.mode = ExactRequest::Mode::kDeckAtLeast;
@@ -180,10 +179,10 @@ bool parse_exact_args(const std::vector<std::string>& args,
       if (!value_option(i, "--deck", deck_file, matched)) return false;
       if (!matched && !value_option(i, "--vary", vary, matched)) return false;
       if (!matched) {
-        return refuse("unknown option '" + shown_argument(arg) + "'");
+        return refuse("unknown option '" + shown_text(arg) + "'");
       }
     } else if (looks_like_option(arg)) {
-      return refuse("unknown option '" + shown_argument(arg) + "'");
+      return refuse("unknown option '" + shown_text(arg) + "'");
     } else {
       operands.push_back(arg);
     }
@@ -196,7 +195,7 @@ bool parse_exact_args(const std::vector<std::string>& args,
   if (request.fractions) return refuse("--fractions needs --deck FILE");
   if (operands.empty()) return refuse("missing DECK");
   if (operands.size() > 2) {
-    return refuse("too many arguments: '" + shown_argument(operands[2]) + "'");
+    return refuse("too many arguments: '" + shown_text(operands[2]) + "'");
   }
   const bool with_targets = operands.size() == 2;
   if (at_least && with_targets) {
@@ -208,25 +207,25 @@ bool parse_exact_args(const std::vector<std::string>& args,
 
   if (!parse_number(operands[0], request.deck)) {
     return refuse("DECK must be a whole number, not '" +
-                  shown_argument(operands[0]) + "'");
+                  shown_text(operands[0]) + "'");
   }
   if (!deck_size_allowed(request.deck)) {
     return refuse("DECK must be from " + std::to_string(kMinDeckSize) + " to " +
                   std::to_string(kMaxDeckSize) + ", not " +
-                  shown_argument(operands[0]));
+                  shown_text(operands[0]));
   }
 
   if (with_targets) {
     if (!parse_number(operands[1], request.targets)) {
       return refuse("TARGETS must be a whole number, not '" +
-                    shown_argument(operands[1]) + "'");
+                    shown_text(operands[1]) + "'");
     }
     if (!target_count_allowed(request.deck, request.targets)) {
       return refuse("TARGETS must be from " +
                     std::to_string(min_target_count(request.deck)) + " to " +
                     std::to_string(kMaxTargetCount) + " for a deck of " +
                     std::to_string(request.deck) + " cards, not " +
-                    shown_argument(operands[1]));
+                    shown_text(operands[1]));
     }
     request.mode = ExactRequest::Mode::kReport;
     return true;
@@ -234,12 +233,10 @@ bool parse_exact_args(const std::vector<std::string>& args,
 
   if (at_least) {
     if (!parse_percent(*at_least, request.at_least)) {
-      return refuse("P must be a number, not '" + shown_argument(*at_least) +
-                    "'");
+      return refuse("P must be a number, not '" + shown_text(*at_least) + "'");
     }
     if (!percent_in_range(request.at_least)) {
-      return refuse("P must be from 0 to 100, not " +
-                    shown_argument(*at_least));
+      return refuse("P must be from 0 to 100, not " + shown_text(*at_least));
     }
     request.mode = ExactRequest::Mode::kAtLeast;
     request.at_least_text = *at_least;

@@ -3,13 +3,13 @@
 #include <optional>
 #include <utility>
 
-#include "console/shown_argument.h"
 #include "exact/deck_command.h"
 #include "exact/exact_args.h"
 #include "exact/exact_output.h"
 #include "exact/version.h"
 #include "odds/exact_odds.h"
 #include "odds/report.h"
+#include "text/shown_text.h"
 
 namespace handodds {
 namespace {
@@ -118,7 +118,7 @@ CommandOutcome run_exact_command(const std::vector<std::string>& args,
         const std::string& p = request.at_least_text;
         const bool has_sign = p.back() == '%';
         return command_failure(kExitNotReached,
-                               "no target count reaches " + shown_argument(p) +
+                               "no target count reaches " + shown_text(p) +
                                    (has_sign ? "" : "%") + " for a deck of " +
                                    std::to_string(request.deck) + " cards");
       }

@@ -26,6 +26,7 @@ FRONT_DOORS = {
     "random/random_source.h",
     "rule/batch_tallies.h",
     "rule/rule.h",
+    "text/shown_text.h",
 }
 # The front ends and the other front ends' folders each may include: the
 # console's platform streams and text seams serve both programs.
@@ -55,7 +56,10 @@ BELOW = {
     # The straightforward readings of the rule, for the tests, the fuzzers
     # and the benchmarks: no part of the program may include them.
     "reference": {"reference", "rule", "random"},
-    "deck": {"deck", "odds", "rule"},
+    # The text every part shows: one decoder, the Unicode classes, the one
+    # filter for echoed text.
+    "text": {"text"},
+    "deck": {"deck", "odds", "rule", "text"},
 }
 ANYTHING = {"bench", "fuzz", "tests"}
 

@@ -15,6 +15,13 @@ if ! command -v emcmake >/dev/null 2>&1; then
     "(tools/install-test-deps.sh does so as root)" >&2
   exit 1
 fi
+# The page's modules are bundled by the bundler web/package-lock.json locks,
+# which a fresh clone has yet to install.
+# shellcheck source=tools/web-npm.sh
+source tools/web-npm.sh
+if ! web_npm_current web; then
+  (cd web && npm ci --no-audit --no-fund)
+fi
 # Debian's Emscripten runs its JavaScript tools on Node with Debian's own
 # Node modules (acorn among them).
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

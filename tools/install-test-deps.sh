@@ -6,10 +6,11 @@
 # which build the Windows programs and run them against the Linux ones; and
 # for the web page Emscripten (with the acorn module its tools need), Node
 # with npm, Chromium and a font with Japanese characters, and the page's
-# test tools from web/package-lock.json; and for the ARM64 build the cross
-# compiler, GoogleTest's sources, qemu-user and the ARM64 C library and
-# libfaketime (a foreign architecture of dpkg), which run it here; and for
-# the release (tools/dist.sh) zip, dpkg's development tools and lintian.
+# tools from web/package-lock.json (its bundler and the tests' browser
+# driver); and for the ARM64 build the cross compiler, GoogleTest's
+# sources, qemu-user and the ARM64 C library and libfaketime (a foreign
+# architecture of dpkg), which run it here; and for the release
+# (tools/dist.sh) zip, dpkg's development tools and lintian.
 # Installs only what is missing; with --check it only says whether anything
 # is (exit status 1), for `make test` to call it only then.
 set -euo pipefail
@@ -22,6 +23,8 @@ elif [ $# -gt 0 ]; then
 fi
 # shellcheck source=tools/luit.sh
 source "${BASH_SOURCE[0]%/*}/luit.sh"
+# shellcheck source=tools/web-npm.sh
+source "${BASH_SOURCE[0]%/*}/web-npm.sh"
 
 missing=()
 command -v faketime >/dev/null 2>&1 || missing+=(faketime)
@@ -56,18 +59,11 @@ release=()
 command -v zip >/dev/null 2>&1 || release+=(zip)
 command -v dpkg-shlibdeps >/dev/null 2>&1 || release+=(dpkg-dev)
 command -v lintian >/dev/null 2>&1 || release+=(lintian)
-# The page's test tools, exactly as locked; installed again only when the
-# version in web/node_modules is not the locked one.
+# The page's tools, exactly as locked; installed again only when a version
+# in web/node_modules is not the locked one.
 web_dir="$(cd "${BASH_SOURCE[0]%/*}/../web" && pwd)"
-npm_tools_current() {
-  command -v node >/dev/null 2>&1 &&
-    (cd "$web_dir" && node -e '
-      const lock = require("./package-lock.json").packages["node_modules/playwright-core"];
-      const have = require("./node_modules/playwright-core/package.json");
-      process.exit(lock.version === have.version ? 0 : 1);' 2>/dev/null)
-}
 npm_ci=0
-npm_tools_current || npm_ci=1
+web_npm_current "$web_dir" || npm_ci=1
 
 [ ${#missing[@]} -eq 0 ] && [ ${#windows[@]} -eq 0 ] && [ ${#web[@]} -eq 0 ] &&
   [ ${#arm64[@]} -eq 0 ] && [ ${#release[@]} -eq 0 ] && [ $npm_ci -eq 0 ] &&

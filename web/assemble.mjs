@@ -9,7 +9,9 @@
 // RELEASE is the version the footer shows.
 import {createHash} from 'node:crypto';
 import {copyFileSync, readFileSync, writeFileSync} from 'node:fs';
-import {join} from 'node:path';
+import {join, resolve} from 'node:path';
+
+import {build} from 'esbuild';
 
 const [source, engineFile, out, release] = process.argv.slice(2);
 if (!/^[0-9]+\.[0-9]+\.[0-9]+$/.test(release || '')) {
@@ -23,20 +25,21 @@ const engine = readFileSync(engineFile, 'utf8') + '\n' + read('worker.js');
 if (/<\/script|<!--/i.test(engine)) {
   throw new Error('the engine\'s text cannot be placed in the page as it is');
 }
-// Each view is a file per job in a folder of its own, each file using names
-// of the files before it, so their order is fixed. A view's files share one
-// function's scope, as one file would: their names stay the view's own.
-const view = (folder, files) =>
-  '(() => {\n' + files.map((name) => read(join(folder, name))).join('\n') + '})();\n';
-const scripts = [
-  read('texts.js'),
-  read('clock.js'),
-  view('app', ['state.js', 'engine.js', 'form.js', 'chart.js', 'report.js', 'run.js',
-               'address.js', 'start.js']),
-  read('deck_texts.js'),
-  view('deck_view', ['state.js', 'engine.js', 'layout.js', 'share.js', 'answers.js',
-                     'form.js', 'start.js']),
-].join('\n');
+// The views are ES modules; the bundler joins page.js and everything it
+// imports into one script, each module's names its own. Nothing is
+// minified, and the paths it notes are relative to the source folder, so
+// that the page is the same bytes from any clone in any folder.
+const bundled = await build({
+  entryPoints: [join(source, 'page.js')],
+  absWorkingDir: resolve(source),
+  bundle: true,
+  format: 'iife',
+  charset: 'utf8',
+  banner: {js: "'use strict';"},
+  write: false,
+  logLevel: 'error',
+});
+const scripts = bundled.outputFiles[0].text.replace(/\n$/, '');
 if (/<\/script|<!--/i.test(scripts)) {
   throw new Error('a script cannot be placed in the page as it is');
 }

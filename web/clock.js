@@ -1,8 +1,6 @@
 // The page's pure rules: the clock seed, the reading of an answer, and the
 // reading of the page's address. They are kept apart from the page so that
 // the tests can call them alone.
-'use strict';
-
 const HANDODDS_OUT_OF_RANGE_SEED = 4294967295;
 
 // The seed for the moment `date` in the browser's zone, by the program's
@@ -12,7 +10,7 @@ const HANDODDS_OUT_OF_RANGE_SEED = 4294967295;
 // east of UTC (getTimezoneOffset counts minutes west, so the larger one).
 // A count outside 1..2147483647, or a local year outside 1970..2038, gives
 // 4294967295.
-function handoddsClockSeed(date) {
+export function handoddsClockSeed(date) {
   const year = date.getFullYear();
   if (!(year >= 1970 && year <= 2038)) return HANDODDS_OUT_OF_RANGE_SEED;
   const westNow = date.getTimezoneOffset();
@@ -36,7 +34,7 @@ const HANDODDS_FIELD_MAX = 64;
 // clamped. Anything else in the field is no number (null), where the
 // console would read the number and leave the rest for the next question;
 // so is a text longer than HANDODDS_FIELD_MAX.
-function handoddsReadAnswer(text) {
+export function handoddsReadAnswer(text) {
   text = String(text);
   if (text.length > HANDODDS_FIELD_MAX) return null;
   const m = /^[\t\n\v\f\r ]*([+-]?)([0-9]+)[\t\n\v\f\r ]*$/.exec(text);
@@ -54,7 +52,7 @@ function handoddsReadAnswer(text) {
 // null too for a text longer than HANDODDS_FIELD_MAX. Every step is linear
 // in the text: the white space is trimmed first, and the pattern left has
 // one way only to match.
-function handoddsReadPercent(text) {
+export function handoddsReadPercent(text) {
   text = String(text);
   if (text.length > HANDODDS_FIELD_MAX) return null;
   const m = /^([0-9]*)(?:\.([0-9]*))?(?:\s*%)?$/.exec(text.trim());
@@ -71,7 +69,7 @@ function handoddsReadPercent(text) {
 }
 
 // A zone name as the address may carry it: an IANA name the browser knows.
-function handoddsZoneValid(zone) {
+export function handoddsZoneValid(zone) {
   if (typeof zone !== 'string' || !/^[A-Za-z0-9_+\-/]{1,64}$/.test(zone)) {
     return false;
   }
@@ -84,7 +82,7 @@ function handoddsZoneValid(zone) {
 }
 
 // A seed as the address may carry it: one the clock can give.
-function handoddsReadSeed(text) {
+export function handoddsReadSeed(text) {
   if (!/^[0-9]{1,10}$/.test(String(text))) return null;
   const seed = Number(text);
   if ((seed >= 1 && seed <= 2147483647) || seed === HANDODDS_OUT_OF_RANGE_SEED) {
@@ -98,7 +96,7 @@ function handoddsReadSeed(text) {
 // the address is not of that form. The values are checked by the page as
 // answers, the seed and zone here.
 const HANDODDS_ADDRESS_KEYS = ['deck', 'targets', 'trials', 'seed', 'zone'];
-function handoddsReadAddress(hash) {
+export function handoddsReadAddress(hash) {
   hash = String(hash);
   if (hash.length > 301) return null;
   const text = hash.replace(/^#/, '');
@@ -120,7 +118,7 @@ function handoddsReadAddress(hash) {
   return fields;
 }
 
-function handoddsAddress(run) {
+export function handoddsAddress(run) {
   return '#deck=' + run.deck + '&targets=' + run.targets + '&trials=' +
          run.trials + '&seed=' + run.seed + '&zone=' +
          encodeURIComponent(run.zone);

@@ -1,6 +1,7 @@
 #include "web/deck_engine.h"
 
 #include <string>
+#include <string_view>
 
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
@@ -43,6 +44,10 @@ std::string refusal_json(const DeckRefusal& refusal) {
   return out + "]}";
 }
 
+std::string_view described(const char* text, int32_t length) {
+  return {text, static_cast<size_t>(length)};
+}
+
 // Only the group numbers a description has are asked about.
 bool group_known(const DeckDescription& d, int32_t group) {
   return group >= 0 && static_cast<size_t>(group) < d.groups.size();
@@ -56,9 +61,9 @@ std::string unknown_group_json() {
 
 extern "C" {
 
-const char* deck_engine_solve(const char* text) {
+const char* deck_engine_solve(const char* text, int32_t length) {
   static std::string answer;
-  const DeckReading reading = read_deck_description(text);
+  const DeckReading reading = read_deck_description(described(text, length));
   if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
   const DeckDescription& d = reading.description;
   const DeckSolving solving = solve_deck(d);
@@ -87,9 +92,9 @@ const char* deck_engine_solve(const char* text) {
   return answer.c_str();
 }
 
-const char* deck_engine_vary(const char* text, int32_t group) {
+const char* deck_engine_vary(const char* text, int32_t length, int32_t group) {
   static std::string answer;
-  const DeckReading reading = read_deck_description(text);
+  const DeckReading reading = read_deck_description(described(text, length));
   if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
   if (!group_known(reading.description, group)) {
     return (answer = unknown_group_json()).c_str();
@@ -107,10 +112,10 @@ const char* deck_engine_vary(const char* text, int32_t group) {
   return answer.c_str();
 }
 
-const char* deck_engine_fewest(const char* text, int32_t group, int32_t whole,
-                               const char* decimals) {
+const char* deck_engine_fewest(const char* text, int32_t length, int32_t group,
+                               int32_t whole, const char* decimals) {
   static std::string answer;
-  const DeckReading reading = read_deck_description(text);
+  const DeckReading reading = read_deck_description(described(text, length));
   if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
   if (!group_known(reading.description, group)) {
     return (answer = unknown_group_json()).c_str();

@@ -2,7 +2,9 @@
 #define HANDODDS_WEB_DECK_ENGINE_H_
 
 // What the page's deck view asks of the engine: a deck description's text
-// in, its exact odds out. The answer crosses as one NUL-ended UTF-8 JSON
+// in, with its length in bytes (so that a NUL byte in it is read, and
+// refused, as handodds-exact --deck reads it, not taken for its end), its
+// exact odds out. The answer crosses as one NUL-ended UTF-8 JSON
 // text, so that the worker needs no record layout: the figures are the
 // digits handodds-exact --deck prints, and a refusal is its code, line and
 // values, for the page to word in its own language.
@@ -22,16 +24,17 @@ extern "C" {
 
 // The description's odds: the question, every want line, every group's
 // counts held at the end.
-const char* deck_engine_solve(const char* text);
+// Each function reads the `length` bytes at `text`; requires length >= 0.
+const char* deck_engine_solve(const char* text, int32_t length);
 
 // The question's odds as group number `group` (0 for the first) has 0 and
 // more copies, as handodds-exact --deck --vary prints them.
-const char* deck_engine_vary(const char* text, int32_t group);
+const char* deck_engine_vary(const char* text, int32_t length, int32_t group);
 
 // The fewest copies of group `group` whose odds are whole.decimals per cent
 // or more. `decimals` holds only the digits '0' to '9'; 0 <= whole <= 100.
-const char* deck_engine_fewest(const char* text, int32_t group, int32_t whole,
-                               const char* decimals);
+const char* deck_engine_fewest(const char* text, int32_t length, int32_t group,
+                               int32_t whole, const char* decimals);
 
 }  // extern "C"
 

@@ -1,9 +1,7 @@
 // The texts of the deck view ("Your deck"), in Japanese and in English, and
 // the wording of the deck solver's refusals by their codes. {name} marks a
 // value filled in; values taken from a description are shown as text only.
-'use strict';
-
-const HANDODDS_DECK_TEXTS = {
+export const HANDODDS_DECK_TEXTS = {
   ja: {
     tabSimulation: 'シミュレーション',
     tabDeck: '自分のデッキ',
@@ -198,7 +196,7 @@ const HANDODDS_DECK_TEXTS = {
 };
 
 // A refusal ({code, line, values}) in `language`, without its line.
-function handoddsDeckProblem(language, refusal) {
+export function handoddsDeckProblem(language, refusal) {
   const texts = HANDODDS_DECK_TEXTS[language];
   const wording = texts.problems[refusal.code] || refusal.code;
   const values = Array.isArray(refusal.values) ? refusal.values : [];

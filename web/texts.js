@@ -1,9 +1,7 @@
 // Every text the page shows, in Japanese (the program's own words, as the
 // console writes them) and in English. The console's texts are kept exactly:
 // a test holds them to the console's Shift-JIS bytes.
-'use strict';
-
-const HANDODDS_TEXTS = {
+export const HANDODDS_TEXTS = {
   ja: {
     // The console's own texts, without their line feeds.
     deckPrompt: 'デッキ枚数(<=200):',

@@ -37,7 +37,8 @@ const handoddsApi = createHandoddsEngine().then((m) => {
 
   // The deck view's requests (web/deck_engine.h): the description's text
   // in, placed in the engine's memory (it may be longer than the stack
-  // allows), and the engine's JSON answer out.
+  // allows) and passed with its length, as it may hold a NUL; and the
+  // engine's JSON answer out.
   const newText = (text) => {
     const bytes = m.lengthBytesUTF8(text) + 1;
     const at = m._malloc(bytes);
@@ -45,9 +46,11 @@ const handoddsApi = createHandoddsEngine().then((m) => {
     return at;
   };
   const deckCall = (name, text, ...rest) => {
-    const at = newText(String(text));
+    const described = String(text);
+    const at = newText(described);
     try {
-      return JSON.parse(m.UTF8ToString(m['_' + name](at, ...rest)));
+      const answer = m['_' + name](at, m.lengthBytesUTF8(described), ...rest);
+      return JSON.parse(m.UTF8ToString(answer));
     } finally {
       m._free(at);
     }

@@ -1,11 +1,11 @@
 // The address followed: a link's answers put into the form and checked, and
 // its run dealt from its seed, or left waiting for a click when it is long
 // or the page was reloaded; the same on every later change of the #...
-// Relies on state.js (state, $, t, show, DEALT_KEY), engine.js (asking),
-// form.js (checkAnswers, waitForClick), run.js (startRun, cancelRun) and
-// clock.js (handoddsReadAddress, handoddsReadSeed, handoddsZoneValid,
-// handoddsAddress).
-'use strict';
+import {handoddsAddress, handoddsReadAddress, handoddsReadSeed, handoddsZoneValid} from '../clock.js';
+import {asking} from './engine.js';
+import {checkAnswers, waitForClick} from './form.js';
+import {cancelRun, startRun} from './run.js';
+import {$, DEALT_KEY, show, state, t} from './state.js';
 
 // An address that holds a run: its answers go into the form, whole, and
 // are checked as typed ones; with a valid seed and zone as well, the run is
@@ -15,7 +15,7 @@
 // click: opening a link, or reloading a page, should not start a long
 // run by itself. The address does nothing else.
 const LINK_TRIALS_UNASKED = 100000000;
-async function followAddress(onLoad) {
+export async function followAddress(onLoad) {
   const fields = handoddsReadAddress(location.hash);
   if (fields === null) return;
   cancelRun();

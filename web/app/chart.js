@@ -1,8 +1,9 @@
 // The deck's odds after a pass: the chart of the chance of at least one
 // target card for every count of target cards, its table, the bar picked by
-// pointer, finger or keys, and "at least P%". Relies on state.js (state, $,
-// t, fill, show), engine.js (ask, asking) and clock.js (handoddsReadPercent).
-'use strict';
+// pointer, finger or keys, and "at least P%".
+import {handoddsReadPercent} from '../clock.js';
+import {ask, asking} from './engine.js';
+import {$, fill, show, state, t} from './state.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 
@@ -13,13 +14,13 @@ let drawnAhead = null;
 
 // Draws a pass's table and chart before its end, while its section stays
 // hidden.
-function drawOddsAhead(deck, targets, rows) {
+export function drawOddsAhead(deck, targets, rows) {
   const table = newTable(deck, targets, rows);
   drawTable(table);
   drawnAhead = {table, language: state.language};
 }
 
-function showOdds(deck, targets, rows) {
+export function showOdds(deck, targets, rows) {
   const ahead = drawnAhead;
   drawnAhead = null;
   // Shown first, so that the chart is drawn at the width it is shown at.
@@ -39,7 +40,7 @@ function newTable(deck, targets, rows) {
   return {deck, targets, rows, picked: within >= 0 ? within : rows.length - 1};
 }
 
-function drawTable(table = state.table) {
+export function drawTable(table = state.table) {
   const {rows} = table;
   const head = $('odds-table').tHead;
   head.textContent = '';

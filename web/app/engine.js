@@ -2,8 +2,8 @@
 // text in the page, the helper workers beside it that deal on the other
 // cores, and the one way a request fails (EngineFailure, after the page has
 // said so). ask and askHelper send requests; asking wraps an event handler
-// that asks. Relies on state.js ($, t, show).
-'use strict';
+// that asks.
+import {$, show, t} from './state.js';
 
 // ---- The engine -----------------------------------------------------------
 // The worker is started from a Blob of the engine's own text, so that a page
@@ -12,8 +12,8 @@
 // only after the page has said so: an engine that cannot start is named
 // once; a worker that fails after it started (its memory may be spoilt) is
 // replaced at once. Whatever asked just stops.
-class EngineFailure extends Error {}
-const engine = {worker: null, started: null, next: 0, waiting: new Map(),
+export class EngineFailure extends Error {}
+export const engine = {worker: null, started: null, next: 0, waiting: new Map(),
                 unable: null};
 
 // WebAssembly SIMD, which the engine is built with: a function that makes
@@ -34,7 +34,7 @@ function failAll(message) {
   engine.waiting.clear();
 }
 
-function startEngine() {
+export function startEngine() {
   if (!hasSimd()) {
     engine.unable = 'engineNoSimd';
     show('engine-notice', () => t('engineNoSimd'));
@@ -83,7 +83,7 @@ function startEngine() {
   };
 }
 
-async function ask(op, ...args) {
+export async function ask(op, ...args) {
   // (The worker may fail while this waits for it to start.)
   const started = engine.worker !== null && await engine.started;
   if (!started || engine.worker === null) {
@@ -102,7 +102,7 @@ async function ask(op, ...args) {
 // deals its stretch of the one stream, and the engine's worker joins them.
 // One that fails is ended and left out of the pass under way, which stops;
 // the next pass starts a new one.
-const helpers = [];
+export const helpers = [];
 
 function startHelper() {
   const helper = {worker: new Worker(URL.createObjectURL(new Blob(
@@ -140,7 +140,7 @@ function startHelper() {
   helpers.push(helper);
 }
 
-async function askHelper(helper, op, ...args) {
+export async function askHelper(helper, op, ...args) {
   if (!await helper.started) throw new EngineFailure('no helper');
   return new Promise((resolve, reject) => {
     const id = helper.next++;
@@ -154,7 +154,7 @@ async function askHelper(helper, op, ...args) {
 // to it, so that by the first Run the helpers have loaded and warmed up
 // their engines (some tens of milliseconds each) and the first pass waits
 // for none of them.
-function startHelpers() {
+export function startHelpers() {
   if (engine.worker === null) return;
   while (helpers.length < workerCount() - 1) startHelper();
 }
@@ -162,7 +162,7 @@ function startHelpers() {
 // One worker per core, eight at most. The tests and the benchmark set
 // window.handoddsWorkers before the page's script runs; nothing a player
 // sees or types reaches it.
-function workerCount() {
+export function workerCount() {
   const chosen = Number(window.handoddsWorkers);
   const cores = Number.isInteger(chosen) && chosen >= 1
     ? chosen : Number(navigator.hardwareConcurrency) || 1;
@@ -171,7 +171,7 @@ function workerCount() {
 
 // An event handler that asks the engine: a failed request ends it
 // quietly, as the page has said so already.
-const asking = (handler) => (...args) => {
+export const asking = (handler) => (...args) => {
   handler(...args).catch((e) => {
     if (!(e instanceof EngineFailure)) throw e;
   });

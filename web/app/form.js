@@ -1,12 +1,13 @@
 // The form: the three answers checked as the console checks them, each
 // notice beside its field, and the box where a link's run waits for its
-// button. Relies on state.js (state, $, t, fill, show), engine.js (ask) and
-// clock.js (handoddsReadAnswer).
-'use strict';
+// button.
+import {handoddsReadAnswer} from '../clock.js';
+import {ask} from './engine.js';
+import {$, fill, show, state, t} from './state.js';
 
 // Checks the three answers as the console does and shows the console's
 // notice beside each one it would refuse. Gives the numbers, or null.
-async function checkAnswers() {
+export async function checkAnswers() {
   const values = {};
   const notices = {};
   for (const name of ['deck', 'targets', 'trials']) {
@@ -45,7 +46,7 @@ async function checkAnswers() {
 
 // Shows the box where a link's run waits for a click on its own button, or
 // (run null) hides it.
-function waitForClick(run) {
+export function waitForClick(run) {
   state.waitingRun = run;
   $('link-wait').hidden = run === null;
   if (run === null) show('link-wait-text', null);

@@ -1,13 +1,14 @@
 // A pass shown: its report beside the exact odds and the facts of its run,
 // the address it leaves (the page's, the tab's note of the last pass dealt,
 // and the link to share with its Copy button), then its deck's chart.
-// Relies on state.js (state, $, t, fill, show, DEALT_KEY), engine.js
-// (engine), chart.js (showOdds) and clock.js (handoddsAddress).
-'use strict';
+import {handoddsAddress} from '../clock.js';
+import {showOdds} from './chart.js';
+import {engine} from './engine.js';
+import {$, DEALT_KEY, fill, show, state, t} from './state.js';
 
 // Shows a pass that ended: its report beside the exact odds, its address
 // (the page's own, and the link to share) and its deck's chart and table.
-function showPass(run, report, exact, rows, fromLink) {
+export function showPass(run, report, exact, rows, fromLink) {
   // A worker replaced before this pass has been said enough.
   if (engine.unable === null) show('engine-notice', null);
   state.passes += 1;
@@ -40,7 +41,7 @@ function showPass(run, report, exact, rows, fromLink) {
   document.body.dataset.passes = String(state.passes);
 }
 
-function drawReport() {
+export function drawReport() {
   const {run, report, exact, fromLink} = state.report;
   const body = $('report').tBodies[0];
   body.textContent = '';

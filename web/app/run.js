@@ -1,10 +1,12 @@
 // A run: the batch dealt in rounds on the workers, the progress bar,
 // Cancel, and Run (or "once more"), which starts a fresh pass seeded by the
-// clock. Relies on state.js (state, $, t, show), engine.js (ask, askHelper,
-// helpers, startHelpers, workerCount, asking), form.js (checkAnswers,
-// waitForClick), chart.js (drawOddsAhead), report.js (showPass) and clock.js
-// (handoddsClockSeed).
-'use strict';
+// clock.
+import {handoddsClockSeed} from '../clock.js';
+import {drawOddsAhead} from './chart.js';
+import {ask, askHelper, asking, helpers, startHelpers, workerCount} from './engine.js';
+import {checkAnswers, waitForClick} from './form.js';
+import {showPass} from './report.js';
+import {$, show, state, t} from './state.js';
 
 function zoneNow() {
   try {
@@ -144,7 +146,7 @@ function exactOdds(deck, targets) {
   return lastOdds.answers;
 }
 
-async function startRun(run, fromLink) {
+export async function startRun(run, fromLink) {
   if (state.running !== null) state.running.cancelled = true;
   const token = {cancelled: false};
   state.running = token;
@@ -208,7 +210,7 @@ $('questions').addEventListener('submit', asking(async (event) => {
                   zone: zoneNow()}, false);
 }));
 
-function cancelRun() {
+export function cancelRun() {
   if (state.running === null) return;
   state.running.cancelled = true;
   state.running = null;

@@ -1,9 +1,11 @@
 // The page started: the language switch, the installed app's manifest and
 // service worker, then the texts, the engine and the address the page was
-// opened with. Relies on state.js (state, $, t, LANGUAGE_KEY), engine.js
-// (startEngine, EngineFailure), chart.js (drawTable), report.js
-// (drawReport) and address.js (followAddress).
-'use strict';
+// opened with.
+import {followAddress} from './address.js';
+import {drawTable} from './chart.js';
+import {EngineFailure, startEngine} from './engine.js';
+import {drawReport} from './report.js';
+import {$, LANGUAGE_KEY, state, t} from './state.js';
 
 // Writes every text in the page's language, the shown ones included.
 function applyLanguage() {

@@ -1,21 +1,18 @@
-// The simulation view's one state object and the small tools every later
-// file uses: $ for an element by id, t for a text in the page's language,
+// The simulation view's one state object and the small tools its other
+// files use: $ for an element by id, t for a text in the page's language,
 // fill for a text's {values}, and show, which writes a text into an element
 // and again after a language switch. Also the keys the page keeps in the
-// browser's storage. Relies on texts.js (HANDODDS_TEXTS) alone.
-//
-// The files of web/app/ are joined in a fixed order into one function's
-// scope (assemble.mjs): each may use the names of the files before it.
-'use strict';
+// browser's storage.
+import {HANDODDS_TEXTS} from '../texts.js';
 
-const $ = (id) => document.getElementById(id);
+export const $ = (id) => document.getElementById(id);
 // What the page keeps in the browser's storage: the language chosen, and the
 // address of the last pass dealt in this tab (which tells a reload).
-const LANGUAGE_KEY = 'handodds-language';
-const DEALT_KEY = 'handodds-dealt';
+export const LANGUAGE_KEY = 'handodds-language';
+export const DEALT_KEY = 'handodds-dealt';
 
 // All the page holds, in one place (the engine's workers are engine.js's).
-const state = {
+export const state = {
   language: 'ja',
   // Notices and answers are kept as keys with values, so that a language
   // switch rewrites them too: element id -> () => text.
@@ -34,13 +31,13 @@ try {
   // Storage may be refused (private windows, pages from disk in some
   // browsers): the page is then Japanese at every start.
 }
-const t = (key) => HANDODDS_TEXTS[state.language][key];
-const fill = (template, values) =>
+export const t = (key) => HANDODDS_TEXTS[state.language][key];
+export const fill = (template, values) =>
     template.replace(/\{(\w+)\}/g, (_, k) => String(values[k]));
 
 // Shows make() in element `id` (null empties it), and again after a
 // language switch.
-function show(id, make) {
+export function show(id, make) {
   if (make === null) state.shown.delete(id);
   else state.shown.set(id, make);
   $(id).textContent = make === null ? '' : make();

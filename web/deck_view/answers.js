@@ -1,20 +1,22 @@
 // The deck view's answers: every edit asks the solver, one request at a
 // time with the last text always answered, a notice with Cancel after a
 // moment, the odds or the refusal beside its field, the table over a
-// group's copies and the fewest copies for at least P%. Relies on state.js
-// ($, t, fill, el, state, describe, sentence, language), engine.js (ask,
-// stopEngine), layout.js (view) and share.js (updateShare).
-'use strict';
+// group's copies and the fewest copies for at least P%.
+import {handoddsDeckProblem} from '../deck_texts.js';
+import {ask, stopEngine} from './engine.js';
+import {view} from './layout.js';
+import {updateShare} from './share.js';
+import {$, describe, el, fill, language, sentence, state, t} from './state.js';
 
-const answer = {busy: false, pending: null, last: null, shownFor: null, timer: 0};
+export const answer = {busy: false, pending: null, last: null, shownFor: null, timer: 0};
 const PROGRESS_AFTER_MS = 300;
 
 // The form (or the verbatim text) changed: ask again.
-function edited() {
+export function edited() {
   state.verbatim = null;
   request();
 }
-function request() {
+export function request() {
   const {text, fields} = state.verbatim !== null
     ? {text: state.verbatim, fields: null} : describe();
   $('dv-text').value = text;
@@ -57,7 +59,7 @@ function clearNotices() {
   for (const i of view.querySelectorAll('[aria-invalid]')) i.removeAttribute('aria-invalid');
 }
 
-function show(job, result) {
+export function show(job, result) {
   answer.last = {job, result};
   // For tests and tools: which text the figures shown answer.
   view.dataset.text = job.text;

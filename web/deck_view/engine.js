@@ -1,7 +1,6 @@
 // The deck view's worker: the engine started from its text in the page,
-// one request at a time (ask), ended by Cancel (stopEngine). Relies on
-// state.js ($).
-'use strict';
+// one request at a time (ask), ended by Cancel (stopEngine).
+import {$} from './state.js';
 
 // A worker of the view's own, from the engine's text in the page. One
 // request at a time; a newer text waits for the answer in hand and
@@ -26,7 +25,7 @@ function startEngine() {
     worker.addEventListener('error', () => resolve(false));
   });
 }
-async function ask(op, ...args) {
+export async function ask(op, ...args) {
   if (engine.worker === null) startEngine();
   if (!(await engine.ready)) throw new Error('engine');
   return new Promise((resolve, reject) => {
@@ -35,7 +34,7 @@ async function ask(op, ...args) {
     engine.worker.postMessage({id, op, args});
   });
 }
-function stopEngine() {
+export function stopEngine() {
   if (engine.worker !== null) engine.worker.terminate();
   engine.worker = null;
   for (const w of engine.waiting.values()) w.reject(new Error('cancelled'));

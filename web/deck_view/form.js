@@ -1,8 +1,8 @@
 // The deck view's form, built from the state and rebuilt when a row is
-// added or removed; every input writes the state and asks again. Relies on
-// state.js (t, fill, el, state, newKey), layout.js (formArea, view) and
-// answers.js (edited).
-'use strict';
+// added or removed; every input writes the state and asks again.
+import {edited} from './answers.js';
+import {formArea, view} from './layout.js';
+import {el, fill, newKey, state, t} from './state.js';
 
 // A labelled input whose value is kept in `object[key]`.
 function field(id, label, object, key, extra = {}) {
@@ -21,7 +21,7 @@ const smallButton = (text, onClick, attributes = {}) => {
 
 // Rebuilds the form from the state, keeping the focus on the field that
 // had it (by id) so that adding or removing a row does not lose the place.
-function buildForm(focusId) {
+export function buildForm(focusId) {
   const focused = focusId || (document.activeElement && document.activeElement.id);
   const numeric = {inputmode: 'numeric'};
   formArea.replaceChildren();

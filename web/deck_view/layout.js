@@ -1,24 +1,24 @@
 // The deck view's parts that the form's inputs never rebuild: the tabs
 // that switch the views, the view itself, the area the form is built in,
-// the answer's tables and the description's text with its link. Relies on
-// state.js (el).
-'use strict';
+// the answer's tables and the description's text with its link. Importing
+// it puts them into the page.
+import {el} from './state.js';
 
-const tabs = el('div', {id: 'view-tabs', role: 'tablist'},
+export const tabs = el('div', {id: 'view-tabs', role: 'tablist'},
   el('button', {type: 'button', id: 'tab-simulation', role: 'tab',
                 'aria-selected': 'true', 'aria-controls': 'questions',
                 class: 'secondary', 'data-dt': 'tabSimulation'}),
   el('button', {type: 'button', id: 'tab-deck', role: 'tab',
                 'aria-selected': 'false', 'aria-controls': 'deck-view',
                 class: 'secondary', 'data-dt': 'tabDeck'}));
-const view = el('section', {id: 'deck-view', hidden: true, role: 'tabpanel',
+export const view = el('section', {id: 'deck-view', hidden: true, role: 'tabpanel',
                             'aria-labelledby': 'tab-deck'});
 const main = document.querySelector('main');
 main.prepend(tabs);
 main.append(view);
 
 // The parts that the inputs never rebuild: answers, text, share.
-const formArea = el('div', {id: 'dv-form'});
+export const formArea = el('div', {id: 'dv-form'});
 const answerArea = el('section', {id: 'dv-answer', 'aria-labelledby': 'dv-answer-heading'},
   el('h2', {id: 'dv-answer-heading', 'data-dt': 'answerHeading'}),
   el('p', {id: 'dv-readback'}),

@@ -1,12 +1,12 @@
 // The deck view's address: #desc= and the description's text in base64url,
-// written and read, and the link to share with its Copy button. Relies on
-// state.js ($, t, showing) and layout.js (the link's elements).
-'use strict';
+// written and read, and the link to share with its Copy button.
+import './layout.js';
+import {$, showing, t} from './state.js';
 
 // #desc= then the text's UTF-8 in base64url without padding. The length is
 // checked before anything is decoded; the text decoded is then read by the
 // solver like any typed text.
-const ADDRESS_KEY = '#desc=';
+export const ADDRESS_KEY = '#desc=';
 const MAX_ADDRESS = 6000;  // characters after the key: about 4.5 kB of text
 function encodeText(text) {
   let binary = '';
@@ -14,7 +14,7 @@ function encodeText(text) {
   return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 // The text of an address, or {error} when it cannot be read.
-function decodeAddress(hash) {
+export function decodeAddress(hash) {
   const body = String(hash).slice(ADDRESS_KEY.length);
   if (body.length > MAX_ADDRESS) return {error: 'linkTooLong'};
   if (!/^[A-Za-z0-9_-]*$/.test(body) || body.length % 4 === 1) {
@@ -28,11 +28,11 @@ function decodeAddress(hash) {
     return {error: 'linkBroken'};
   }
 }
-const shareAddress = (text) => ADDRESS_KEY + encodeText(text);
+export const shareAddress = (text) => ADDRESS_KEY + encodeText(text);
 
 // The link to a description's text, and the page's address while the view
 // shows.
-function updateShare(text) {
+export function updateShare(text) {
   const address = shareAddress(text);
   // A link the page would refuse to read is not offered: the text can
   // still be copied out.

@@ -1,10 +1,12 @@
 // The deck view started: the tabs between the two views, a text pasted or
 // opened from a link, the address followed, the texts in the page's
-// language. Relies on state.js ($, t, state, showing, readIntoForm),
-// engine.js (ask), layout.js (tabs, view), share.js (ADDRESS_KEY,
-// decodeAddress, shareAddress), answers.js (answer, request, show) and
-// form.js (buildForm).
-'use strict';
+// language.
+import {answer, request, show} from './answers.js';
+import {ask} from './engine.js';
+import {buildForm} from './form.js';
+import {tabs, view} from './layout.js';
+import {ADDRESS_KEY, decodeAddress, shareAddress} from './share.js';
+import {$, readIntoForm, setShowing, showing, state, t} from './state.js';
 
 // A pasted or linked text: asked of the solver as it is; accepted, it
 // fills the form and is kept word for word until the form is edited.
@@ -26,7 +28,7 @@ $('dv-load').addEventListener('click', () => loadText($('dv-text').value));
 
 // ---- Switching views ----------------------------------------------------------
 function showView(which, answerNow = true) {
-  showing = which;
+  setShowing(which);
   document.body.classList.toggle('deck-mode', which === 'deck');
   view.hidden = which !== 'deck';
   // A tab list: only the chosen tab is in the Tab order; the arrows move
@@ -70,8 +72,10 @@ function followAddress() {
     request();
     return;
   }
+  // The text box reads every line end as a line feed: what it shows is what
+  // is answered.
   $('dv-text').value = decoded.text;
-  loadText(decoded.text);
+  loadText($('dv-text').value);
 }
 window.addEventListener('hashchange', () => {
   if (answer.last !== null && location.hash === shareAddress(answer.last.job.text)) return;

@@ -8,24 +8,21 @@
 // Everything taken from a description or an address is shown as text
 // (textContent, value), never as markup.
 //
-// This file: the tools the view's later files use ($, language, t, fill,
+// This file: the tools the view's other files use ($, language, t, fill,
 // el), the form's state with newKey for its rows, which view shows, and the
-// description written from the state and read back into it. Relies on deck_texts.js
-// (HANDODDS_DECK_TEXTS) alone. The files of web/deck_view/ are joined in a
-// fixed order into one function's scope (assemble.mjs): each may use the
-// names of the files before it.
-'use strict';
+// description written from the state and read back into it.
+import {HANDODDS_DECK_TEXTS} from '../deck_texts.js';
 
-const $ = (id) => document.getElementById(id);
+export const $ = (id) => document.getElementById(id);
 // The view's language follows the page's switch (app/start.js sets <html lang>).
-const language = () => (document.documentElement.lang === 'en' ? 'en' : 'ja');
-const t = (key) => HANDODDS_DECK_TEXTS[language()][key];
-const fill = (text, values) =>
+export const language = () => (document.documentElement.lang === 'en' ? 'en' : 'ja');
+export const t = (key) => HANDODDS_DECK_TEXTS[language()][key];
+export const fill = (text, values) =>
   text.replace(/\{([a-z]+)\}/g, (m, k) => (k in values ? String(values[k]) : m));
 
 // An element with attributes and children; text children become text
 // nodes, so that nothing here is ever read as markup.
-function el(tag, attributes = {}, ...children) {
+export function el(tag, attributes = {}, ...children) {
   const node = document.createElement(tag);
   for (const [key, value] of Object.entries(attributes)) {
     if (value === null || value === undefined || value === false) continue;
@@ -42,8 +39,8 @@ function el(tag, attributes = {}, ...children) {
 // Values are kept as typed: the solver alone decides what is valid, so the
 // page refuses exactly what handodds-exact --deck refuses.
 let serial = 0;
-const newKey = () => 'k' + (serial++);
-const state = {
+export const newKey = () => 'k' + (serial++);
+export const state = {
   deck: '40',
   hand: '5',
   groups: [{key: newKey(), name: 'starter', copies: '9'},
@@ -61,11 +58,14 @@ const state = {
   varyGroup: 0,
 };
 // Which view shows: 'simulation' or 'deck'.
-let showing = 'simulation';
+export let showing = 'simulation';
+export function setShowing(which) {
+  showing = which;
+}
 
 // The description's text, and for each of its lines the id of the field
 // that wrote it, so that a refusal is shown beside its field.
-function describe() {
+export function describe() {
   const lines = [];
   const fields = [];
   const add = (line, field) => { lines.push(line); fields.push(field); };
@@ -97,7 +97,7 @@ function describe() {
 }
 
 // The want lines read back in a sentence.
-function sentence(wants) {
+export function sentence(wants) {
   return wants.map((w) => w.conditions.map((c) => {
     const values = {g: c.group, a: c.atLeast, b: c.atMost};
     if (c.atLeast !== '' && c.atMost !== '') {
@@ -110,9 +110,9 @@ function sentence(wants) {
 
 // A description's text read into the form. Requires a text the solver
 // accepted, so every line is well formed.
-function readIntoForm(text) {
+export function readIntoForm(text) {
   const next = {deck: '', hand: '6', groups: [], draws: [], wants: []};
-  for (const raw of text.replace(/^\uFEFF/, '').split('\n')) {
+  for (const raw of text.replace(/^\uFEFF/, '').split(/\r\n|\r|\n/)) {
     const words = raw.replace(/#.*/, '').split(/[ \t\u3000\r]+/).filter((w) => w !== '');
     if (words.length === 0) continue;
     const [head, ...rest] = words;

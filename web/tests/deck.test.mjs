@@ -182,6 +182,17 @@ test('a pasted text travels through the address word for word', async () => {
   await second.context.close();
 });
 
+test('a comment ended by a lone carriage return ends there, in the form and the figures',
+     {skip: !existsSync(exactBinary) && 'handodds-exact is not built'}, async () => {
+  const text = 'deck 40 # a note\rgroup b 30\rwant b>=1\r';
+  const encoded = Buffer.from(text, 'utf8').toString('base64url');
+  const {context, page, problems} = await openDeckView({url: pageUrl + '#desc=' + encoded});
+  assert.equal(await page.inputValue('fieldset[id^="dv-g-"] input[id$="-name"]'), 'b');
+  assert.deepEqual(await shownFigures(page), nativeFigures(text));
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('a text too long for a link offers no link, and its text is still answered', async () => {
   const {context, page, problems} = await openDeckView();
   const long = 'deck 40\nhand 5\ngroup a 9\nwant a>=1\n' + '# a note\n'.repeat(600);
@@ -203,6 +214,10 @@ test('crafted addresses are refused or shown as text, never as markup', async ()
      text: /Line 2: unknown word "frobnicate"/},
     {hash: '#desc=' + encode('deck 40\ngroup <img_src=x_onerror=alert(1)> 3\nwant a>=1\n'),
      text: /Line 2: "<img_src=x_onerror=alert\(1\)>" cannot be a name/},
+    // A NUL is a byte of its line, as handodds-exact --deck reads it, not
+    // the end of the text.
+    {hash: '#desc=' + encode('deck 40\ngroup a 3\0 b\nwant a>=1\n'),
+     text: /Line 2: unexpected word "b"/},
   ];
   for (const c of cases) {
     const {context, page, problems} = await openPage(browser, {url: pageUrl + c.hash});
