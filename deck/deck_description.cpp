@@ -14,12 +14,20 @@ struct PendingCondition {
   std::string name;
   DeckRelation relation;
   int32_t count;
+  bool prized;
+  std::string text;
 };
 
 struct PendingWant {
   int32_t line;
   std::vector<PendingCondition> conditions;
   std::string text;
+};
+
+// A line whose names are resolved once every line is read.
+struct PendingNames {
+  int32_t line;
+  std::vector<std::string> names;
 };
 
 class Reader {
@@ -32,9 +40,16 @@ class Reader {
                    int32_t most, int32_t& value);
   bool read_name(const std::string& word);
   bool read_condition(const std::string& word, PendingCondition& condition);
+  bool read_conditions(const std::vector<std::string>& words, const char* form,
+                       PendingWant& want);
+  bool read_card(const std::vector<std::string>& words, bool search);
   bool need_words(const std::vector<std::string>& words, size_t least,
                   size_t most, const char* form);
+  bool seen_once(const std::string& word, std::optional<int32_t>& seen);
   bool resolve();
+  bool resolve_wants(const std::vector<PendingWant>& pending,
+                     std::vector<DeckWant>& wants);
+  bool find(const std::string& name, DeckRef& ref) const;
   bool refuse(DeckProblem problem, std::vector<std::string> values = {}) {
     reading_.ok = false;
     reading_.refusal.problem = problem;
@@ -47,10 +62,19 @@ class Reader {
   int32_t line_ = 0;
   std::optional<int32_t> deck_line_;
   std::optional<int32_t> hand_line_;
+  std::optional<int32_t> turn_line_;
+  std::optional<int32_t> prize_line_;
+  std::optional<int32_t> mulligan_line_;
+  std::optional<int32_t> bottom_line_;
   std::map<std::string, int32_t> name_lines_;
-  // Group and draw lines in order, for the copies' running total.
+  // Group, draw and search lines in order, for the copies' running total.
   std::vector<std::pair<int32_t, int32_t>> copies_lines_;
   std::vector<PendingWant> wants_;
+  std::vector<PendingWant> keeps_;
+  std::vector<PendingNames> roles_;
+  // Each search card's index and its target's name.
+  std::vector<std::pair<size_t, PendingNames>> targets_;
+  std::optional<PendingNames> bottom_;
 };
 
 bool Reader::need_words(const std::vector<std::string>& words, size_t least,
@@ -84,7 +108,7 @@ bool Reader::read_number(const std::string& word, const char* what,
 }
 
 bool Reader::read_name(const std::string& word) {
-  if (!name_allowed(word)) {
+  if (!name_allowed(word) || word == "other") {
     return refuse(DeckProblem::kBadName, {echo_text(word)});
   }
   const auto [it, added] = name_lines_.emplace(word, line_);
@@ -112,6 +136,13 @@ bool Reader::read_condition(const std::string& word,
     return refuse(DeckProblem::kMalformedCondition, {echo_text(word)});
   }
   condition.name = word.substr(0, op);
+  condition.text = word;
+  static constexpr std::string_view kPrize = "@prize";
+  condition.prized =
+      condition.name.size() > kPrize.size() &&
+      std::string_view(condition.name)
+              .substr(condition.name.size() - kPrize.size()) == kPrize;
+  if (condition.prized) condition.name.resize(op - kPrize.size());
   const std::string number = word.substr(number_at);
   if (!name_allowed(condition.name) || number.empty() ||
       number.find_first_not_of("0123456789") != std::string::npos) {
@@ -120,21 +151,94 @@ bool Reader::read_condition(const std::string& word,
   return read_number(number, "count", 0, kDeckMaxCards, condition.count);
 }
 
+bool Reader::seen_once(const std::string& word, std::optional<int32_t>& seen) {
+  if (seen) {
+    return refuse(DeckProblem::kRepeatedLine, {word, std::to_string(*seen)});
+  }
+  seen = line_;
+  return true;
+}
+
+bool Reader::read_conditions(const std::vector<std::string>& words,
+                             const char* form, PendingWant& want) {
+  if (!need_words(words, 2, 1 + kDeckMaxConditions, form)) {
+    if (words.size() > 1 + kDeckMaxConditions) {
+      return refuse(DeckProblem::kTooMany,
+                    {"conditions", std::to_string(kDeckMaxConditions)});
+    }
+    return false;
+  }
+  want = PendingWant{line_, {}, {}};
+  for (size_t i = 1; i < words.size(); ++i) {
+    PendingCondition condition{};
+    if (!read_condition(words[i], condition)) return false;
+    want.conditions.push_back(condition);
+    if (i > 1) want.text += ' ';
+    want.text += words[i];
+  }
+  return true;
+}
+
+// A draw line (NAME COPIES DRAWS) or a search line (NAME COPIES TARGET
+// [COUNT]), either ending with `always` and `each` in any order.
+bool Reader::read_card(const std::vector<std::string>& words, bool search) {
+  DeckDescription& d = reading_.description;
+  if (static_cast<int32_t>(d.draws.size()) == kDeckMaxDrawKinds) {
+    return refuse(DeckProblem::kTooMany,
+                  {"draw_kinds", std::to_string(kDeckMaxDrawKinds)});
+  }
+  DeckDrawKind kind;
+  if (search) {
+    if (!need_words(words, 4, 7,
+                    "search NAME COPIES TARGET [COUNT] [always] [each]") ||
+        !read_name(words[1]) ||
+        !read_number(words[2], "copies", 0, kDeckMaxCards, kind.copies)) {
+      return false;
+    }
+  } else if (!need_words(words, 4, 6,
+                         "draw NAME COPIES DRAWS [always] [each]") ||
+             !read_name(words[1]) ||
+             !read_number(words[2], "copies", 0, kDeckMaxCards, kind.copies) ||
+             !read_number(words[3], "draws", 1, kDeckMaxDraws, kind.draws)) {
+    return false;
+  }
+  size_t options = 4;
+  if (search && words.size() > 4 && words[4] != "always" &&
+      words[4] != "each") {
+    if (!read_number(words[4], "taken", 1, kDeckMaxTaken, kind.draws)) {
+      return false;
+    }
+    options = 5;
+  }
+  if (words.size() > options + 2) {
+    return refuse(DeckProblem::kExtraWord, {echo_text(words[options + 2])});
+  }
+  for (size_t i = options; i < words.size(); ++i) {
+    bool& option = words[i] == "always" ? kind.always : kind.each;
+    if ((words[i] != "always" && words[i] != "each") || option) {
+      return refuse(DeckProblem::kUnknownWord, {echo_text(words[i])});
+    }
+    option = true;
+  }
+  kind.name = words[1];
+  if (search) targets_.push_back({d.draws.size(), {line_, {words[3]}}});
+  copies_lines_.emplace_back(line_, kind.copies);
+  d.line_order.push_back(
+      {DeckItem::kCard, static_cast<int32_t>(d.draws.size())});
+  d.draws.push_back(kind);
+  return true;
+}
+
 bool Reader::read_line(int32_t line, const std::vector<std::string>& words) {
   line_ = line;
   DeckDescription& d = reading_.description;
   const std::string& word = words[0];
-  if (word == "deck" || word == "hand") {
-    std::optional<int32_t>& seen = word == "deck" ? deck_line_ : hand_line_;
-    if (seen) {
-      return refuse(DeckProblem::kRepeatedLine, {word, std::to_string(*seen)});
-    }
-    seen = line;
-    if (word == "deck") {
-      return need_words(words, 2, 2, "deck N") &&
-             read_number(words[1], "deck", 1, kDeckMaxCards, d.deck);
-    }
-    return need_words(words, 2, 2, "hand N") &&
+  if (word == "deck") {
+    return seen_once(word, deck_line_) && need_words(words, 2, 2, "deck N") &&
+           read_number(words[1], "deck", 1, kDeckMaxCards, d.deck);
+  }
+  if (word == "hand") {
+    return seen_once(word, hand_line_) && need_words(words, 2, 2, "hand N") &&
            read_number(words[1], "hand", 1, kDeckMaxHand, d.hand);
   }
   if (word == "group") {
@@ -149,61 +253,176 @@ bool Reader::read_line(int32_t line, const std::vector<std::string>& words) {
     }
     group.name = words[1];
     copies_lines_.emplace_back(line, group.copies);
+    d.line_order.push_back(
+        {DeckItem::kGroup, static_cast<int32_t>(d.groups.size())});
     d.groups.push_back(group);
     return true;
   }
-  if (word == "draw") {
-    if (static_cast<int32_t>(d.draws.size()) == kDeckMaxDrawKinds) {
+  if (word == "draw" || word == "search")
+    return read_card(words, word == "search");
+  if (word == "role") {
+    if (static_cast<int32_t>(d.roles.size()) == kDeckMaxRoles) {
       return refuse(DeckProblem::kTooMany,
-                    {"draw_kinds", std::to_string(kDeckMaxDrawKinds)});
+                    {"roles", std::to_string(kDeckMaxRoles)});
     }
-    DeckDrawKind kind;
-    if (!need_words(words, 4, 6, "draw NAME COPIES DRAWS [always] [each]") ||
-        !read_name(words[1]) ||
-        !read_number(words[2], "copies", 0, kDeckMaxCards, kind.copies) ||
-        !read_number(words[3], "draws", 1, kDeckMaxDraws, kind.draws)) {
+    if (words.size() > 2 + kDeckMaxMembers) {
+      return refuse(DeckProblem::kTooMany,
+                    {"members", std::to_string(kDeckMaxMembers)});
+    }
+    if (!need_words(words, 3, 2 + kDeckMaxMembers, "role NAME MEMBER ...") ||
+        !read_name(words[1])) {
       return false;
     }
-    for (size_t i = 4; i < words.size(); ++i) {
-      bool& option = words[i] == "always" ? kind.always : kind.each;
-      if ((words[i] != "always" && words[i] != "each") || option) {
-        return refuse(DeckProblem::kUnknownWord, {echo_text(words[i])});
+    PendingNames members{line, {}};
+    for (size_t i = 2; i < words.size(); ++i) {
+      if (std::find(members.names.begin(), members.names.end(), words[i]) !=
+          members.names.end()) {
+        return refuse(DeckProblem::kRepeatedMember, {echo_text(words[i])});
       }
-      option = true;
+      members.names.push_back(words[i]);
     }
-    kind.name = words[1];
-    copies_lines_.emplace_back(line, kind.copies);
-    d.draws.push_back(kind);
+    roles_.push_back(members);
+    d.roles.push_back({words[1], {}});
     return true;
   }
-  if (word == "want") {
-    if (static_cast<int32_t>(wants_.size()) == kDeckMaxWants) {
-      return refuse(DeckProblem::kTooMany,
-                    {"wants", std::to_string(kDeckMaxWants)});
-    }
-    if (!need_words(words, 2, 1 + kDeckMaxConditions, "want NAME>=A ...")) {
-      if (words.size() > 1 + kDeckMaxConditions) {
-        return refuse(DeckProblem::kTooMany,
-                      {"conditions", std::to_string(kDeckMaxConditions)});
-      }
+  if (word == "turn") {
+    if (!seen_once(word, turn_line_) ||
+        !need_words(words, 3, 3, "turn T play|draw") ||
+        !read_number(words[1], "turn", 1, kDeckMaxTurns, d.turn)) {
       return false;
     }
-    PendingWant want{line, {}, {}};
-    for (size_t i = 1; i < words.size(); ++i) {
-      PendingCondition condition{};
-      if (!read_condition(words[i], condition)) return false;
-      want.conditions.push_back(condition);
-      if (i > 1) want.text += ' ';
-      want.text += words[i];
+    if (words[2] != "play" && words[2] != "draw") {
+      return refuse(DeckProblem::kUnknownWord, {echo_text(words[2])});
     }
-    wants_.push_back(want);
+    d.on_the_draw = words[2] == "draw";
+    return true;
+  }
+  if (word == "prize") {
+    return seen_once(word, prize_line_) && need_words(words, 2, 2, "prize P") &&
+           read_number(words[1], "prizes", 1, kDeckMaxPrizes, d.prizes);
+  }
+  if (word == "mulligan") {
+    if (!seen_once(word, mulligan_line_) ||
+        !need_words(words, 2, 4, "mulligan london SMALLEST [free]")) {
+      return false;
+    }
+    d.mulligan_line = line;
+    if (words[1] == "redraw") {
+      if (words.size() > 2) {
+        if (words[2] == "free") {
+          return refuse(DeckProblem::kNeedsLondon, {"free"});
+        }
+        return refuse(DeckProblem::kExtraWord, {echo_text(words[2])});
+      }
+      d.mulligan = DeckMulligan::kRedraw;
+      return true;
+    }
+    if (words[1] != "london") {
+      return refuse(DeckProblem::kUnknownWord, {echo_text(words[1])});
+    }
+    d.mulligan = DeckMulligan::kLondon;
+    if (!need_words(words, 3, 4, "mulligan london SMALLEST [free]") ||
+        !read_number(words[2], "smallest", 1, kDeckMaxHand, d.smallest)) {
+      return false;
+    }
+    if (words.size() == 4) {
+      if (words[3] != "free") {
+        return refuse(DeckProblem::kUnknownWord, {echo_text(words[3])});
+      }
+      d.free = true;
+    }
+    return true;
+  }
+  if (word == "bottom") {
+    if (!seen_once(word, bottom_line_) ||
+        !need_words(words, 2, words.size(), "bottom KIND ...")) {
+      return false;
+    }
+    PendingNames names{line, {}};
+    for (size_t i = 1; i < words.size(); ++i) {
+      if (std::find(names.names.begin(), names.names.end(), words[i]) !=
+          names.names.end()) {
+        return refuse(DeckProblem::kRepeatedMember, {echo_text(words[i])});
+      }
+      names.names.push_back(words[i]);
+    }
+    bottom_ = names;
+    return true;
+  }
+  if (word == "want" || word == "keep") {
+    std::vector<PendingWant>& lines = word == "want" ? wants_ : keeps_;
+    const int32_t most = word == "want" ? kDeckMaxWants : kDeckMaxKeeps;
+    if (static_cast<int32_t>(lines.size()) == most) {
+      return refuse(DeckProblem::kTooMany,
+                    {word == "want" ? "wants" : "keeps", std::to_string(most)});
+    }
+    PendingWant want;
+    if (!read_conditions(
+            words, word == "want" ? "want NAME>=A ..." : "keep NAME>=A ...",
+            want)) {
+      return false;
+    }
+    if (word == "keep") {
+      for (const PendingCondition& c : want.conditions) {
+        if (c.prized) {
+          return refuse(DeckProblem::kPrizeInKeep, {echo_text(c.text)});
+        }
+      }
+    }
+    lines.push_back(want);
     return true;
   }
   return refuse(DeckProblem::kUnknownWord, {echo_text(word)});
 }
 
-// What needs every line read: names in conditions, the copies against the
-// deck, the hand against the deck.
+bool Reader::find(const std::string& name, DeckRef& ref) const {
+  const DeckDescription& d = reading_.description;
+  for (size_t g = 0; g < d.groups.size(); ++g) {
+    if (d.groups[g].name == name) {
+      ref = {DeckItem::kGroup, static_cast<int32_t>(g)};
+      return true;
+    }
+  }
+  for (size_t k = 0; k < d.draws.size(); ++k) {
+    if (d.draws[k].name == name) {
+      ref = {DeckItem::kCard, static_cast<int32_t>(k)};
+      return true;
+    }
+  }
+  for (size_t r = 0; r < d.roles.size(); ++r) {
+    if (d.roles[r].name == name) {
+      ref = {DeckItem::kRole, static_cast<int32_t>(r)};
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Reader::resolve_wants(const std::vector<PendingWant>& pending,
+                           std::vector<DeckWant>& wants) {
+  for (const PendingWant& p : pending) {
+    line_ = p.line;
+    DeckWant want;
+    want.text = p.text;
+    for (const PendingCondition& c : p.conditions) {
+      DeckRef ref;
+      if (!find(c.name, ref)) {
+        return refuse(DeckProblem::kNotAGroup, {echo_text(c.name)});
+      }
+      if (c.prized && !prize_line_) {
+        return refuse(DeckProblem::kPrizeWithoutPrize, {echo_text(c.text)});
+      }
+      want.conditions.push_back(
+          {ref.item, ref.index, c.relation, c.count, c.prized});
+    }
+    wants.push_back(want);
+  }
+  return true;
+}
+
+// What needs every line read: names in conditions, roles, searches and
+// the bottom line, the copies against the deck, the hand against the deck,
+// the mulligan's words against one another.
 bool Reader::resolve() {
   DeckDescription& d = reading_.description;
   line_ = 0;
@@ -223,21 +442,66 @@ bool Reader::resolve() {
     return refuse(DeckProblem::kHandOverDeck,
                   {std::to_string(d.hand), std::to_string(d.deck)});
   }
-  for (const PendingWant& pending : wants_) {
-    line_ = pending.line;
-    DeckWant want;
-    want.text = pending.text;
-    for (const PendingCondition& c : pending.conditions) {
-      const auto group =
-          std::find_if(d.groups.begin(), d.groups.end(),
-                       [&](const DeckGroup& g) { return g.name == c.name; });
-      if (group == d.groups.end()) {
-        return refuse(DeckProblem::kNotAGroup, {echo_text(c.name)});
+  for (size_t r = 0; r < roles_.size(); ++r) {
+    line_ = roles_[r].line;
+    for (const std::string& name : roles_[r].names) {
+      DeckRef ref;
+      if (!find(name, ref)) {
+        return refuse(DeckProblem::kUnknownMember, {echo_text(name)});
       }
-      want.conditions.push_back({static_cast<int32_t>(group - d.groups.begin()),
-                                 c.relation, c.count});
+      if (ref.item == DeckItem::kRole) {
+        return refuse(DeckProblem::kRoleInRole, {echo_text(name)});
+      }
+      d.roles[r].members.push_back(ref);
     }
-    d.wants.push_back(want);
+  }
+  for (const auto& [k, target] : targets_) {
+    line_ = target.line;
+    DeckRef ref;
+    if (!find(target.names[0], ref) || ref.item != DeckItem::kGroup) {
+      return refuse(DeckProblem::kSearchNotGroup, {echo_text(target.names[0])});
+    }
+    d.draws[k].target = ref.index;
+  }
+  if (d.mulligan == DeckMulligan::kLondon && d.smallest > d.hand) {
+    line_ = *mulligan_line_;
+    return refuse(
+        DeckProblem::kOutOfRange,
+        {"smallest", std::to_string(d.smallest), "1", std::to_string(d.hand)});
+  }
+  if (bottom_) {
+    line_ = bottom_->line;
+    if (d.mulligan != DeckMulligan::kLondon) {
+      return refuse(DeckProblem::kNeedsLondon, {"bottom"});
+    }
+    for (const std::string& name : bottom_->names) {
+      DeckRef ref;
+      if (name == "other") {
+        ref = {DeckItem::kOther, 0};
+      } else if (!find(name, ref)) {
+        return refuse(DeckProblem::kUnknownMember, {echo_text(name)});
+      } else if (ref.item == DeckItem::kRole) {
+        return refuse(DeckProblem::kRoleInBottom, {echo_text(name)});
+      }
+      d.bottom.push_back(ref);
+    }
+  }
+  if (!keeps_.empty() && d.mulligan == DeckMulligan::kNone) {
+    line_ = keeps_[0].line;
+    return refuse(DeckProblem::kKeepWithoutMulligan);
+  }
+  if (!resolve_wants(wants_, d.wants) || !resolve_wants(keeps_, d.keeps)) {
+    return false;
+  }
+  if (d.mulligan != DeckMulligan::kNone && keeps_.empty()) {
+    for (const PendingWant& want : wants_) {
+      for (const PendingCondition& c : want.conditions) {
+        if (c.prized) {
+          line_ = want.line;
+          return refuse(DeckProblem::kPrizedWantAsKeep, {echo_text(c.text)});
+        }
+      }
+    }
   }
   return true;
 }
@@ -310,8 +574,58 @@ const char* deck_problem_code(DeckProblem problem) {
       return "no_want";
     case DeckProblem::kTooComplex:
       return "too_complex";
+    case DeckProblem::kUnknownMember:
+      return "unknown_member";
+    case DeckProblem::kRoleInRole:
+      return "role_in_role";
+    case DeckProblem::kRepeatedMember:
+      return "repeated_member";
+    case DeckProblem::kSearchNotGroup:
+      return "search_not_group";
+    case DeckProblem::kPrizeWithoutPrize:
+      return "prize_without_prize";
+    case DeckProblem::kNeedsLondon:
+      return "needs_london";
+    case DeckProblem::kKeepWithoutMulligan:
+      return "keep_without_mulligan";
+    case DeckProblem::kPrizeInKeep:
+      return "prize_in_keep";
+    case DeckProblem::kPrizedWantAsKeep:
+      return "prized_want_as_keep";
+    case DeckProblem::kRoleInBottom:
+      return "role_in_bottom";
+    case DeckProblem::kKeepNeverMet:
+      return "keep_never_met";
   }
   return "unknown";
+}
+
+int32_t turn_cards(const DeckDescription& d) {
+  if (d.turn == 0) return 0;
+  return d.on_the_draw ? d.turn : d.turn - 1;
+}
+
+std::vector<DeckRef> bottom_order(const DeckDescription& d) {
+  std::vector<DeckRef> order = d.bottom;
+  const DeckRef other{DeckItem::kOther, 0};
+  if (std::find(order.begin(), order.end(), other) == order.end()) {
+    order.push_back(other);
+  }
+  std::vector<DeckRef> lines = d.line_order;
+  if (lines.empty()) {
+    for (size_t g = 0; g < d.groups.size(); ++g) {
+      lines.push_back({DeckItem::kGroup, static_cast<int32_t>(g)});
+    }
+    for (size_t k = 0; k < d.draws.size(); ++k) {
+      lines.push_back({DeckItem::kCard, static_cast<int32_t>(k)});
+    }
+  }
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    if (std::find(order.begin(), order.end(), *it) == order.end()) {
+      order.push_back(*it);
+    }
+  }
+  return order;
 }
 
 DeckReading read_deck_description(std::string_view text) {
@@ -324,8 +638,8 @@ DeckDescription console_question(int32_t deck, int32_t targets) {
   d.hand = 6;
   const int32_t copies = std::min(targets, deck);
   d.groups.push_back({kConsoleTargetName, copies});
-  if (copies < deck) d.draws.push_back({"extra", 1, 3, false, false});
-  d.wants.push_back({{{0, DeckRelation::kAtLeast, 1}},
+  if (copies < deck) d.draws.push_back({"extra", 1, 3, false, false, -1});
+  d.wants.push_back({{{DeckItem::kGroup, 0, DeckRelation::kAtLeast, 1, false}},
                      std::string(kConsoleTargetName) + ">=1"});
   return d;
 }

@@ -39,7 +39,7 @@ TEST(DeckDescriptionTest, ReadsEveryLineAsWritten) {
   EXPECT_EQ(d.draws[1].draws, 3);
   ASSERT_EQ(d.wants.size(), 2u);
   ASSERT_EQ(d.wants[0].conditions.size(), 3u);
-  EXPECT_EQ(d.wants[0].conditions[1].group, 1);
+  EXPECT_EQ(d.wants[0].conditions[1].index, 1);
   EXPECT_EQ(d.wants[0].conditions[1].relation, DeckRelation::kAtMost);
   EXPECT_EQ(d.wants[0].conditions[2].relation, DeckRelation::kExactly);
   EXPECT_EQ(d.wants[0].conditions[2].count, 1);
@@ -54,6 +54,75 @@ TEST(DeckDescriptionTest, TheHandIsSixWhenNotGiven) {
   EXPECT_EQ(reading.description.hand, 6);
 }
 
+TEST(DeckDescriptionTest, ReadsTheGrownOpening) {
+  const DeckReading reading = read_deck_description(
+      "want mana>=3 twodrop>=1\n"  // names used before their lines
+      "want key>=1 key@prize=0 tutor<=1\n"
+      "deck 60\nhand 7\nturn 3 draw\nmulligan london 5 free\nprize 6\n"
+      "group land 24\ngroup fetch 4\ngroup twodrop 8\ngroup key 1\n"
+      "role mana land fetch gather\n"
+      "search tutor 2 key\n"
+      "draw cantrip 4 1 each\n"
+      "search gather 4 land 2 always\n"
+      "keep mana>=2 mana<=5\n"
+      "bottom land other twodrop\n");
+  ASSERT_TRUE(reading.ok) << deck_problem_code(reading.refusal.problem) << " "
+                          << reading.refusal.line;
+  const DeckDescription& d = reading.description;
+  EXPECT_EQ(d.turn, 3);
+  EXPECT_TRUE(d.on_the_draw);
+  EXPECT_EQ(turn_cards(d), 3);
+  EXPECT_EQ(d.prizes, 6);
+  EXPECT_EQ(d.mulligan, DeckMulligan::kLondon);
+  EXPECT_EQ(d.smallest, 5);
+  EXPECT_TRUE(d.free);
+  ASSERT_EQ(d.draws.size(), 3u);
+  EXPECT_EQ(d.draws[0].target, 3);
+  EXPECT_EQ(d.draws[0].draws, 1);
+  EXPECT_FALSE(d.draws[1].search());
+  EXPECT_EQ(d.draws[2].target, 0);
+  EXPECT_EQ(d.draws[2].draws, 2);
+  EXPECT_TRUE(d.draws[2].always);
+  ASSERT_EQ(d.roles.size(), 1u);
+  const std::vector<DeckRef> members = {
+      {DeckItem::kGroup, 0}, {DeckItem::kGroup, 1}, {DeckItem::kCard, 2}};
+  EXPECT_EQ(d.roles[0].members, members);
+  ASSERT_EQ(d.wants.size(), 2u);
+  const DeckCondition& mana = d.wants[0].conditions[0];
+  EXPECT_EQ(mana.item, DeckItem::kRole);
+  const DeckCondition& prized = d.wants[1].conditions[1];
+  EXPECT_EQ(prized.item, DeckItem::kGroup);
+  EXPECT_EQ(prized.index, 3);
+  EXPECT_TRUE(prized.prized);
+  EXPECT_EQ(prized.relation, DeckRelation::kExactly);
+  EXPECT_EQ(d.wants[1].conditions[2].item, DeckItem::kCard);
+  ASSERT_EQ(d.keeps.size(), 1u);
+  EXPECT_EQ(d.keeps[0].text, "mana>=2 mana<=5");
+  // The bottom line's kinds, then every other kind, last line first.
+  const std::vector<DeckRef> order = {
+      {DeckItem::kGroup, 0}, {DeckItem::kOther, 0}, {DeckItem::kGroup, 2},
+      {DeckItem::kCard, 2},  {DeckItem::kCard, 1},  {DeckItem::kCard, 0},
+      {DeckItem::kGroup, 3}, {DeckItem::kGroup, 1}};
+  EXPECT_EQ(bottom_order(d), order);
+}
+
+TEST(DeckDescriptionTest, TurnsAndRedraw) {
+  const DeckReading play = read_deck_description(
+      "deck 40\ngroup a 3\nturn 1 play\nmulligan redraw\nwant a>=1\n");
+  ASSERT_TRUE(play.ok);
+  EXPECT_EQ(turn_cards(play.description), 0);
+  EXPECT_EQ(play.description.mulligan, DeckMulligan::kRedraw);
+  EXPECT_TRUE(play.description.keeps.empty());
+  // Other cards go to the bottom first when the line does not name them.
+  const DeckReading london = read_deck_description(
+      "deck 40\ngroup a 3\ngroup b 3\nmulligan london 4\nbottom b\n"
+      "want a>=1\n");
+  ASSERT_TRUE(london.ok);
+  const std::vector<DeckRef> order = {
+      {DeckItem::kGroup, 1}, {DeckItem::kOther, 0}, {DeckItem::kGroup, 0}};
+  EXPECT_EQ(bottom_order(london.description), order);
+}
+
 struct Refused {
   std::string text;
   DeckProblem problem;
@@ -64,7 +133,7 @@ struct Refused {
 TEST(DeckDescriptionTest, RefusesWhatBreaksARule) {
   const std::string many_groups = [] {
     std::string t = "deck 200\n";
-    for (int i = 0; i < 9; ++i) t += "group g" + std::to_string(i) + " 1\n";
+    for (int i = 0; i < 201; ++i) t += "group g" + std::to_string(i) + " 0\n";
     return t + "want g0>=1\n";
   }();
   const std::string many_wants = [] {
@@ -157,12 +226,12 @@ TEST(DeckDescriptionTest, RefusesWhatBreaksARule) {
        DeckProblem::kNameUsedTwice,
        3,
        {"a", "2"}},
-      {many_groups, DeckProblem::kTooMany, 10, {"groups", "8"}},
+      {many_groups, DeckProblem::kTooMany, 202, {"groups", "200"}},
       {"deck 40\ndraw a 1 1\ndraw b 1 1\ndraw c 1 1\ndraw d 1 1\n"
-       "draw e 1 1\n",
+       "search e 1 a\ndraw f 1 1\ndraw g 1 1\ndraw h 1 1\ndraw i 1 1\n",
        DeckProblem::kTooMany,
-       6,
-       {"draw_kinds", "4"}},
+       10,
+       {"draw_kinds", "8"}},
       {many_wants, DeckProblem::kTooMany, 19, {"wants", "16"}},
       {many_conditions, DeckProblem::kTooMany, 3, {"conditions", "16"}},
       {"deck 10\ngroup a 6\ndraw x 4 1\ngroup b 1\nwant a>=1\n",
@@ -202,10 +271,138 @@ TEST(DeckDescriptionTest, RefusesWhatBreaksARule) {
        3,
        {"a>=-1"}},
       {"deck 9\ngroup a 1\nwant b>=1\n", DeckProblem::kNotAGroup, 3, {"b"}},
-      {"deck 9\ngroup a 1\ndraw x 1 1\nwant x>=1\n",
+      {"deck 9\ngroup a 1\nwant a@prize>=1 b@prize=0\nprize 1\n",
        DeckProblem::kNotAGroup,
+       3,
+       {"b"}},
+      {"deck 9\ngroup a 1\nrole r a b\nwant r>=1\n",
+       DeckProblem::kUnknownMember,
+       3,
+       {"b"}},
+      {"deck 9\ngroup a 1\nrole r a\nrole s r\nwant s>=1\n",
+       DeckProblem::kRoleInRole,
+       4,
+       {"r"}},
+      {"deck 9\ngroup a 1\nrole r a a\nwant r>=1\n",
+       DeckProblem::kRepeatedMember,
+       3,
+       {"a"}},
+      {"deck 9\ngroup a 1\nrole r\n",
+       DeckProblem::kMissingValue,
+       3,
+       {"role", "role NAME MEMBER ..."}},
+      {"deck 9\ngroup a 1\nrole r a a a a a a a a a a a a a a a a a\n",
+       DeckProblem::kTooMany,
+       3,
+       {"members", "16"}},
+      {"deck 9\ngroup a 1\ndraw x 1 1\nsearch s 1 x\nwant a>=1\n",
+       DeckProblem::kSearchNotGroup,
        4,
        {"x"}},
+      {"deck 9\ngroup a 1\nsearch s 1 nothing\nwant a>=1\n",
+       DeckProblem::kSearchNotGroup,
+       3,
+       {"nothing"}},
+      {"deck 9\ngroup a 1\nsearch s 1 a 11\nwant a>=1\n",
+       DeckProblem::kOutOfRange,
+       3,
+       {"taken", "11", "1", "10"}},
+      {"deck 9\ngroup a 1\nsearch s 1 a 2 each always each\n",
+       DeckProblem::kExtraWord,
+       3,
+       {"each"}},
+      {"deck 9\ngroup a 1\nsearch s 1 a twice\n",
+       DeckProblem::kNotANumber,
+       3,
+       {"taken", "twice"}},
+      {"deck 9\ngroup a 1\nwant a@prize>=1\n",
+       DeckProblem::kPrizeWithoutPrize,
+       3,
+       {"a@prize>=1"}},
+      {"deck 9\ngroup a 1\nturn 21 draw\n",
+       DeckProblem::kOutOfRange,
+       3,
+       {"turn", "21", "1", "20"}},
+      {"deck 9\ngroup a 1\nturn 0 draw\n",
+       DeckProblem::kOutOfRange,
+       3,
+       {"turn", "0", "1", "20"}},
+      {"deck 9\nturn 2 first\n", DeckProblem::kUnknownWord, 2, {"first"}},
+      {"deck 9\nturn 2\n",
+       DeckProblem::kMissingValue,
+       2,
+       {"turn", "turn T play|draw"}},
+      {"deck 9\nturn 2 play\nturn 3 draw\n",
+       DeckProblem::kRepeatedLine,
+       3,
+       {"turn", "2"}},
+      {"deck 9\nprize 2\nprize 3\n",
+       DeckProblem::kRepeatedLine,
+       3,
+       {"prize", "2"}},
+      {"deck 9\nprize 11\n",
+       DeckProblem::kOutOfRange,
+       2,
+       {"prizes", "11", "1", "10"}},
+      {"deck 9\nmulligan redraw\nmulligan redraw\n",
+       DeckProblem::kRepeatedLine,
+       3,
+       {"mulligan", "2"}},
+      {"deck 9\nmulligan london 3\nbottom a\nbottom a\n",
+       DeckProblem::kRepeatedLine,
+       4,
+       {"bottom", "3"}},
+      {"deck 9\ngroup a 1\nrole a a\n",
+       DeckProblem::kNameUsedTwice,
+       3,
+       {"a", "2"}},
+      {"deck 9\ngroup other 1\n", DeckProblem::kBadName, 2, {"other"}},
+      {"deck 9\nmulligan redraw free\n",
+       DeckProblem::kNeedsLondon,
+       2,
+       {"free"}},
+      {"deck 9\nmulligan london 3 kind\n",
+       DeckProblem::kUnknownWord,
+       2,
+       {"kind"}},
+      {"deck 9\nmulligan sometimes\n",
+       DeckProblem::kUnknownWord,
+       2,
+       {"sometimes"}},
+      {"deck 9\nhand 5\ngroup a 1\nmulligan london 6\nwant a>=1\n",
+       DeckProblem::kOutOfRange,
+       4,
+       {"smallest", "6", "1", "5"}},
+      {"deck 9\ngroup a 1\nmulligan redraw\nbottom a\nwant a>=1\n",
+       DeckProblem::kNeedsLondon,
+       4,
+       {"bottom"}},
+      {"deck 9\ngroup a 1\nkeep a>=1\nwant a>=1\n",
+       DeckProblem::kKeepWithoutMulligan,
+       3,
+       {}},
+      {"deck 9\ngroup a 1\nprize 1\nmulligan redraw\nkeep a@prize=0\n",
+       DeckProblem::kPrizeInKeep,
+       5,
+       {"a@prize=0"}},
+      {"deck 9\ngroup a 1\nprize 1\nmulligan redraw\nwant a>=1\n"
+       "want a@prize=0\n",
+       DeckProblem::kPrizedWantAsKeep,
+       6,
+       {"a@prize=0"}},
+      {"deck 9\ngroup a 1\nrole r a\nmulligan london 2\nbottom r\n"
+       "want a>=1\n",
+       DeckProblem::kRoleInBottom,
+       5,
+       {"r"}},
+      {"deck 9\ngroup a 1\nmulligan london 2\nbottom a b\nwant a>=1\n",
+       DeckProblem::kUnknownMember,
+       4,
+       {"b"}},
+      {"deck 9\ngroup a 1\nmulligan london 2\nbottom a other a\nwant a>=1\n",
+       DeckProblem::kRepeatedMember,
+       4,
+       {"a"}},
       {"group a 1\nwant a>=1\n", DeckProblem::kNoDeck, 0, {}},
       {"deck 9\ngroup a 1\n", DeckProblem::kNoWant, 0, {}},
   };

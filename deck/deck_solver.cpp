@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <boost/multiprecision/cpp_int.hpp>
+#include <cstring>
+#include <map>
 
 namespace handodds {
 namespace {
@@ -17,66 +19,133 @@ template <unsigned Bits>
 using Fixed = mp::number<mp::cpp_int_backend<Bits, Bits, mp::unsigned_magnitude,
                                              mp::unchecked, void>>;
 
-constexpr int kGroups = kDeckMaxGroups;
-constexpr int kKinds = kDeckMaxDrawKinds;
+// The most kinds of card a state tells apart; a description needing more is
+// beyond the budget.
+constexpr int kMaxItems = 48;
+// A search takes at most kDeckMaxTaken cards, so a state is filed at most
+// that many depths ahead.
+constexpr size_t kRing = 16;
 
-// What the rules and the question tell apart in a hand being dealt. A
-// group's count stops at its cap: a count at the cap stands for the cap or
-// more, whose cards from then on are no different from other cards. A draw
-// card played once a hand is held or not (held stops at 1); one played for
-// every copy is counted exactly, as are the copies played.
-struct State {
-  uint8_t pending = 0;  // cards still to deal before the next play
-  uint8_t group[kGroups] = {};
-  uint8_t held[kKinds] = {};
-  uint8_t played[kKinds] = {};
+// A kind of card the state counts: a class of groups alike in every rule,
+// or a draw or search card. Its count stops at `cap`: a count at the cap
+// stands for the cap or more, whose cards from then on are no different
+// from other cards. A cap past the copies counts it exactly.
+struct Item {
+  int32_t copies = 0;
+  int32_t cap = 0;
+  int32_t kind = -1;  // the draw or search card, or -1 for groups
 };
 
-// One counting pass: the caps, and which groups' counts it reports. A group
-// a pass reports is counted exactly (its cap beyond its copies).
-struct Pass {
+// A condition on the items it sums (a group's class, a card, or every item
+// of a role).
+struct Cond {
+  std::vector<int32_t> items;
+  bool prized = false;
+  DeckRelation relation = DeckRelation::kAtLeast;
+  int32_t count = 0;
+};
+using Line = std::vector<Cond>;
+
+// A count a pass reports: the cards of `items` held (or prized) at the end.
+struct Report {
+  std::vector<int32_t> items;
+  bool prized = false;
+  int32_t most = 0;
+};
+
+// What one counting pass tells apart and what it tallies.
+struct Model {
   const DeckDescription* d = nullptr;
-  int32_t cap[kGroups] = {};
-  int32_t held_cap[kKinds] = {};
-  std::vector<int32_t> reported;  // groups whose counts this pass reports
-  bool wants = false;             // whether to count each want line
+  std::vector<Item> items;
+  std::vector<int32_t> kind_item;    // each draw or search card's item
+  std::vector<int32_t> target_item;  // each search card's target, or -1
+  std::vector<Line> wants;
+  std::vector<Line> keeps;  // the keep rule: keep lines, or the want lines
+  // Whether the prizes are dealt card by card into the state. When nothing
+  // looks at them (no `@prize` condition, no search), they are as good as
+  // the last cards of the deck, never dealt: the cards dealt after the hand
+  // are alike either way, so they only shorten the deck.
+  bool tracked = false;
+  int32_t notional_prizes = 0;
+  bool redraw = false;
+  std::vector<Report> reports;
+  bool wants_detail = false;
+  bool curve = false;
 };
 
-uint64_t mix(u128 key) {
-  uint64_t h = static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15u ^
-               static_cast<uint64_t>(key >> 64) * 0xC2B2AE3D27D4EB4Fu;
+bool condition_holds(DeckRelation relation, int32_t limit, int32_t count) {
+  switch (relation) {
+    case DeckRelation::kAtLeast:
+      return count >= limit;
+    case DeckRelation::kAtMost:
+      return count <= limit;
+    case DeckRelation::kExactly:
+      return count == limit;
+  }
+  return false;
+}
+
+// The layout of a state's bytes: its phase (0 the hand, 1 the prizes, 2 + t
+// the cards played in turn t), the cards still to deal before the next
+// step, each item's held count, with tracked prizes each item's prized
+// count, and each card's copies played.
+struct Layout {
+  size_t items = 0;
+  size_t kinds = 0;
+  bool tracked = false;
+  size_t held(size_t j) const { return 2 + j; }
+  size_t prized(size_t j) const { return 2 + items + j; }
+  size_t played(size_t k) const {
+    return 2 + items + (tracked ? items : 0) + k;
+  }
+  size_t stride() const { return played(kinds); }
+};
+
+constexpr uint8_t kPhaseHand = 0;
+constexpr uint8_t kPhasePrizes = 1;
+constexpr uint8_t kPhasePlay = 2;  // + the turn
+
+uint64_t hash_bytes(const uint8_t* s, size_t n) {
+  uint64_t h = 0x9E3779B97F4A7C15u ^ n;
+  for (size_t i = 0; i < n; ++i) {
+    h = (h ^ s[i]) * 0x100000001B3u;
+  }
   return h ^ (h >> 29);
 }
 
 // The states of one depth, each with its count of ordered deals, merged by
-// an open-addressing table on the state's number.
+// an open-addressing table on the state's bytes.
 template <class Int>
 class Layer {
  public:
+  explicit Layer(size_t stride = 0) : stride_(stride) {}
   void clear() {
-    keys_.clear();
-    states_.clear();
+    bytes_.clear();
+    hashes_.clear();
     weights_.clear();
     std::fill(slots_.begin(), slots_.end(), 0);
   }
-  size_t size() const { return keys_.size(); }
-  const State& state(size_t i) const { return states_[i]; }
+  size_t size() const { return hashes_.size(); }
+  const uint8_t* state(size_t i) const { return &bytes_[i * stride_]; }
   const Int& weight(size_t i) const { return weights_[i]; }
 
-  // Adds `w` to the state numbered `key`; true when the state is new.
-  bool add(u128 key, const State& s, const Int& w) {
-    if (2 * (keys_.size() + 1) > slots_.size()) grow();
+  // Adds `w` to the state `s`; true when the state is new.
+  bool add(const uint8_t* s, const Int& w) {
+    if (2 * (hashes_.size() + 1) > slots_.size()) grow();
+    const uint64_t h = hash_bytes(s, stride_);
     const size_t mask = slots_.size() - 1;
-    for (size_t at = mix(key) & mask;; at = (at + 1) & mask) {
-      if (slots_[at] == 0) {
-        keys_.push_back(key);
-        states_.push_back(s);
+    for (size_t at = h & mask;; at = (at + 1) & mask) {
+      const uint32_t slot = slots_[at];
+      if (slot == 0) {
+        bytes_.insert(bytes_.end(), s, s + stride_);
+        hashes_.push_back(h);
         weights_.push_back(w);
-        slots_[at] = static_cast<uint32_t>(keys_.size());
+        slots_[at] = static_cast<uint32_t>(hashes_.size());
         return true;
       }
-      if (keys_[slots_[at] - 1] == key) {
-        weights_[slots_[at] - 1] += w;
+      if (hashes_[slot - 1] == h &&
+          std::memcmp(&bytes_[(slot - 1) * stride_], s, stride_) == 0) {
+        weights_[slot - 1] += w;
         return false;
       }
     }
@@ -86,178 +155,243 @@ class Layer {
   void grow() {
     slots_.assign(std::max<size_t>(64, slots_.size() * 2), 0);
     const size_t mask = slots_.size() - 1;
-    for (size_t i = 0; i < keys_.size(); ++i) {
-      size_t at = mix(keys_[i]) & mask;
+    for (size_t i = 0; i < hashes_.size(); ++i) {
+      size_t at = hashes_[i] & mask;
       while (slots_[at] != 0) at = (at + 1) & mask;
       slots_[at] = static_cast<uint32_t>(i + 1);
     }
   }
 
-  std::vector<u128> keys_;
-  std::vector<State> states_;
+  size_t stride_;
+  std::vector<uint8_t> bytes_;
+  std::vector<uint64_t> hashes_;
   std::vector<Int> weights_;
   std::vector<uint32_t> slots_;
 };
 
-bool condition_holds(const DeckCondition& c, int32_t count) {
-  switch (c.relation) {
-    case DeckRelation::kAtLeast:
-      return count >= c.count;
-    case DeckRelation::kAtMost:
-      return count <= c.count;
-    case DeckRelation::kExactly:
-      return count == c.count;
-  }
-  return false;
-}
-
-bool want_holds(const DeckWant& want, const State& s) {
-  for (const DeckCondition& c : want.conditions) {
-    if (!condition_holds(c, s.group[c.group])) return false;
-  }
-  return true;
-}
-
-bool question_met(const DeckDescription& d, const State& s) {
-  for (const DeckWant& want : d.wants) {
-    if (want_holds(want, s)) return true;
-  }
-  return false;
-}
-
-// Counts the ordered deals of one pass. Every deal of L cards from a deck of
-// N is one of N!/(N-L)! equally likely orders; the weight of a state is how
-// many of them lead to it, and the tallies are kept over the orders of the
-// deepest deal so far (multiplied up as the deals grow), so that they share
-// one denominator.
+// Counts the ordered deals of one pass. A state at depth n (n cards gone
+// from the undealt cards: dealt, prized or taken by a search) has a weight
+// of ordered deals out of N!/(N-n)!; a search that takes k cards files its
+// state k depths on, its weight multiplied by the orders of k more cards,
+// so that every state and tally of a depth shares one denominator.
 template <class Int>
 class Counter {
  public:
   // Each new state takes `cost` from the budget.
-  Counter(const Pass& pass, int64_t& budget, int64_t cost)
-      : p_(pass), d_(*pass.d), budget_(budget), cost_(cost) {
-    size_t tallies = 1 + d_.wants.size();
-    for (const int32_t g : p_.reported) {
+  Counter(const Model& model, int64_t& budget, int64_t cost)
+      : m_(model), d_(*model.d), budget_(budget), cost_(cost) {
+    layout_.items = m_.items.size();
+    layout_.kinds = d_.draws.size();
+    layout_.tracked = m_.tracked;
+    size_t tallies = kFirstWant + d_.wants.size();
+    curve_at_ = tallies;
+    if (m_.curve) tallies += static_cast<size_t>(d_.turn);
+    for (const Report& r : m_.reports) {
       offsets_.push_back(tallies);
-      tallies += static_cast<size_t>(d_.groups[g].copies) + 1;
+      tallies += static_cast<size_t>(r.most) + 1;
     }
     tallies_.assign(tallies, Int(0));
   }
 
+  static constexpr size_t kQuestion = 0;
+  static constexpr size_t kShuffled = 1;  // first hands shuffled back
+  static constexpr size_t kFirstWant = 2;
+
   // False when the pass would take more states than the budget left.
   bool run() {
-    Layer<Int> current;
-    Layer<Int> next;
-    State start;
-    start.pending = static_cast<uint8_t>(d_.hand);
-    current.add(key(start), start, Int(1));
+    const size_t stride = layout_.stride();
+    for (size_t i = 0; i < kRing; ++i) ring_.emplace_back(stride);
+    std::vector<uint8_t> start(stride, 0);
+    start[0] = kPhaseHand;
+    start[1] = static_cast<uint8_t>(d_.hand);
+    ring_[0].add(start.data(), Int(1));
+    size_t filed = 1;  // states in the ring not yet processed
     denominator_ = 1;
-    const size_t groups = d_.groups.size();
-    const size_t kinds = d_.draws.size();
-    for (int32_t dealt = 0; current.size() != 0; ++dealt) {
-      const uint32_t remaining = static_cast<uint32_t>(d_.deck - dealt);
-      for (Int& t : tallies_) t *= remaining;
-      denominator_ *= remaining;
-      next.clear();
-      next_ = &next;
-      for (size_t i = 0; i < current.size(); ++i) {
-        const State& s = current.state(i);
-        const Int& w = current.weight(i);
-        uint32_t rest = remaining;
-        for (size_t g = 0; g < groups; ++g) {
-          if (s.group[g] >= p_.cap[g]) continue;
-          const uint32_t r =
-              static_cast<uint32_t>(d_.groups[g].copies - s.group[g]);
-          if (r == 0) continue;
-          rest -= r;
-          State t = s;
-          --t.pending;
-          ++t.group[g];
-          settle(t, dealt + 1, w * r);
-        }
-        for (size_t k = 0; k < kinds; ++k) {
-          if (s.held[k] >= p_.held_cap[k]) continue;
-          const uint32_t r =
-              static_cast<uint32_t>(d_.draws[k].copies - s.held[k]);
-          if (r == 0) continue;
-          rest -= r;
-          State t = s;
-          --t.pending;
-          ++t.held[k];
-          settle(t, dealt + 1, w * r);
-        }
-        if (rest != 0) {
-          State t = s;
-          --t.pending;
-          settle(t, dealt + 1, w * rest);
-        }
+    for (int32_t depth = 0; filed != 0; ++depth) {
+      if (depth > 0) {
+        const uint32_t factor = static_cast<uint32_t>(d_.deck - (depth - 1));
+        for (Int& t : tallies_) t *= factor;
+        denominator_ *= factor;
+      }
+      Layer<Int>& layer = ring_[static_cast<size_t>(depth) % kRing];
+      depth_ = depth;
+      filed_ = &filed;
+      filed -= layer.size();
+      for (size_t i = 0; i < layer.size(); ++i) {
+        std::vector<uint8_t> s(layer.state(i), layer.state(i) + stride);
+        step(s, layer.weight(i));
         if (budget_ < 0) return false;
       }
-      std::swap(current, next);
+      layer.clear();
     }
     return true;
   }
 
   const std::vector<Int>& tallies() const { return tallies_; }
   const Int& denominator() const { return denominator_; }
-  size_t offset(size_t reported) const { return offsets_[reported]; }
+  size_t offset(size_t report) const { return offsets_[report]; }
+  size_t curve_at() const { return curve_at_; }
 
  private:
-  u128 key(const State& s) const {
-    u128 k = s.pending;
-    for (size_t g = 0; g < d_.groups.size(); ++g) {
-      k = k * static_cast<uint32_t>(p_.cap[g] + 1) + s.group[g];
+  int32_t sum(const uint8_t* s, const Cond& c) const {
+    int32_t n = 0;
+    for (const int32_t j : c.items) {
+      n += s[c.prized ? layout_.prized(j) : layout_.held(j)];
     }
-    for (size_t i = 0; i < d_.draws.size(); ++i) {
-      const uint32_t radix = static_cast<uint32_t>(p_.held_cap[i] + 1);
-      k = (k * radix + s.held[i]) * radix + s.played[i];
+    return n;
+  }
+  bool line_holds(const uint8_t* s, const Line& line) const {
+    for (const Cond& c : line) {
+      if (!condition_holds(c.relation, c.count, sum(s, c))) return false;
     }
-    return k;
+    return true;
+  }
+  bool any_holds(const uint8_t* s, const std::vector<Line>& lines) const {
+    for (const Line& line : lines) {
+      if (line_holds(s, line)) return true;
+    }
+    return false;
   }
 
-  // Plays the draw cards that a state with no cards pending calls for, then
-  // files it: as a finished hand into the tallies, or into the next depth.
-  void settle(State s, int32_t dealt, const Int& w) {
-    while (s.pending == 0) {
-      const bool met = question_met(d_, s);
-      int32_t chosen = -1;
-      for (size_t k = 0; k < d_.draws.size() && chosen < 0; ++k) {
-        const DeckDrawKind& kind = d_.draws[k];
-        const bool playable = kind.each ? s.played[k] < s.held[k]
-                                        : s.held[k] != 0 && s.played[k] == 0;
-        if (playable && (kind.always || !met)) chosen = static_cast<int32_t>(k);
-      }
-      if (chosen < 0) {
-        finish(s, met, w);
+  // The cards left to deal from at this depth.
+  int32_t available(const uint8_t* s) const {
+    const int32_t left = d_.deck - depth_;
+    return s[0] == kPhaseHand ? left : left - m_.notional_prizes;
+  }
+
+  void file(int32_t depth, const uint8_t* s, const Int& w) {
+    if (ring_[static_cast<size_t>(depth) % kRing].add(s, w)) {
+      budget_ -= cost_;
+      ++*filed_;
+    }
+  }
+
+  // Deals one card to a state with cards pending: to the hand, or in the
+  // prize phase to the prizes.
+  void deal(const std::vector<uint8_t>& s, const Int& w) {
+    const bool to_prizes = s[0] == kPhasePrizes;
+    uint32_t rest = static_cast<uint32_t>(d_.deck - depth_);
+    std::vector<uint8_t> t;
+    for (size_t j = 0; j < m_.items.size(); ++j) {
+      const Item& item = m_.items[j];
+      const int32_t held = s[layout_.held(j)];
+      if (!to_prizes && held >= item.cap) continue;
+      const int32_t r =
+          item.copies - held - (m_.tracked ? s[layout_.prized(j)] : 0);
+      if (r <= 0) continue;
+      rest -= static_cast<uint32_t>(r);
+      t = s;
+      --t[1];
+      ++t[to_prizes ? layout_.prized(j) : layout_.held(j)];
+      file(depth_ + 1, t.data(), w * static_cast<uint32_t>(r));
+    }
+    if (rest != 0) {
+      t = s;
+      --t[1];
+      file(depth_ + 1, t.data(), w * rest);
+    }
+  }
+
+  // The first draw or search card that may be played, or -1.
+  int32_t playable(const uint8_t* s) const {
+    const bool met = any_holds(s, m_.wants);
+    for (size_t k = 0; k < d_.draws.size(); ++k) {
+      const DeckDrawKind& kind = d_.draws[k];
+      const int32_t held = s[layout_.held(m_.kind_item[k])];
+      const int32_t played = s[layout_.played(k)];
+      const bool may = kind.each ? played < held : held != 0 && played == 0;
+      if (may && (kind.always || !met)) return static_cast<int32_t>(k);
+    }
+    return -1;
+  }
+
+  // Takes a state through every step that deals no card, until it deals
+  // one, is filed deeper by a search, or is finished.
+  void step(std::vector<uint8_t>& s, Int w) {
+    for (;;) {
+      if (s[1] != 0) {
+        deal(s, w);
         return;
       }
-      ++s.played[chosen];
-      s.pending = static_cast<uint8_t>(
-          std::min(d_.draws[chosen].draws, d_.deck - dealt));
+      if (s[0] == kPhaseHand) {
+        if (m_.redraw && !any_holds(s.data(), m_.keeps)) {
+          tallies_[kShuffled] += w;
+          return;
+        }
+        s[0] = kPhasePrizes;
+        s[1] = static_cast<uint8_t>(
+            m_.tracked ? std::min(d_.prizes, d_.deck - depth_) : 0);
+        continue;
+      }
+      if (s[0] == kPhasePrizes) {
+        s[0] = kPhasePlay;
+        continue;
+      }
+      const int32_t turn = s[0] - kPhasePlay;
+      const int32_t k = playable(s.data());
+      if (k >= 0) {
+        ++s[layout_.played(static_cast<size_t>(k))];
+        const DeckDrawKind& kind = d_.draws[k];
+        if (!kind.search()) {
+          s[1] = static_cast<uint8_t>(
+              std::min(kind.draws, std::max(0, available(s.data()))));
+          continue;
+        }
+        const int32_t j = m_.target_item[k];
+        const Item& target = m_.items[j];
+        const int32_t left = target.copies - s[layout_.held(j)] -
+                             (m_.tracked ? s[layout_.prized(j)] : 0);
+        const int32_t take = std::min(kind.draws, left);
+        if (take == 0) continue;
+        s[layout_.held(j)] = static_cast<uint8_t>(s[layout_.held(j)] + take);
+        for (int32_t i = 0; i < take; ++i) {
+          w *= static_cast<uint32_t>(d_.deck - depth_ - i);
+        }
+        file(depth_ + take, s.data(), w);
+        return;
+      }
+      if (m_.curve && turn >= 1 && any_holds(s.data(), m_.wants)) {
+        tallies_[curve_at_ + static_cast<size_t>(turn - 1)] += w;
+      }
+      if (turn >= d_.turn) {
+        finish(s.data(), w);
+        return;
+      }
+      s[0] = static_cast<uint8_t>(kPhasePlay + turn + 1);
+      const bool card = d_.on_the_draw || turn + 1 >= 2;
+      s[1] = static_cast<uint8_t>(
+          card ? std::min(1, std::max(0, available(s.data()))) : 0);
     }
-    if (next_->add(key(s), s, w)) budget_ -= cost_;
   }
 
-  void finish(const State& s, bool met, const Int& w) {
-    if (met) tallies_[0] += w;
-    if (p_.wants) {
-      for (size_t i = 0; i < d_.wants.size(); ++i) {
-        if (want_holds(d_.wants[i], s)) tallies_[1 + i] += w;
+  void finish(const uint8_t* s, const Int& w) {
+    if (any_holds(s, m_.wants)) tallies_[kQuestion] += w;
+    if (m_.wants_detail) {
+      for (size_t i = 0; i < m_.wants.size(); ++i) {
+        if (line_holds(s, m_.wants[i])) tallies_[kFirstWant + i] += w;
       }
     }
-    for (size_t r = 0; r < p_.reported.size(); ++r) {
-      tallies_[offsets_[r] + s.group[p_.reported[r]]] += w;
+    for (size_t r = 0; r < m_.reports.size(); ++r) {
+      int32_t n = 0;
+      for (const int32_t j : m_.reports[r].items) {
+        n += s[m_.reports[r].prized ? layout_.prized(j) : layout_.held(j)];
+      }
+      tallies_[offsets_[r] + static_cast<size_t>(n)] += w;
     }
   }
 
-  const Pass& p_;
+  const Model& m_;
   const DeckDescription& d_;
+  Layout layout_;
   int64_t& budget_;
   const int64_t cost_;
+  std::vector<Layer<Int>> ring_;
+  int32_t depth_ = 0;
+  size_t* filed_ = nullptr;
+  size_t curve_at_ = 0;
   std::vector<size_t> offsets_;
   std::vector<Int> tallies_;
   Int denominator_;
-  Layer<Int>* next_ = nullptr;
 };
 
 cpp_int to_cpp_int(const u128& v) {
@@ -275,38 +409,47 @@ cpp_int to_cpp_int(const Fixed<Bits>& v) {
 ExactFraction reduced(const cpp_int& numerator, const cpp_int& denominator) {
   const cpp_int g = mp::gcd(numerator, denominator);
   ExactFraction f;
+  if (g == 0) {
+    f.numerator = "0";
+    f.denominator = "1";
+    return f;
+  }
   f.numerator = cpp_int(numerator / g).str();
   f.denominator = cpp_int(denominator / g).str();
   return f;
 }
 
-// The tallies of one pass as fractions; false when over the budget.
+// The tallies of one pass; false when over the budget.
 struct PassResult {
   std::vector<cpp_int> tallies;
   cpp_int denominator;
   std::vector<size_t> offsets;
+  size_t curve_at = 0;
 };
 
 template <class Int>
-bool count_pass(const Pass& pass, int64_t& budget, int64_t cost,
+bool count_pass(const Model& model, int64_t& budget, int64_t cost,
                 PassResult& result) {
-  Counter<Int> counter(pass, budget, cost);
+  Counter<Int> counter(model, budget, cost);
   if (!counter.run()) return false;
   result.tallies.clear();
-  for (const Int& t : counter.tallies())
+  for (const Int& t : counter.tallies()) {
     result.tallies.push_back(to_cpp_int(t));
+  }
   result.denominator = to_cpp_int(counter.denominator());
   result.offsets.clear();
-  for (size_t r = 0; r < pass.reported.size(); ++r) {
+  for (size_t r = 0; r < model.reports.size(); ++r) {
     result.offsets.push_back(counter.offset(r));
   }
+  result.curve_at = counter.curve_at();
   return true;
 }
 
-// The bits the largest count of a description can take: the orders of the
-// deepest deal it can reach, N (N-1) ... (N-L+1), with two bits to spare.
-int32_t bits_needed(const DeckDescription& d) {
-  int64_t deepest = d.hand;
+// The bits the largest count of a pass can take: the orders of the deepest
+// deal it can reach, N (N-1) ... (N-L+1), with two bits to spare.
+int32_t bits_needed(const Model& m) {
+  const DeckDescription& d = *m.d;
+  int64_t deepest = d.hand + (m.tracked ? d.prizes : 0) + turn_cards(d);
   for (const DeckDrawKind& kind : d.draws) {
     deepest += int64_t{kind.each ? kind.copies : std::min(kind.copies, 1)} *
                kind.draws;
@@ -319,16 +462,180 @@ int32_t bits_needed(const DeckDescription& d) {
   return bits;
 }
 
-bool count_any_width(const Pass& pass, int64_t& budget, int32_t min_bits,
+bool count_any_width(const Model& m, int64_t& budget, int32_t min_bits,
                      PassResult& result) {
-  const int32_t bits = std::max(bits_needed(*pass.d), min_bits);
+  const int32_t bits = std::max(bits_needed(m), min_bits);
   // A state in the widest integers costs more of the budget: their time
   // goes into moving the weights through memory.
-  if (bits <= 128) return count_pass<u128>(pass, budget, 1, result);
-  if (bits <= 256) return count_pass<Fixed<256>>(pass, budget, 1, result);
-  if (bits <= 512) return count_pass<Fixed<512>>(pass, budget, 1, result);
-  if (bits <= 1024) return count_pass<Fixed<1024>>(pass, budget, 2, result);
-  return count_pass<Fixed<1408>>(pass, budget, 3, result);
+  if (bits <= 128) return count_pass<u128>(m, budget, 1, result);
+  if (bits <= 256) return count_pass<Fixed<256>>(m, budget, 1, result);
+  if (bits <= 512) return count_pass<Fixed<512>>(m, budget, 1, result);
+  if (bits <= 1024) return count_pass<Fixed<1024>>(m, budget, 2, result);
+  return count_pass<Fixed<1408>>(m, budget, 3, result);
+}
+
+// What a pass must count beyond the question.
+struct PassAim {
+  int32_t split_group = -1;  // a group counted exactly, on its own
+  int32_t exact_role = -1;   // a role whose members are counted exactly
+  bool question = true;      // whether the question's conditions are kept
+  bool prized = false;       // report split_group's prized count, not held
+};
+
+bool any_prized(const DeckDescription& d) {
+  for (const DeckWant& want : d.wants) {
+    for (const DeckCondition& c : want.conditions) {
+      if (c.prized) return true;
+    }
+  }
+  return false;
+}
+
+bool any_search(const DeckDescription& d) {
+  for (const DeckDrawKind& kind : d.draws) {
+    if (kind.search() && kind.copies > 0) return true;
+  }
+  return false;
+}
+
+// Builds the items of a pass. A group that no kept condition, role, search
+// or aim names is other cards; groups in the same roles that nothing names
+// on its own are one class.
+bool build_model(const DeckDescription& d, const PassAim& aim, Model& m) {
+  m.d = &d;
+  const size_t groups = d.groups.size();
+  const size_t kinds = d.draws.size();
+  std::vector<bool> own(groups, false);
+  uint32_t roles_used = 0;  // the roles some kept condition names
+  const auto mark = [&](const DeckCondition& c) {
+    if (c.item == DeckItem::kGroup) own[c.index] = true;
+    if (c.item == DeckItem::kRole) roles_used |= 1u << c.index;
+  };
+  if (aim.question) {
+    for (const DeckWant& want : d.wants) {
+      for (const DeckCondition& c : want.conditions) mark(c);
+    }
+    for (const DeckWant& keep : d.keeps) {
+      for (const DeckCondition& c : keep.conditions) mark(c);
+    }
+  }
+  for (const DeckDrawKind& kind : d.draws) {
+    if (kind.search()) own[kind.target] = true;
+  }
+  if (aim.split_group >= 0) own[aim.split_group] = true;
+  if (aim.exact_role >= 0) roles_used |= 1u << aim.exact_role;
+
+  std::vector<uint32_t> group_roles(groups, 0);
+  std::vector<uint32_t> kind_roles(kinds, 0);
+  for (size_t r = 0; r < d.roles.size(); ++r) {
+    if ((roles_used >> r & 1) == 0) continue;
+    for (const DeckRef& member : d.roles[r].members) {
+      (member.item == DeckItem::kGroup ? group_roles
+                                       : kind_roles)[member.index] |= 1u << r;
+    }
+  }
+  std::vector<int32_t> group_item(groups, -1);
+  std::map<uint32_t, int32_t> classes;  // by roles, for groups not own
+  for (size_t g = 0; g < groups; ++g) {
+    if (own[g]) {
+      group_item[g] = static_cast<int32_t>(m.items.size());
+      m.items.push_back({d.groups[g].copies, 0, -1});
+    } else if (group_roles[g] != 0) {
+      const auto [it, added] =
+          classes.emplace(group_roles[g], static_cast<int32_t>(m.items.size()));
+      if (added) m.items.push_back({0, 0, -1});
+      group_item[g] = it->second;
+      m.items[it->second].copies += d.groups[g].copies;
+    }
+  }
+  m.kind_item.clear();
+  m.target_item.clear();
+  for (size_t k = 0; k < kinds; ++k) {
+    m.kind_item.push_back(static_cast<int32_t>(m.items.size()));
+    const DeckDrawKind& kind = d.draws[k];
+    m.items.push_back({kind.copies,
+                       kind.each ? kind.copies : std::min(kind.copies, 1),
+                       static_cast<int32_t>(k)});
+    m.target_item.push_back(kind.search() ? group_item[kind.target] : -1);
+  }
+  if (static_cast<int>(m.items.size()) > kMaxItems) return false;
+
+  // The items a name sums: a group's class, a card, every item of a role.
+  const auto items_of = [&](DeckItem item, int32_t index) {
+    std::vector<int32_t> items;
+    if (item == DeckItem::kGroup) items.push_back(group_item[index]);
+    if (item == DeckItem::kCard) items.push_back(m.kind_item[index]);
+    if (item == DeckItem::kRole) {
+      for (const DeckRef& member : d.roles[index].members) {
+        const int32_t j = member.item == DeckItem::kGroup
+                              ? group_item[member.index]
+                              : m.kind_item[member.index];
+        if (std::find(items.begin(), items.end(), j) == items.end()) {
+          items.push_back(j);
+        }
+      }
+    }
+    return items;
+  };
+  const auto compile = [&](const std::vector<DeckWant>& lines) {
+    std::vector<Line> compiled;
+    for (const DeckWant& want : lines) {
+      Line line;
+      for (const DeckCondition& c : want.conditions) {
+        Cond cond{items_of(c.item, c.index), c.prized, c.relation, c.count};
+        if (!c.prized) {
+          for (const int32_t j : cond.items) {
+            m.items[j].cap = std::max(m.items[j].cap, c.count + 1);
+          }
+        }
+        line.push_back(cond);
+      }
+      compiled.push_back(line);
+    }
+    return compiled;
+  };
+  if (aim.question) {
+    m.wants = compile(d.wants);
+    m.keeps = compile(d.keeps.empty() ? d.wants : d.keeps);
+  }
+  for (size_t k = 0; k < kinds; ++k) {
+    if (d.draws[k].search()) {
+      Item& target = m.items[m.target_item[k]];
+      target.cap = target.copies + 1;
+    }
+  }
+  if (aim.split_group >= 0) {
+    Item& item = m.items[group_item[aim.split_group]];
+    item.cap = item.copies + 1;
+    m.reports.push_back(
+        {{group_item[aim.split_group]}, aim.prized, item.copies});
+  }
+  if (aim.exact_role >= 0) {
+    Report report{items_of(DeckItem::kRole, aim.exact_role), false, 0};
+    for (const int32_t j : report.items) {
+      m.items[j].cap = m.items[j].copies + 1;
+      report.most += m.items[j].copies;
+    }
+    m.reports.push_back(report);
+  }
+  m.tracked = d.prizes > 0 && (any_prized(d) || any_search(d) || aim.prized);
+  if (m.tracked) {
+    for (Item& item : m.items) item.cap = item.copies + 1;
+  } else if (d.prizes > 0) {
+    m.notional_prizes = std::min(d.prizes, d.deck - d.hand);
+  }
+  for (Item& item : m.items) item.cap = std::min(item.cap, item.copies + 1);
+  m.redraw = d.mulligan == DeckMulligan::kRedraw;
+  return true;
+}
+
+cpp_int choose(int32_t n, int32_t k) {
+  if (k < 0 || k > n) return 0;
+  cpp_int c = 1;
+  for (int32_t i = 0; i < k; ++i) {
+    c = c * (n - i) / (i + 1);
+  }
+  return c;
 }
 
 }  // namespace
@@ -336,91 +643,122 @@ bool count_any_width(const Pass& pass, int64_t& budget, int32_t min_bits,
 DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
                        int64_t max_states, int32_t min_bits) {
   DeckSolving solving;
-  // A group's cap: one past the largest count any condition names, beyond
-  // which the question cannot tell counts apart; 0 for a group no condition
-  // names. A cap past the copies counts the group exactly.
-  Pass base;
-  base.d = &d;
-  for (const DeckWant& want : d.wants) {
-    for (const DeckCondition& c : want.conditions) {
-      base.cap[c.group] = std::max(base.cap[c.group], c.count + 1);
-    }
-  }
-  std::vector<int32_t> exact;
-  std::vector<int32_t> capped;
-  for (size_t g = 0; g < d.groups.size(); ++g) {
-    base.cap[g] = std::min(base.cap[g], d.groups[g].copies + 1);
-    (base.cap[g] == d.groups[g].copies + 1 ? exact : capped)
-        .push_back(static_cast<int32_t>(g));
-  }
-  for (size_t k = 0; k < d.draws.size(); ++k) {
-    base.held_cap[k] = d.draws[k].each ? d.draws[k].copies : 1;
-  }
-
-  // The first pass counts the question, the want lines and the groups
-  // already counted exactly; each later one, one more group uncapped. When
-  // the question decides no draw (every draw card in the deck is played
-  // `always`), a hand is dealt alike whatever it holds, so a later pass
-  // needs no other group at all, and the first one none uncapped.
-  bool question_draws = false;
-  for (const DeckDrawKind& kind : d.draws) {
-    question_draws |= kind.copies > 0 && !kind.always;
-  }
-  std::vector<Pass> passes;
-  Pass first = base;
-  first.wants = detail == DeckDetail::kFull;
-  size_t later = 0;  // the first of `capped` left to the later passes
-  if (detail == DeckDetail::kFull) {
-    first.reported = exact;
-    if (!capped.empty() && question_draws) {
-      first.cap[capped[0]] = d.groups[capped[0]].copies + 1;
-      first.reported.push_back(capped[0]);
-      later = 1;
-    }
-  }
-  passes.push_back(first);
-  if (detail == DeckDetail::kFull) {
-    for (size_t i = later; i < capped.size(); ++i) {
-      Pass pass = base;
-      if (!question_draws) {
-        for (size_t g = 0; g < d.groups.size(); ++g) pass.cap[g] = 0;
-      }
-      pass.cap[capped[i]] = d.groups[capped[i]].copies + 1;
-      pass.reported.push_back(capped[i]);
-      passes.push_back(pass);
-    }
-  }
-
+  const auto too_complex = [&] {
+    solving.ok = false;
+    solving.refusal.problem = DeckProblem::kTooComplex;
+    solving.refusal.values = {std::to_string(max_states)};
+    return solving;
+  };
+  const bool full = detail == DeckDetail::kFull;
   int64_t budget = max_states;
   DeckOdds& odds = solving.odds;
-  odds.held.resize(detail == DeckDetail::kFull ? d.groups.size() : 0);
-  for (size_t i = 0; i < passes.size(); ++i) {
-    PassResult result;
-    if (!count_any_width(passes[i], budget, min_bits, result)) {
-      solving.refusal.problem = DeckProblem::kTooComplex;
-      solving.refusal.values = {std::to_string(max_states)};
+
+  // The first pass: the question, each want line and the per-turn curve.
+  Model first;
+  if (!build_model(d, PassAim{}, first)) return too_complex();
+  first.wants_detail = full;
+  first.curve = full && d.turn > 0;
+  PassResult result;
+  if (!count_any_width(first, budget, min_bits, result)) return too_complex();
+  // With a redraw every figure is that of a kept hand.
+  const cpp_int shuffled = result.tallies[1];
+  const auto figure = [&](const PassResult& r, const cpp_int& tally) {
+    const cpp_int kept_part =
+        r.denominator - (first.redraw ? r.tallies[1] : cpp_int(0));
+    return reduced(tally, kept_part);
+  };
+  if (first.redraw) {
+    if (shuffled == result.denominator) {
+      solving.refusal.problem = DeckProblem::kKeepNeverMet;
+      solving.refusal.line = d.mulligan_line;
       return solving;
     }
-    if (i == 0) {
-      odds.question = reduced(result.tallies[0], result.denominator);
-      if (passes[i].wants) {
-        for (size_t w = 0; w < d.wants.size(); ++w) {
-          odds.wants.push_back(
-              reduced(result.tallies[1 + w], result.denominator));
-        }
+    odds.shuffled_back = reduced(shuffled, result.denominator);
+    odds.mean_redraws = reduced(shuffled, result.denominator - shuffled);
+  }
+  odds.question = figure(result, result.tallies[0]);
+  if (full) {
+    for (size_t w = 0; w < d.wants.size(); ++w) {
+      odds.wants.push_back(figure(result, result.tallies[2 + w]));
+    }
+    if (first.curve) {
+      for (int32_t t = 0; t < d.turn; ++t) {
+        odds.turns.push_back(
+            figure(result, result.tallies[result.curve_at + t]));
       }
     }
-    for (size_t r = 0; r < passes[i].reported.size(); ++r) {
-      const int32_t g = passes[i].reported[r];
-      std::vector<ExactFraction>& counts = odds.held[g];
-      size_t last = 0;
-      for (int32_t c = 0; c <= d.groups[g].copies; ++c) {
-        if (result.tallies[result.offsets[r] + c] != 0) last = c;
+  }
+  if (!full) {
+    solving.ok = true;
+    solving.states = max_states - budget;
+    return solving;
+  }
+
+  // Each group's and role's counts, a pass each, with the question's
+  // conditions kept only when they decide which cards are played.
+  bool question_plays = false;
+  for (const DeckDrawKind& kind : d.draws) {
+    question_plays |= kind.copies > 0 && !kind.always;
+  }
+  question_plays |= first.redraw;
+  const auto distribution = [&](const PassResult& r, size_t at, int32_t most) {
+    std::vector<ExactFraction> counts;
+    int32_t last = 0;
+    for (int32_t c = 0; c <= most; ++c) {
+      if (r.tallies[at + c] != 0) last = c;
+    }
+    for (int32_t c = 0; c <= last; ++c) {
+      counts.push_back(figure(r, r.tallies[at + c]));
+    }
+    return counts;
+  };
+  const auto report_pass = [&](const PassAim& aim,
+                               std::vector<ExactFraction>& out) {
+    Model m;
+    if (!build_model(d, aim, m)) return false;
+    PassResult r;
+    if (!count_any_width(m, budget, min_bits, r)) return false;
+    out = distribution(r, r.offsets[0], m.reports[0].most);
+    return true;
+  };
+  odds.held.resize(d.groups.size());
+  for (size_t g = 0; g < d.groups.size(); ++g) {
+    PassAim aim;
+    aim.split_group = static_cast<int32_t>(g);
+    aim.question = question_plays;
+    if (!report_pass(aim, odds.held[g])) return too_complex();
+  }
+  odds.role_held.resize(d.roles.size());
+  for (size_t r = 0; r < d.roles.size(); ++r) {
+    PassAim aim;
+    aim.exact_role = static_cast<int32_t>(r);
+    aim.question = question_plays;
+    if (!report_pass(aim, odds.role_held[r])) return too_complex();
+  }
+  // Without a mulligan the prizes are P cards of the deck, each set of them
+  // as likely as any other whatever the hand: each group's prized count is
+  // hypergeometric. A mulligan chooses the hand, so then they are counted.
+  if (d.prizes > 0 && d.mulligan != DeckMulligan::kNone) {
+    odds.prized.resize(d.groups.size());
+    for (size_t g = 0; g < d.groups.size(); ++g) {
+      PassAim aim;
+      aim.split_group = static_cast<int32_t>(g);
+      aim.question = question_plays;
+      aim.prized = true;
+      if (!report_pass(aim, odds.prized[g])) return too_complex();
+    }
+  } else if (d.prizes > 0) {
+    const int32_t prizes = std::min(d.prizes, d.deck - d.hand);
+    const cpp_int all = choose(d.deck, prizes);
+    for (const DeckGroup& group : d.groups) {
+      std::vector<ExactFraction> counts;
+      const int32_t most = std::min(group.copies, prizes);
+      for (int32_t c = 0; c <= most; ++c) {
+        counts.push_back(reduced(
+            choose(group.copies, c) * choose(d.deck - group.copies, prizes - c),
+            all));
       }
-      for (size_t c = 0; c <= last; ++c) {
-        counts.push_back(
-            reduced(result.tallies[result.offsets[r] + c], result.denominator));
-      }
+      odds.prized.push_back(counts);
     }
   }
   solving.ok = true;

@@ -23,6 +23,21 @@ struct DeckOdds {
   // For each group, the odds of holding exactly 0, 1, 2, ... of it at the
   // end, up to the largest count that can be held.
   std::vector<std::vector<ExactFraction>> held;
+  // The same for each role: its members' cards held together.
+  std::vector<std::vector<ExactFraction>> role_held;
+  // With a prize line, each group's odds of exactly 0, 1, 2, ... prized.
+  std::vector<std::vector<ExactFraction>> prized;
+  // With a turn line, the question's odds at the end of turns 1..T (the
+  // last is `question`).
+  std::vector<ExactFraction> turns;
+  // A London mulligan: the odds of keeping after exactly 0, 1, 2, ...
+  // mulligans, and of keeping a hand that meets a keep line.
+  std::vector<ExactFraction> kept_after;
+  ExactFraction keep_met;
+  // A redraw: the odds that the first hand is shuffled back, and the mean
+  // number of redraws q/(1-q); the other figures are those of a kept hand.
+  ExactFraction shuffled_back;
+  ExactFraction mean_redraws;
 };
 
 enum class DeckDetail {
@@ -38,7 +53,7 @@ inline constexpr int64_t kDeckMaxStates = 1000000;
 struct DeckSolving {
   bool ok = false;
   DeckOdds odds;        // when ok
-  DeckRefusal refusal;  // when not: kTooComplex
+  DeckRefusal refusal;  // when not: kTooComplex, or kKeepNeverMet
   int64_t states = 0;   // the states counted, for a caller's own budget
 };
 

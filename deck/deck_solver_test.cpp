@@ -54,7 +54,7 @@ DeckOdds brute_force(const DeckDescription& d) {
     };
     const auto holds = [&](const DeckWant& want) {
       for (const DeckCondition& c : want.conditions) {
-        const int32_t n = count[c.group];
+        const int32_t n = count[c.index];
         if (c.relation == DeckRelation::kAtLeast && !(n >= c.count))
           return false;
         if (c.relation == DeckRelation::kAtMost && !(n <= c.count))

@@ -1,7 +1,7 @@
 #ifndef HANDODDS_EXACT_DECK_COMMAND_H_
 #define HANDODDS_EXACT_DECK_COMMAND_H_
 
-#include "exact/deck_input.h"
+#include "console/input_file.h"
 #include "exact/exact_args.h"
 #include "exact/exact_output.h"
 #include "exact/outcome.h"

@@ -126,7 +126,9 @@ TEST(DeckCommandTest, RefusalsNameTheLineAndWhatIsAllowed) {
        {"--deck", "d.txt"},
        DeckInputStatus::kRead,
        "d.txt: line 2: unknown word 'cards'; a line starts with deck, hand, "
-       "group, draw or want, and a draw line may end with always and each"},
+       "group, draw, search, role, turn, prize, mulligan, keep, bottom or "
+       "want, a draw or search line may end with always and each, and a turn "
+       "line ends with play or draw"},
       {"deck 40\ngroup a\x1B[2J 3\n",
        {"--deck", "-"},
        DeckInputStatus::kRead,

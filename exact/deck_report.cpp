@@ -84,7 +84,14 @@ std::string what_text(const std::string& what) {
   if (what == "groups") return "groups";
   if (what == "draw_kinds") return "kinds of draw card";
   if (what == "wants") return "want lines";
-  if (what == "conditions") return "conditions on one want line";
+  if (what == "conditions") return "conditions on one want or keep line";
+  if (what == "taken") return "the cards a search takes";
+  if (what == "roles") return "roles";
+  if (what == "members") return "members of one role";
+  if (what == "keeps") return "keep lines";
+  if (what == "turn") return "the turn";
+  if (what == "prizes") return "the prizes";
+  if (what == "smallest") return "the smallest hand kept";
   return what;
 }
 
@@ -206,8 +213,10 @@ std::string deck_refusal_message(const DeckRefusal& refusal) {
       return "the description is empty; it needs a deck line and a want line";
     case DeckProblem::kUnknownWord:
       return where + "unknown word '" + value(0) +
-             "'; a line starts with deck, hand, group, draw or want, and a "
-             "draw line may end with always and each";
+             "'; a line starts with deck, hand, group, draw, search, role, "
+             "turn, prize, mulligan, keep, bottom or want, a draw or search "
+             "line may end with always and each, and a turn line ends with "
+             "play or draw";
     case DeckProblem::kMissingValue:
       return where + "'" + value(0) + "' is missing a value; the form is '" +
              value(1) + "'";
@@ -229,23 +238,26 @@ std::string deck_refusal_message(const DeckRefusal& refusal) {
              "not digits alone";
     case DeckProblem::kNameUsedTwice:
       return where + "the name '" + value(0) + "' is already used on line " +
-             value(1) + "; every group and draw card has a name of its own";
+             value(1) +
+             "; every group, role, draw and search card has a name of its own";
     case DeckProblem::kTooMany:
       return where + "too many " + what_text(value(0)) + "; at most " +
              value(1) + " are allowed";
     case DeckProblem::kCopiesOverDeck:
-      return where + "the copies of the groups and draw cards come to " +
+      return where +
+             "the copies of the groups, draw and search cards come to " +
              value(0) + ", more than the deck's " + value(1) + " cards";
     case DeckProblem::kHandOverDeck:
       return where + "a hand of " + value(0) +
              " cards is larger than the deck of " + value(1) + " cards";
     case DeckProblem::kMalformedCondition:
       return where + "malformed condition '" + value(0) +
-             "'; a condition is NAME>=A, NAME<=B or NAME=C with a group's "
-             "name and a whole number";
+             "'; a condition is NAME>=A, NAME<=B or NAME=C (or NAME@prize>=A "
+             "and so on) with a name and a whole number";
     case DeckProblem::kNotAGroup:
       return where + "'" + value(0) +
-             "' is not a group; a condition names a group line's name";
+             "' is not a group; a condition names a group, a role, a draw or "
+             "a search card";
     case DeckProblem::kNoDeck:
       return "the description has no deck line; it needs one, such as "
              "'deck 40' (1 to 200 cards)";
@@ -257,6 +269,43 @@ std::string deck_refusal_message(const DeckRefusal& refusal) {
              value(0) +
              " states; name smaller counts in the conditions, or use fewer "
              "draw cards or a smaller hand";
+    case DeckProblem::kUnknownMember:
+      return where + "'" + value(0) +
+             "' is not a group, a draw card or a search card of this "
+             "description";
+    case DeckProblem::kRoleInRole:
+      return where + "'" + value(0) +
+             "' is a role; a role's members are groups, draw and search cards";
+    case DeckProblem::kRepeatedMember:
+      return where + "'" + value(0) + "' is named twice on the line";
+    case DeckProblem::kSearchNotGroup:
+      return where + "'" + value(0) +
+             "' is not a group; a search card takes cards of a group";
+    case DeckProblem::kPrizeWithoutPrize:
+      return where + "'" + value(0) +
+             "' counts prized cards, but the description has no prize line";
+    case DeckProblem::kNeedsLondon:
+      return where + "'" + value(0) +
+             "' goes only with a London mulligan ('mulligan london SMALLEST')";
+    case DeckProblem::kKeepWithoutMulligan:
+      return where +
+             "a keep line needs a mulligan line ('mulligan london SMALLEST' "
+             "or 'mulligan redraw')";
+    case DeckProblem::kPrizeInKeep:
+      return where + "'" + value(0) +
+             "' counts prized cards, which are set aside only once a hand "
+             "is kept; a keep line cannot count them";
+    case DeckProblem::kPrizedWantAsKeep:
+      return where + "'" + value(0) +
+             "' counts prized cards, so this want line cannot decide which "
+             "hand to keep; add keep lines for the mulligan";
+    case DeckProblem::kRoleInBottom:
+      return where + "'" + value(0) +
+             "' is a role; the bottom line names groups, draw and search "
+             "cards and other";
+    case DeckProblem::kKeepNeverMet:
+      return where +
+             "no hand can meet a keep line, so a redraw would never end";
   }
   return "the description is refused";
 }

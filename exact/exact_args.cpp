@@ -131,6 +131,7 @@ bool parse_exact_args(const std::vector<std::string>& args,
   bool options_ended = false;
   std::optional<std::string> at_least;
   std::optional<std::string> deck_file;
+  std::optional<std::string> list_file;
   std::optional<std::string> vary;
   // An option's value, given as `--name VALUE` or `--name=VALUE`.
   const auto value_option = [&](size_t& i, const std::string& name,
@@ -174,10 +175,14 @@ bool parse_exact_args(const std::vector<std::string>& args,
       at_least = args[++i];
     } else if (arg.rfind("--at-least=", 0) == 0) {
       at_least = arg.substr(std::string("--at-least=").size());
-    } else if (arg.rfind("--deck", 0) == 0 || arg.rfind("--vary", 0) == 0) {
+    } else if (arg.rfind("--deck", 0) == 0 || arg.rfind("--vary", 0) == 0 ||
+               arg.rfind("--list", 0) == 0) {
       bool matched = false;
       if (!value_option(i, "--deck", deck_file, matched)) return false;
       if (!matched && !value_option(i, "--vary", vary, matched)) return false;
+      if (!matched && !value_option(i, "--list", list_file, matched)) {
+        return false;
+      }
       if (!matched) {
         return refuse("unknown option '" + shown_text(arg) + "'");
       }
@@ -186,6 +191,26 @@ bool parse_exact_args(const std::vector<std::string>& args,
     } else {
       operands.push_back(arg);
     }
+  }
+  if (list_file) {
+    // The list becomes a description; nothing is counted yet.
+    const char* other = deck_file           ? "--deck"
+                        : vary              ? "--vary"
+                        : at_least          ? "--at-least"
+                        : request.csv       ? "--csv"
+                        : request.fractions ? "--fractions"
+                                            : nullptr;
+    if (other)
+      return refuse(std::string("--list cannot be used with ") + other);
+    if (!operands.empty()) {
+      return refuse("--list cannot be used with DECK or TARGETS ('" +
+                    shown_text(operands[0]) + "')");
+    }
+    if (list_file->empty())
+      return refuse("--list needs a FILE, or - for stdin");
+    request.deck_file = *list_file;
+    request.mode = ExactRequest::Mode::kList;
+    return true;
   }
   if (deck_file) {
     return parse_deck_request(*deck_file, vary, at_least, operands, request,

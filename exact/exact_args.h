@@ -23,11 +23,12 @@ struct ExactRequest {
     kDeckReport,   // --deck FILE
     kDeckVary,     // --deck FILE --vary NAME
     kDeckAtLeast,  // --deck FILE --vary NAME --at-least P
+    kList,         // --list FILE
   };
   Mode mode = Mode::kTable;
   bool csv = false;
   bool fractions = false;  // the deck modes only
-  std::string deck_file;   // the deck modes: a path, or "-" for stdin
+  std::string deck_file;   // the deck modes and kList: a path, or "-"
   std::string vary;        // kDeckVary and kDeckAtLeast: the group's name
   int32_t deck = 0;
   int32_t targets = 0;        // kReport only

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace handodds {
 namespace {
@@ -59,6 +61,31 @@ TEST(ExactArgsTest, ModesAndOperands) {
   EXPECT_EQ(r.mode, ExactRequest::Mode::kHelp);
   EXPECT_FALSE(parse_exact_args({"40", "3", "--at-least", "5"}, r, error));
   EXPECT_EQ(error, "--at-least cannot be used with TARGETS");
+}
+
+// --list FILE stands alone: it prints a description and counts nothing.
+TEST(ExactArgsTest, ListStandsAlone) {
+  ExactRequest r;
+  std::string error;
+  ASSERT_TRUE(parse_exact_args({"--list", "deck.txt"}, r, error));
+  EXPECT_EQ(r.mode, ExactRequest::Mode::kList);
+  EXPECT_EQ(r.deck_file, "deck.txt");
+  ASSERT_TRUE(parse_exact_args({"--list=-"}, r, error));
+  EXPECT_EQ(r.deck_file, "-");
+  const std::pair<std::vector<std::string>, const char*> refused[] = {
+      {{"--list"}, "option '--list' needs a value"},
+      {{"--list="}, "--list needs a FILE, or - for stdin"},
+      {{"--list", "a", "--deck", "b"}, "--list cannot be used with --deck"},
+      {{"--csv", "--list", "a"}, "--list cannot be used with --csv"},
+      {{"--list", "a", "--vary", "x"}, "--list cannot be used with --vary"},
+      {{"--list", "a", "40"},
+       "--list cannot be used with DECK or TARGETS ('40')"},
+      {{"--lister", "a"}, "unknown option '--lister'"},
+  };
+  for (const auto& [args, message] : refused) {
+    EXPECT_FALSE(parse_exact_args(args, r, error)) << message;
+    EXPECT_EQ(error, message);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "exact/deck_command.h"
 #include "exact/exact_args.h"
 #include "exact/exact_output.h"
+#include "exact/list_command.h"
 #include "exact/version.h"
 #include "odds/exact_odds.h"
 #include "odds/report.h"
@@ -28,6 +29,7 @@ std::string help_text() {
       "       handodds-exact DECK --at-least P\n"
       "       handodds-exact [--csv] [--fractions] --deck FILE [--vary NAME]\n"
       "       handodds-exact --deck FILE --vary NAME --at-least P\n"
+      "       handodds-exact --list FILE\n"
       "\n"
       "Prints the exact odds that a six-card opening hand holds target\n"
       "cards, for a fairly shuffled deck of DECK cards of which TARGETS are\n"
@@ -60,6 +62,12 @@ std::string help_text() {
       "are P per cent or more (exit status 1 when no count reaches P). The\n"
       "description's form is in man handodds-exact.\n"
       "\n"
+      "With --list, reads the deck list you already have from FILE (- for\n"
+      "standard input): a text list as deck builders export it, a deck file\n"
+      "of card numbers or a link of card numbers. It prints a description of\n"
+      "its main deck, a group for each card, for you to finish with the\n"
+      "question and give to --deck.\n"
+      "\n"
       "Options:\n"
       "  --at-least P, --at-least=P\n"
       "                print only the fewest target cards whose exact odds\n"
@@ -72,6 +80,7 @@ std::string help_text() {
       "  --deck FILE   the odds of the deck description in FILE.\n"
       "  --vary NAME   with --deck: the table over the copies of group NAME.\n"
       "  --fractions   with --deck: the exact fractions beside the per cents.\n"
+      "  --list FILE   the deck list in FILE as a description to finish.\n"
       "  -h, --help    print this text.\n"
       "  --version     print the version.\n"
       "\n"
@@ -81,7 +90,7 @@ std::string help_text() {
       "\n"
       "Exit status: 0 on success, 1 if the output cannot be written, 2 for\n"
       "missing, malformed or out-of-range arguments or a refused deck\n"
-      "description.\n";
+      "description or list.\n";
   return text;
 }
 
@@ -128,6 +137,8 @@ CommandOutcome run_exact_command(const std::vector<std::string>& args,
     case ExactRequest::Mode::kDeckVary:
     case ExactRequest::Mode::kDeckAtLeast:
       return run_deck_command(request, device, reader);
+    case ExactRequest::Mode::kList:
+      return run_list_command(request, reader);
     case ExactRequest::Mode::kTable:
       break;
   }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "exact/deck_input.h"
+#include "console/input_file.h"
 #include "exact/exact_output.h"
 #include "exact/outcome.h"
 

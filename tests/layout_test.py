@@ -17,6 +17,8 @@ FRONT_DOORS = {
     "deck/deck_solver.h",
     "deck/deck_vary.h",
     "deck/exact_fraction.h",
+    "decklist/deck_list.h",
+    "decklist/list_description.h",
     "odds/exact_odds.h",
     "odds/exact_table.h",
     "odds/percentage.h",
@@ -38,7 +40,7 @@ FRONT_ENDS = {
 }
 # What a front end may not reach even through a front door: the dialogue
 # reads no deck description, so handodds builds without Boost's headers.
-FORBIDDEN = {"dialogue": {"deck"}}
+FORBIDDEN = {"dialogue": {"deck", "decklist"}}
 
 # The folders each part may include from, its own included.
 BELOW = {
@@ -60,6 +62,9 @@ BELOW = {
     # filter for echoed text.
     "text": {"text"},
     "deck": {"deck", "odds", "rule", "text"},
+    # The deck lists players have, read for the front ends: the names'
+    # rule and the limits are the description's.
+    "decklist": {"decklist", "deck", "text"},
 }
 ANYTHING = {"bench", "fuzz", "tests"}
 

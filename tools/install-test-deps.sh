@@ -6,10 +6,10 @@
 # which build the Windows programs and run them against the Linux ones; and
 # for the web page Emscripten (with the acorn module its tools need), Node
 # with npm, Chromium and a font with Japanese characters, and the page's
-# tools from web/package-lock.json (its bundler and the tests' browser
-# driver); and for the ARM64 build the cross compiler, GoogleTest's
-# sources, qemu-user and the ARM64 C library and libfaketime (a foreign
-# architecture of dpkg), which run it here; and for the release
+# tools from web/package-lock.json (its bundler, its formatter and the
+# tests' browser driver); and for the ARM64 build the cross compiler,
+# GoogleTest's sources, qemu-user and the ARM64 C library and libfaketime
+# (a foreign architecture of dpkg), which run it here; and for the release
 # (tools/dist.sh) zip, dpkg's development tools and lintian.
 # Installs only what is missing; with --check it only says whether anything
 # is (exit status 1), for `make test` to call it only then.

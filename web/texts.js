@@ -114,3 +114,10 @@ export const HANDODDS_TEXTS = {
              'Exactly four', 'Exactly five', 'Exactly six'],
   },
 };
+
+// The words for a failure of an engine's worker (worker_client.js's kinds),
+// the same in both views.
+const ENGINE_FAILURES = {noSimd: 'engineNoSimd', unable: 'engineUnable',
+                         restarted: 'engineRestarted'};
+export const handoddsEngineFailure = (language, kind) =>
+    HANDODDS_TEXTS[language][ENGINE_FAILURES[kind]];

@@ -2,7 +2,8 @@
 // WebAssembly, createHandoddsEngine, placed before this text in the same
 // Blob) answering the page's requests one at a time. A request is
 // {id, op, args}; the answer {id, result} or {id, error}. First of all it
-// sends {ready: true}, or {failed} when the engine cannot start.
+// sends {ready: true}, or {failed} when the engine cannot start. The page's
+// side of this is worker_client.js.
 'use strict';
 
 const handoddsApi = createHandoddsEngine().then((m) => {

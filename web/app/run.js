@@ -3,7 +3,7 @@
 // clock.
 import {handoddsClockSeed} from '../clock.js';
 import {drawOddsAhead} from './chart.js';
-import {ask, askHelper, asking, helpers, startHelpers, workerCount} from './engine.js';
+import {ask, asking, helpers, startHelpers, workerCount} from './engine.js';
 import {checkAnswers, waitForClick} from './form.js';
 import {showPass} from './report.js';
 import {$, show, state, t} from './state.js';
@@ -40,7 +40,7 @@ async function deal(run, token, whileDealing) {
   const count = workerCount();
   startHelpers();
   const dealers = [ask, ...helpers.slice(0, count - 1).map(
-      (helper) => (op, ...args) => askHelper(helper, op, ...args))];
+      (helper) => (op, ...args) => helper.ask(op, ...args))];
   document.body.dataset.workers = String(dealers.length);  // for the tests
   const ended = [0, 0, 0, 0, 0, 0, 0];
   let done = 0;

@@ -1,9 +1,10 @@
 // The page started: the language switch, the installed app's manifest and
 // service worker, then the texts, the engine and the address the page was
 // opened with.
+import {EngineFailure} from '../worker_client.js';
 import {followAddress} from './address.js';
 import {drawTable} from './chart.js';
-import {EngineFailure, startEngine} from './engine.js';
+import {startEngine} from './engine.js';
 import {drawReport} from './report.js';
 import {$, LANGUAGE_KEY, state, t} from './state.js';
 

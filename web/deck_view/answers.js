@@ -3,6 +3,7 @@
 // moment, the odds or the refusal beside its field, the table over a
 // group's copies and the fewest copies for at least P%.
 import {handoddsDeckProblem} from '../deck_texts.js';
+import {EngineFailure} from '../worker_client.js';
 import {ask, stopEngine} from './engine.js';
 import {view} from './layout.js';
 import {updateShare} from './share.js';
@@ -35,11 +36,15 @@ async function pump() {
   try {
     result = await ask('deckSolve', job.text);
   } catch (e) {
-    if (e.message === 'engine') showEngineFailure();
+    // The engine's failure is said by its worker's client; Cancel says its
+    // own. The next edit is answered by a fresh worker.
+    if (!(e instanceof EngineFailure)) throw e;
+    view.dataset.state = e.kind === 'stopped' ? 'cancelled' : 'failed';
+  } finally {
+    clearTimeout(answer.timer);
+    $('dv-progress').hidden = true;
+    answer.busy = false;
   }
-  clearTimeout(answer.timer);
-  $('dv-progress').hidden = true;
-  answer.busy = false;
   if (result !== null && answer.pending === null) show(job, result);
   pump();
 }
@@ -48,9 +53,6 @@ $('dv-cancel').addEventListener('click', () => {
   stopEngine();
   $('dv-status').textContent = t('cancelled');
 });
-function showEngineFailure() {
-  $('dv-refusal').textContent = t('engineUnable');
-}
 
 function clearNotices() {
   for (const n of view.querySelectorAll('.notice')) {

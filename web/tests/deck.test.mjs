@@ -272,6 +272,42 @@ test('Cancel ends the count under way, and the next edit is answered afresh', as
   await context.close();
 });
 
+// Every worker of the page gets `prefix` before the engine's own text.
+const everyWorkerWith = (prefix) => [(text) => {
+  const RealWorker = window.Worker;
+  window.Worker = function (url, options) {
+    const source = text + '\n' + document.getElementById('engine-source').textContent;
+    return new RealWorker(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})),
+                          options);
+  };
+}, prefix];
+
+test('a worker that dies while it counts is replaced, and the next edit is answered', async () => {
+  // A request for a text that names "doomed" is never answered: the worker
+  // dies of an uncaught error a moment later, as a spoilt memory would.
+  const dying = `self.addEventListener('message', (e) => {
+    if (e.data.op === 'deckSolve' && String(e.data.args[0]).includes('doomed')) {
+      self.postMessage = () => {};
+      setTimeout(() => { throw new Error('RuntimeError: memory access out of bounds'); }, 100);
+    }
+  });`;
+  const {context, page, problems} = await openDeckView({init: everyWorkerWith(dying)});
+  const figures = await shownFigures(page);
+  const name = page.locator('fieldset[id^="dv-g-"] input[id$="-name"]').first();
+  await name.fill('doomed');
+  await page.waitForFunction(() => document.getElementById('dv-refusal').textContent !== '');
+  assert.equal(await page.getAttribute('#deck-view', 'data-state'), 'failed');
+  assert.equal(await page.textContent('#dv-refusal'),
+               '計算エンジンが止まったので、起動し直しました。もう一度お試しください。');
+  assert.equal(await page.isVisible('#dv-progress'), false);
+  await name.fill('starter');
+  await settled(page);
+  assert.deepEqual(await shownFigures(page), figures);
+  assert.equal(await page.textContent('#dv-refusal'), '');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('the view is usable from the keyboard alone', async () => {
   const {context, page} = await openPage(browser);
   await page.focus('#tab-simulation');

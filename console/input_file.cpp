@@ -1,4 +1,4 @@
-#include "exact/deck_input.h"
+#include "console/input_file.h"
 
 #include <cstdio>
 #include <vector>

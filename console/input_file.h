@@ -1,7 +1,8 @@
-#ifndef HANDODDS_EXACT_DECK_INPUT_H_
-#define HANDODDS_EXACT_DECK_INPUT_H_
+#ifndef HANDODDS_CONSOLE_INPUT_FILE_H_
+#define HANDODDS_CONSOLE_INPUT_FILE_H_
 
-// Reading a deck description's bytes for handodds-exact --deck.
+// Reading an input file's bytes, bounded: a deck description or a deck
+// list for handodds-exact.
 
 #include <cstddef>
 #include <string>
@@ -21,4 +22,4 @@ DeckInputStatus read_deck_file(const std::string& path, size_t limit,
 
 }  // namespace handodds
 
-#endif  // HANDODDS_EXACT_DECK_INPUT_H_
+#endif  // HANDODDS_CONSOLE_INPUT_FILE_H_
