@@ -44,6 +44,8 @@ FORBIDDEN = {"dialogue": {"deck", "decklist"}}
 
 # The folders each part may include from, its own included.
 BELOW = {
+    # The contracts' run-time check, below every part.
+    "check": {"check"},
     "random": {"random"},
     "rule": {"rule", "random"},
     "threads": {"threads"},
@@ -66,6 +68,11 @@ BELOW = {
     # rule and the limits are the description's.
     "decklist": {"decklist", "deck", "text"},
 }
+# Every part may check its contracts (check/dcheck.h), and so may a front
+# door, which a front end then sees.
+for below in BELOW.values():
+    below.add("check")
+FRONT_DOORS.add("check/dcheck.h")
 ANYTHING = {"bench", "fuzz", "tests"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
