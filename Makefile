@@ -4,12 +4,14 @@
 # a UTF-8 terminal, see tools/run.sh), `make deps` installs what every target
 # needs (tools/install-test-deps.sh, as root on Debian), `make test` builds
 # and runs every test through CTest, installing what is missing first, `make
-# check` the native tests alone, `make bench` times the fast trial engine
-# against the plain one (BENCH_ARGS are passed to the benchmark, e.g.
-# BENCH_ARGS=--trials=10000000), `make windows` builds handodds.exe and
-# handodds-exact.exe for Windows in build-windows/ with MinGW-w64, `make web`
-# builds the web page into build-web/ with Emscripten, `make bench-web` times
-# the page's engine in Chromium against the straightforward engine.
+# check` the native tests alone, `make format` formats the C++ and the
+# page's JavaScript (`make format-check` only checks), `make bench` times
+# the fast trial engine against the plain one (BENCH_ARGS are passed to the
+# benchmark, e.g. BENCH_ARGS=--trials=10000000), `make windows` builds
+# handodds.exe and handodds-exact.exe for Windows in build-windows/ with
+# MinGW-w64, `make web` builds the web page into build-web/ with
+# Emscripten, `make bench-web` times the page's engine in Chromium against
+# the straightforward engine.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
@@ -17,7 +19,7 @@ FUZZ_SECONDS ?= 90
 BATCH_FUZZ_SECONDS ?= 60
 DECK_FUZZ_SECONDS ?= 45
 
-.PHONY: all build run deps test check test-sanitize fuzz bench bench-web windows web dist clean
+.PHONY: all build run deps test check format format-check test-sanitize fuzz bench bench-web windows web dist clean
 
 all: build
 
@@ -56,6 +58,16 @@ check:
 	cmake -S . -B '$(BUILD_DIR)' -DCMAKE_BUILD_TYPE=Release -DHANDODDS_TESTS=ON
 	cmake --build '$(BUILD_DIR)' -j $(JOBS)
 	cd '$(BUILD_DIR)' && ctest --output-on-failure --no-tests=error -j $(JOBS) -L native
+
+# The C++ by clang-format (the repository's .clang-format) and the page's
+# JavaScript by the formatter web/package.json pins, formatted in place;
+# format-check changes nothing and fails on a file not formatted, as the
+# tests do (tools/format.sh).
+format:
+	bash tools/format.sh
+
+format-check:
+	bash tools/format.sh --check
 
 # The whole suite again, built with AddressSanitizer and UBSan. The Windows
 # programs do not change with it, so their tests under Wine run in `make
