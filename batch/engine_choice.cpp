@@ -38,6 +38,18 @@ std::string shown(const std::string& value) {
 
 int threads_used(int threads) { return threads < 2 ? 1 : threads; }
 
+// The threads a value names: a whole number from 1 to kMostThreads written
+// in plain digits without a leading zero, else 0.
+int threads_named(const std::string& given) {
+  if (given.empty() || given.size() > 3 || given[0] == '0') return 0;
+  int n = 0;
+  for (char c : given) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n <= kMostThreads ? n : 0;
+}
+
 }  // namespace
 
 EngineChoice choose_engine(const char* vector, const char* threads,
@@ -73,14 +85,15 @@ EngineChoice choose_engine(const char* vector, const char* threads,
   }
   if (threads != nullptr && threads[0] != '\0') {
     const std::string given = threads;
-    if (given == "1" || given == "2") {
-      choice.options.threads = given[0] - '0';
+    const int named = threads_named(given);
+    if (named != 0) {
+      choice.options.threads = named;
       choice.threads_chosen = true;
     } else {
-      choice.notices.push_back(std::string(kThreadsVariable) + "=" +
-                               shown(given) +
-                               " ignored: the threads are 1 or 2; using " +
-                               std::to_string(threads_used(defaults.threads)));
+      choice.notices.push_back(
+          std::string(kThreadsVariable) + "=" + shown(given) +
+          " ignored: the threads are 1 to " + std::to_string(kMostThreads) +
+          "; using " + std::to_string(threads_used(defaults.threads)));
     }
   }
   return choice;

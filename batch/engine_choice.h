@@ -4,10 +4,10 @@
 // The engine as a user may choose it, to track down a fault or to measure
 // on their own machine: HANDODDS_VECTOR names the vector unit (as
 // vector_unit_name() gives it: plain, avx2, ...), HANDODDS_THREADS the
-// threads (1 or 2). Neither changes a draw or a tally, only how fast they
-// come. A value that cannot be honoured is ignored, with one line saying
-// so, and the default used in its place. The program and the benchmark read
-// them once, at start.
+// threads (1 to kMostThreads, in plain digits). Neither changes a draw or
+// a tally, only how fast they come. A value that cannot be honoured is
+// ignored, with one line saying so, and the default used in its place. The
+// program and the benchmark read them once, at start.
 
 #include <string>
 #include <vector>

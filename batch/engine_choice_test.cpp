@@ -22,6 +22,8 @@ LaneEngineOptions defaults() {
 }
 
 TEST(EngineChoiceTest, ChoosesOrIgnoresWithOneLine) {
+  const std::string kMost = std::to_string(kMostThreads);
+  const std::string kOneTooMany = std::to_string(kMostThreads + 1);
   struct Case {
     const char* vector;
     const char* threads;
@@ -59,11 +61,22 @@ TEST(EngineChoiceTest, ChoosesOrIgnoresWithOneLine) {
        VectorUnit::kAvx512f,
        2,
        {"HANDODDS_VECTOR=\"avx22\""}},
+      {nullptr, "3", VectorUnit::kAvx512f, 3, {}},
+      {nullptr, kMost.c_str(), VectorUnit::kAvx512f, kMostThreads, {}},
       {nullptr,
-       "3",
+       kOneTooMany.c_str(),
        VectorUnit::kAvx512f,
        2,
-       {"HANDODDS_THREADS=\"3\" ignored: the threads are 1 or 2; using 2"}},
+       {"HANDODDS_THREADS=\"" + kOneTooMany +
+        "\" ignored: the threads are 1 to " + kMost + "; using 2"}},
+      {nullptr, "1000", VectorUnit::kAvx512f, 2, {"HANDODDS_THREADS=\"1000\""}},
+      {nullptr,
+       "99999999999999999999",
+       VectorUnit::kAvx512f,
+       2,
+       {"HANDODDS_THREADS=\"99999999999999999999\""}},
+      {nullptr, "+3", VectorUnit::kAvx512f, 2, {"HANDODDS_THREADS=\"+3\""}},
+      {nullptr, "3 ", VectorUnit::kAvx512f, 2, {"HANDODDS_THREADS=\"3 \""}},
       {"avx2", "0", VectorUnit::kAvx2, 2, {"HANDODDS_THREADS=\"0\""}},
       {nullptr, "01", VectorUnit::kAvx512f, 2, {"HANDODDS_THREADS=\"01\""}},
       {nullptr, " 1", VectorUnit::kAvx512f, 2, {"HANDODDS_THREADS=\" 1\""}},

@@ -43,16 +43,18 @@ TEST(SignatureTest, TalliesNeverChange) {
 }
 
 // Every way the engine can deal, not only the program's own: each unit the
-// CPU runs on one thread and on two (the plain unit a trial at a time, and
-// in its lanes' kernel).
+// CPU runs on one thread, two, three, four and the most the program takes,
+// each starting for every round however small (the plain unit a trial at a
+// time, and in its lanes' kernel).
 TEST(SignatureTest, EveryUnitAndThreadCountGivesTheSignature) {
   for (VectorUnit unit : supported_vector_units()) {
-    for (int threads : {1, 2}) {
+    for (int threads : {1, 2, 3, 4, kMostThreads}) {
       for (bool plain_kernel : {false, true}) {
         if (plain_kernel && unit != VectorUnit::kPlain) continue;
         LaneEngineOptions o;
         o.vector = unit;
         o.threads = threads;
+        o.values_a_thread_costs = 0;
         o.plain_kernel = plain_kernel;
         for (const Signature& s : kSignature) {
           SCOPED_TRACE(testing::Message()

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "deck/deck_text.h"
+#include "deck/deck_words.h"
 
 namespace handodds {
 namespace {
@@ -535,69 +536,7 @@ DeckReading Reader::read(std::string_view text) {
 }  // namespace
 
 const char* deck_problem_code(DeckProblem problem) {
-  switch (problem) {
-    case DeckProblem::kTooLong:
-      return "too_long";
-    case DeckProblem::kNotUtf8:
-      return "not_utf8";
-    case DeckProblem::kEmpty:
-      return "empty";
-    case DeckProblem::kUnknownWord:
-      return "unknown_word";
-    case DeckProblem::kMissingValue:
-      return "missing_value";
-    case DeckProblem::kExtraWord:
-      return "extra_word";
-    case DeckProblem::kNotANumber:
-      return "not_a_number";
-    case DeckProblem::kOutOfRange:
-      return "out_of_range";
-    case DeckProblem::kRepeatedLine:
-      return "repeated_line";
-    case DeckProblem::kBadName:
-      return "bad_name";
-    case DeckProblem::kNameUsedTwice:
-      return "name_used_twice";
-    case DeckProblem::kTooMany:
-      return "too_many";
-    case DeckProblem::kCopiesOverDeck:
-      return "copies_over_deck";
-    case DeckProblem::kHandOverDeck:
-      return "hand_over_deck";
-    case DeckProblem::kMalformedCondition:
-      return "malformed_condition";
-    case DeckProblem::kNotAGroup:
-      return "not_a_group";
-    case DeckProblem::kNoDeck:
-      return "no_deck";
-    case DeckProblem::kNoWant:
-      return "no_want";
-    case DeckProblem::kTooComplex:
-      return "too_complex";
-    case DeckProblem::kUnknownMember:
-      return "unknown_member";
-    case DeckProblem::kRoleInRole:
-      return "role_in_role";
-    case DeckProblem::kRepeatedMember:
-      return "repeated_member";
-    case DeckProblem::kSearchNotGroup:
-      return "search_not_group";
-    case DeckProblem::kPrizeWithoutPrize:
-      return "prize_without_prize";
-    case DeckProblem::kNeedsLondon:
-      return "needs_london";
-    case DeckProblem::kKeepWithoutMulligan:
-      return "keep_without_mulligan";
-    case DeckProblem::kPrizeInKeep:
-      return "prize_in_keep";
-    case DeckProblem::kPrizedWantAsKeep:
-      return "prized_want_as_keep";
-    case DeckProblem::kRoleInBottom:
-      return "role_in_bottom";
-    case DeckProblem::kKeepNeverMet:
-      return "keep_never_met";
-  }
-  return "unknown";
+  return deck_problem_words(problem).code;
 }
 
 int32_t turn_cards(const DeckDescription& d) {

@@ -170,6 +170,9 @@ enum class DeckProblem {
                          // as the keep rule)
   kRoleInBottom,         // the name
   kKeepNeverMet,         // (nothing; the line is the mulligan line)
+  // Not a problem: how many there are. Every problem before it has its
+  // code and words in deck/deck_words.cpp.
+  kProblemCount,
 };
 
 struct DeckRefusal {
@@ -180,8 +183,8 @@ struct DeckRefusal {
   std::vector<std::string> values;
 };
 
-// A code for each problem, stable for a page or a script to key its own
-// wording on: "too_long", "not_utf8", "empty", "unknown_word", ...
+// A code for each problem, stable for a script to key on: "too_long",
+// "not_utf8", "empty", "unknown_word", ... (deck/deck_words.h).
 const char* deck_problem_code(DeckProblem problem);
 
 struct DeckReading {

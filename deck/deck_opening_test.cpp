@@ -12,6 +12,7 @@
 
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
+#include "deck/exact_fraction.h"
 
 namespace handodds {
 namespace {
@@ -526,6 +527,8 @@ const char* const kOpenings[] = {
     // A search with prizes: it never takes a prized card.
     "deck 8\nhand 3\ngroup key 2\nsearch t 2 key\nprize 3\nturn 1 draw\n"
     "want key>=2\n",
+    // Prizes nothing looks at, and turns beyond the cards they leave.
+    "deck 6\nhand 3\ngroup a 2\nprize 2\nturn 3 draw\nwant a>=2\n",
     // Prizes beyond the cards left.
     "deck 6\nhand 4\ngroup a 2\nprize 4\nturn 2 draw\nwant a>=1\n"
     "want a@prize>=1\n",
@@ -545,10 +548,95 @@ const char* const kMulligans[] = {
     "keep a>=1\nwant b>=1\nwant a@prize=0\n",
     "deck 8\nhand 3\ngroup a 2\ndraw x 1 1\nturn 1 draw\nmulligan redraw\n"
     "keep x>=1\nwant a>=1\n",
+    // London down to one card, the want lines as the keep rule.
+    "deck 7\nhand 3\ngroup a 2\nmulligan london 1\nwant a>=1\n",
+    // With free, keep lines, and a hand kept at the smallest without
+    // meeting them.
+    "deck 7\nhand 3\ngroup a 2\ngroup b 2\nmulligan london 2 free\n"
+    "keep a>=1 b>=1\nwant a>=2\n",
+    // A bottom line without other, and groups nothing names.
+    "deck 7\nhand 4\ngroup a 2\ngroup b 2\ngroup c 1\nmulligan london 2\n"
+    "bottom b\nkeep a>=1\nwant a>=1 b>=1\n",
+    // A bottom line with other first, a draw card bottomed last.
+    "deck 7\nhand 4\ngroup a 2\ngroup b 1\ndraw x 1 1\nmulligan london 2\n"
+    "bottom other a\nwant a>=1 x>=1\nwant b>=1\n",
+    // Turns that deal the bottomed cards.
+    "deck 6\nhand 4\ngroup a 2\ngroup b 2\nturn 3 draw\nmulligan london 3\n"
+    "keep a>=1 b=0\nwant b>=2\n",
+    // A search after bottoming shuffles them back in.
+    "deck 7\nhand 4\ngroup a 2\nsearch s 2 a\ngroup b 1\nturn 2 draw\n"
+    "mulligan london 3\nkeep s>=1\nwant a>=2 b>=1\n",
+    // Prizes after a mulligan, with `@prize` and without.
+    "deck 7\nhand 3\ngroup a 2\ngroup b 2\nprize 2\nmulligan london 2\n"
+    "keep a>=1\nwant a@prize=0 b>=1\n",
+    "deck 7\nhand 3\ngroup a 2\ngroup b 1\nprize 2\nturn 2 draw\n"
+    "mulligan london 2\nwant a>=1\n",
+    // Prizes nothing looks at, turns dealing the bottomed cards after them.
+    "deck 6\nhand 3\ngroup a 2\ngroup b 1\nprize 2\nturn 3 draw\n"
+    "mulligan london 2\nkeep b=0\nwant a>=2\n",
+    // Roles in the keep rule, a role no condition names.
+    "deck 7\nhand 3\ngroup a 1\ngroup b 2\ngroup c 1\nrole r a b\n"
+    "role s c\nmulligan london 2\nkeep r>=1\nwant r>=2\n",
 };
 
 TEST(DeckOpeningTest, TheMulliganMatchesTheLongWay) {
   for (const char* text : kMulligans) expect_long_way(text);
+}
+
+struct Published {
+  const char* text;
+  const char* figure;  // what the figure is
+  std::string percent;
+};
+
+// Figures players know, as the solver prints them.
+TEST(DeckOpeningTest, GivesThePublishedFigures) {
+  const auto solved = [](const char* text) {
+    const DeckReading reading = read_deck_description(text);
+    EXPECT_TRUE(reading.ok) << text;
+    const DeckSolving solving = solve_deck(reading.description);
+    EXPECT_TRUE(solving.ok) << text;
+    return solving.odds;
+  };
+  const char* const four_of =
+      "deck 60\nhand 7\ngroup a 4\nturn 3 draw\n"
+      "want a>=1\n";
+  const DeckOdds seen = solved(four_of);
+  ASSERT_EQ(seen.turns.size(), 3u);
+  EXPECT_EQ(percent_text(seen.turns[0]), "44.482041");
+  EXPECT_EQ(percent_text(seen.turns[1]), "48.752653");
+  EXPECT_EQ(percent_text(seen.turns[2]), "52.772053");
+  EXPECT_EQ(percent_text(seen.question), "52.772053");
+  const Published cases[] = {
+      {"deck 60\nhand 7\ngroup a 4\nwant a>=1\n", "seven cards", "39.949963"},
+      {"deck 60\nhand 7\ngroup a 4\nturn 1 play\nwant a>=1\n", "on the play",
+       "39.949963"},
+      {"deck 60\nhand 7\ngroup a 1\nprize 6\nwant a@prize>=1\n",
+       "a 1-of prized", "10.000000"},
+      {"deck 60\nhand 7\ngroup a 4\nmulligan london 7\nwant a>=1\n",
+       "keeping seven", "39.949963"},
+      {"deck 60\nhand 7\ngroup a 4\nmulligan london 6\nwant a>=1\n", "to six",
+       "63.939930"},
+      {"deck 60\nhand 7\ngroup a 4\nmulligan london 5\nwant a>=1\n", "to five",
+       "78.345915"},
+      {"deck 60\nhand 7\ngroup a 4\nmulligan london 4\nwant a>=1\n", "to four",
+       "86.996714"},
+  };
+  for (const Published& c : cases) {
+    EXPECT_EQ(percent_text(solved(c.text).question), c.percent) << c.figure;
+  }
+  const DeckOdds redraw =
+      solved("deck 60\nhand 7\ngroup a 10\nmulligan redraw\nwant a>=1\n");
+  EXPECT_EQ(percent_text(redraw.shuffled_back), "25.862923");
+  EXPECT_EQ(percent_text(redraw.question), "100.000000");
+  // The prized figure of a group without a mulligan, as a hypergeometric
+  // count gives it.
+  const DeckOdds prized =
+      solved("deck 60\nhand 7\ngroup a 1\nprize 6\nwant a>=1\n");
+  ASSERT_EQ(prized.prized.size(), 1u);
+  EXPECT_EQ(
+      prized.prized[0][1].numerator + "/" + prized.prized[0][1].denominator,
+      "1/10");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ constexpr int kMaxItems = 48;
 // A search takes at most kDeckMaxTaken cards, so a state is filed at most
 // that many depths ahead.
 constexpr size_t kRing = 16;
+constexpr int32_t kMaxBits = 1408;
 
 // A kind of card the state counts: a class of groups alike in every rule,
 // or a draw or search card. Its count stops at `cap`: a count at the cap
@@ -35,7 +36,9 @@ constexpr size_t kRing = 16;
 struct Item {
   int32_t copies = 0;
   int32_t cap = 0;
-  int32_t kind = -1;  // the draw or search card, or -1 for groups
+  int32_t kind = -1;   // the draw or search card, or -1 for groups
+  bool other = false;  // other cards to the bottom rule (a group counted
+                       // on its own only to report its figures)
 };
 
 // A condition on the items it sums (a group's class, a card, or every item
@@ -65,11 +68,19 @@ struct Model {
   std::vector<Line> keeps;  // the keep rule: keep lines, or the want lines
   // Whether the prizes are dealt card by card into the state. When nothing
   // looks at them (no `@prize` condition, no search), they are as good as
-  // the last cards of the deck, never dealt: the cards dealt after the hand
-  // are alike either way, so they only shorten the deck.
+  // the last cards dealt from the top, never reached: every card dealt
+  // after them is alike either way, so they only shorten the deck.
   bool tracked = false;
   int32_t notional_prizes = 0;
   bool redraw = false;
+  // A round of a London mulligan: the cards kept, the cards bottomed,
+  // whether a hand that meets no keep line is shuffled back, and the bottom
+  // order as items (-1 for other cards).
+  bool london = false;
+  int32_t bottomed = 0;
+  bool may_mulligan = false;
+  std::vector<int32_t> bottom_order;
+  uint64_t start_weight = 1;
   std::vector<Report> reports;
   bool wants_detail = false;
   bool curve = false;
@@ -89,18 +100,25 @@ bool condition_holds(DeckRelation relation, int32_t limit, int32_t count) {
 
 // The layout of a state's bytes: its phase (0 the hand, 1 the prizes, 2 + t
 // the cards played in turn t), the cards still to deal before the next
-// step, each item's held count, with tracked prizes each item's prized
-// count, and each card's copies played.
+// step, its family (below), each item's held count, with tracked prizes
+// each item's prized count, each card's copies played, and in a London
+// round each item's bottomed cards and the other cards bottomed.
 struct Layout {
   size_t items = 0;
   size_t kinds = 0;
   bool tracked = false;
-  size_t held(size_t j) const { return 2 + j; }
-  size_t prized(size_t j) const { return 2 + items + j; }
+  bool london = false;
+  static constexpr size_t kPhase = 0;
+  static constexpr size_t kPending = 1;
+  static constexpr size_t kFamily = 2;
+  size_t held(size_t j) const { return 3 + j; }
+  size_t prized(size_t j) const { return 3 + items + j; }
   size_t played(size_t k) const {
-    return 2 + items + (tracked ? items : 0) + k;
+    return 3 + items + (tracked ? items : 0) + k;
   }
-  size_t stride() const { return played(kinds); }
+  size_t bottomed(size_t j) const { return played(kinds) + j; }
+  size_t bottomed_rest() const { return bottomed(items); }
+  size_t stride() const { return played(kinds) + (london ? items + 1 : 0); }
 };
 
 constexpr uint8_t kPhaseHand = 0;
@@ -171,11 +189,34 @@ class Layer {
   std::vector<uint32_t> slots_;
 };
 
+uint64_t choose64(int32_t n, int32_t k) {
+  if (k < 0 || k > n) return 0;
+  uint64_t c = 1;
+  for (int32_t i = 0; i < k; ++i) {
+    c = c * static_cast<uint64_t>(n - i) / static_cast<uint64_t>(i + 1);
+  }
+  return c;
+}
+
+// The tally slots every pass has, before its want lines.
+constexpr size_t kQuestion = 0;
+constexpr size_t kShuffled = 1;  // hands shuffled back (redraw, mulligan)
+constexpr size_t kKept = 2;      // hands kept in this round
+constexpr size_t kKeepMet = 3;   // hands kept meeting a keep line
+constexpr size_t kFirstWant = 4;
+
 // Counts the ordered deals of one pass. A state at depth n (n cards gone
 // from the undealt cards: dealt, prized or taken by a search) has a weight
 // of ordered deals out of N!/(N-n)!; a search that takes k cards files its
 // state k depths on, its weight multiplied by the orders of k more cards,
 // so that every state and tally of a depth shares one denominator.
+//
+// In a London round with cards bottomed, the cards are dealt from the
+// other undealt cards first, then from the bottomed ones, so a depth's
+// orders are counted over those two piles; once a search shuffles them
+// together the orders are those of one pile. A state's family says which:
+// 0 for the two piles, 1 + n for one pile since depth n. Each family keeps
+// its own tallies and denominator.
 template <class Int>
 class Counter {
  public:
@@ -185,6 +226,7 @@ class Counter {
     layout_.items = m_.items.size();
     layout_.kinds = d_.draws.size();
     layout_.tracked = m_.tracked;
+    layout_.london = m_.london;
     size_t tallies = kFirstWant + d_.wants.size();
     curve_at_ = tallies;
     if (m_.curve) tallies += static_cast<size_t>(d_.turn);
@@ -192,35 +234,36 @@ class Counter {
       offsets_.push_back(tallies);
       tallies += static_cast<size_t>(r.most) + 1;
     }
-    tallies_.assign(tallies, Int(0));
+    tally_count_ = tallies;
+    top_end_ = d_.deck - m_.notional_prizes;
   }
-
-  static constexpr size_t kQuestion = 0;
-  static constexpr size_t kShuffled = 1;  // first hands shuffled back
-  static constexpr size_t kFirstWant = 2;
 
   // False when the pass would take more states than the budget left.
   bool run() {
     const size_t stride = layout_.stride();
     for (size_t i = 0; i < kRing; ++i) ring_.emplace_back(stride);
     std::vector<uint8_t> start(stride, 0);
-    start[0] = kPhaseHand;
-    start[1] = static_cast<uint8_t>(d_.hand);
-    ring_[0].add(start.data(), Int(1));
+    start[Layout::kPhase] = kPhaseHand;
+    start[Layout::kPending] = static_cast<uint8_t>(d_.hand);
+    families_.push_back(
+        {std::vector<Int>(tally_count_, Int(0)), Int(m_.start_weight), -1});
+    ring_[0].add(start.data(), Int(m_.start_weight));
     size_t filed = 1;  // states in the ring not yet processed
-    denominator_ = 1;
     for (int32_t depth = 0; filed != 0; ++depth) {
       if (depth > 0) {
-        const uint32_t factor = static_cast<uint32_t>(d_.deck - (depth - 1));
-        for (Int& t : tallies_) t *= factor;
-        denominator_ *= factor;
+        for (size_t f = 0; f < families_.size(); ++f) {
+          const uint32_t factor = this->factor(depth - 1, f);
+          for (Int& t : families_[f].tallies) t *= factor;
+          families_[f].denominator *= factor;
+        }
       }
       Layer<Int>& layer = ring_[static_cast<size_t>(depth) % kRing];
       depth_ = depth;
       filed_ = &filed;
       filed -= layer.size();
+      std::vector<uint8_t> s;
       for (size_t i = 0; i < layer.size(); ++i) {
-        std::vector<uint8_t> s(layer.state(i), layer.state(i) + stride);
+        s.assign(layer.state(i), layer.state(i) + stride);
         step(s, layer.weight(i));
         if (budget_ < 0) return false;
       }
@@ -229,12 +272,26 @@ class Counter {
     return true;
   }
 
-  const std::vector<Int>& tallies() const { return tallies_; }
-  const Int& denominator() const { return denominator_; }
+  struct Family {
+    std::vector<Int> tallies;
+    Int denominator;
+    int32_t since;  // the depth it was shuffled into one pile, or -1
+  };
+  const std::vector<Family>& families() const { return families_; }
   size_t offset(size_t report) const { return offsets_[report]; }
   size_t curve_at() const { return curve_at_; }
 
  private:
+  // The cards one may deal from at `depth` in family `f`: the orders of the
+  // next card.
+  uint32_t factor(int32_t depth, size_t f) const {
+    const int32_t b = m_.bottomed;
+    if (f == 0 && depth < top_end_) {
+      return static_cast<uint32_t>(d_.deck - depth);
+    }
+    return static_cast<uint32_t>(top_end_ + b - depth);
+  }
+
   int32_t sum(const uint8_t* s, const Cond& c) const {
     int32_t n = 0;
     for (const int32_t j : c.items) {
@@ -255,10 +312,9 @@ class Counter {
     return false;
   }
 
-  // The cards left to deal from at this depth.
-  int32_t available(const uint8_t* s) const {
-    const int32_t left = d_.deck - depth_;
-    return s[0] == kPhaseHand ? left : left - m_.notional_prizes;
+  // The cards left to deal after the hand.
+  int32_t available() const {
+    return std::max(0, top_end_ + m_.bottomed - depth_);
   }
 
   void file(int32_t depth, const uint8_t* s, const Int& w) {
@@ -268,28 +324,44 @@ class Counter {
     }
   }
 
+  std::vector<Int>& tallies(const uint8_t* s) {
+    return families_[s[Layout::kFamily]].tallies;
+  }
+
   // Deals one card to a state with cards pending: to the hand, or in the
-  // prize phase to the prizes.
+  // prize phase to the prizes; from the bottomed cards once the others are
+  // gone.
   void deal(const std::vector<uint8_t>& s, const Int& w) {
-    const bool to_prizes = s[0] == kPhasePrizes;
-    uint32_t rest = static_cast<uint32_t>(d_.deck - depth_);
+    const bool to_prizes = s[Layout::kPhase] == kPhasePrizes;
+    const bool bottom = m_.london && s[Layout::kFamily] == 0 &&
+                        m_.bottomed > 0 && depth_ >= top_end_;
+    uint32_t rest = factor(depth_, s[Layout::kFamily]);
     std::vector<uint8_t> t;
     for (size_t j = 0; j < m_.items.size(); ++j) {
       const Item& item = m_.items[j];
       const int32_t held = s[layout_.held(j)];
       if (!to_prizes && held >= item.cap) continue;
-      const int32_t r =
-          item.copies - held - (m_.tracked ? s[layout_.prized(j)] : 0);
+      int32_t r = 0;
+      if (bottom) {
+        r = s[layout_.bottomed(j)];
+      } else {
+        r = item.copies - held - (m_.tracked ? s[layout_.prized(j)] : 0) -
+            (m_.london ? s[layout_.bottomed(j)] : 0);
+      }
       if (r <= 0) continue;
       rest -= static_cast<uint32_t>(r);
       t = s;
-      --t[1];
+      --t[Layout::kPending];
       ++t[to_prizes ? layout_.prized(j) : layout_.held(j)];
+      if (bottom) --t[layout_.bottomed(j)];
       file(depth_ + 1, t.data(), w * static_cast<uint32_t>(r));
     }
     if (rest != 0) {
+      // Other cards, or cards of items past their caps; from the bottomed
+      // cards (where every item is counted exactly) the other ones.
       t = s;
-      --t[1];
+      --t[Layout::kPending];
+      if (bottom) --t[layout_.bottomed_rest()];
       file(depth_ + 1, t.data(), w * rest);
     }
   }
@@ -307,36 +379,161 @@ class Counter {
     return -1;
   }
 
+  // Shuffles the bottomed cards in with the rest: the state's family
+  // becomes the one shuffled at this depth.
+  void shuffle(std::vector<uint8_t>& s) {
+    if (!m_.london || m_.bottomed == 0 || s[Layout::kFamily] != 0) return;
+    for (size_t j = 0; j <= m_.items.size(); ++j) s[layout_.bottomed(j)] = 0;
+    size_t f = 0;
+    while (f < families_.size() && families_[f].since != depth_) ++f;
+    if (f == families_.size()) {
+      families_.push_back({std::vector<Int>(tally_count_, Int(0)),
+                           families_[0].denominator, depth_});
+    }
+    s[Layout::kFamily] = static_cast<uint8_t>(f);
+  }
+
+  // The end of a London hand: which cards go to the bottom, or a mulligan.
+  void bottom_and_keep(std::vector<uint8_t>& s, const Int& w) {
+    const size_t cats = m_.bottom_order.size();
+    std::vector<int32_t> dealt(cats, 0);
+    int32_t other_dealt = d_.hand;
+    for (size_t j = 0; j < m_.items.size(); ++j) {
+      other_dealt -= s[layout_.held(j)];
+    }
+    const int32_t rest_dealt = other_dealt;
+    for (size_t j = 0; j < m_.items.size(); ++j) {
+      if (m_.items[j].other) other_dealt += s[layout_.held(j)];
+    }
+    for (size_t c = 0; c < cats; ++c) {
+      const int32_t j = m_.bottom_order[c];
+      dealt[c] = j < 0 ? other_dealt : s[layout_.held(j)];
+    }
+    // The bottomed counts in the bottom order, greatest first as words in a
+    // dictionary: the first that meets a keep line, or the first of all.
+    std::vector<int32_t> b(cats, 0);
+    std::vector<int32_t> first;
+    std::vector<int32_t> meeting;
+    std::vector<uint8_t> kept = s;
+    const auto search = [&](auto&& self, size_t at, int32_t left) -> bool {
+      if (at == cats) {
+        if (left != 0) return false;
+        if (first.empty()) first = b;
+        kept = s;
+        for (size_t c = 0; c < cats; ++c) {
+          const int32_t j = m_.bottom_order[c];
+          if (j >= 0)
+            kept[layout_.held(j)] = static_cast<uint8_t>(dealt[c] - b[c]);
+        }
+        if (any_holds(kept.data(), m_.keeps)) {
+          meeting = b;
+          return true;
+        }
+        return false;
+      }
+      for (int32_t n = std::min(dealt[at], left); n >= 0; --n) {
+        b[at] = n;
+        if (self(self, at + 1, left - n)) return true;
+      }
+      b[at] = 0;
+      return false;
+    };
+    search(search, 0, m_.bottomed);
+    if (meeting.empty() && m_.may_mulligan) {
+      tallies(s.data())[kShuffled] += w;
+      return;
+    }
+    tallies(s.data())[kKept] += w;
+    if (!meeting.empty()) tallies(s.data())[kKeepMet] += w;
+    const std::vector<int32_t>& chosen = meeting.empty() ? first : meeting;
+    int32_t other_bottomed = 0;
+    for (size_t c = 0; c < cats; ++c) {
+      const int32_t j = m_.bottom_order[c];
+      if (j < 0) {
+        other_bottomed = chosen[c];
+        continue;
+      }
+      s[layout_.held(j)] = static_cast<uint8_t>(s[layout_.held(j)] - chosen[c]);
+      s[layout_.bottomed(j)] = static_cast<uint8_t>(chosen[c]);
+    }
+    // Which other cards go is left to chance: among the groups counted on
+    // their own and the rest, each choice of cards alike.
+    std::vector<int32_t> others;
+    for (size_t j = 0; j < m_.items.size(); ++j) {
+      if (m_.items[j].other) others.push_back(static_cast<int32_t>(j));
+    }
+    if (others.empty()) {
+      s[layout_.bottomed_rest()] = static_cast<uint8_t>(other_bottomed);
+      after_hand(s, w);
+      return;
+    }
+    const Int share = w / Int(choose64(other_dealt, other_bottomed));
+    std::vector<uint8_t> t;
+    const auto split = [&](auto&& self, size_t at, int32_t left,
+                           const Int& weight) -> void {
+      if (at == others.size()) {
+        if (left > rest_dealt) return;
+        t[layout_.bottomed_rest()] = static_cast<uint8_t>(left);
+        std::vector<uint8_t> u = t;
+        after_hand(u, weight * Int(choose64(rest_dealt, left)));
+        return;
+      }
+      const size_t j = static_cast<size_t>(others[at]);
+      const int32_t held = s[layout_.held(j)];
+      for (int32_t n = 0; n <= std::min(held, left); ++n) {
+        t[layout_.held(j)] = static_cast<uint8_t>(held - n);
+        t[layout_.bottomed(j)] = static_cast<uint8_t>(n);
+        self(self, at + 1, left - n, weight * Int(choose64(held, n)));
+      }
+      t[layout_.held(j)] = static_cast<uint8_t>(held);
+      t[layout_.bottomed(j)] = 0;
+    };
+    t = s;
+    split(split, 0, other_bottomed, share);
+  }
+
+  void after_hand(std::vector<uint8_t>& s, const Int& w) {
+    s[Layout::kPhase] = kPhasePrizes;
+    s[Layout::kPending] =
+        static_cast<uint8_t>(m_.tracked ? std::min(d_.prizes, available()) : 0);
+    step(s, w);
+  }
+
   // Takes a state through every step that deals no card, until it deals
   // one, is filed deeper by a search, or is finished.
   void step(std::vector<uint8_t>& s, Int w) {
     for (;;) {
-      if (s[1] != 0) {
+      if (s[Layout::kPending] != 0) {
         deal(s, w);
         return;
       }
-      if (s[0] == kPhaseHand) {
-        if (m_.redraw && !any_holds(s.data(), m_.keeps)) {
-          tallies_[kShuffled] += w;
+      if (s[Layout::kPhase] == kPhaseHand) {
+        if (m_.london) {
+          bottom_and_keep(s, w);
           return;
         }
-        s[0] = kPhasePrizes;
-        s[1] = static_cast<uint8_t>(
-            m_.tracked ? std::min(d_.prizes, d_.deck - depth_) : 0);
+        if (m_.redraw && !any_holds(s.data(), m_.keeps)) {
+          tallies(s.data())[kShuffled] += w;
+          return;
+        }
+        tallies(s.data())[kKept] += w;
+        s[Layout::kPhase] = kPhasePrizes;
+        s[Layout::kPending] = static_cast<uint8_t>(
+            m_.tracked ? std::min(d_.prizes, available()) : 0);
         continue;
       }
-      if (s[0] == kPhasePrizes) {
-        s[0] = kPhasePlay;
+      if (s[Layout::kPhase] == kPhasePrizes) {
+        s[Layout::kPhase] = kPhasePlay;
         continue;
       }
-      const int32_t turn = s[0] - kPhasePlay;
+      const int32_t turn = s[Layout::kPhase] - kPhasePlay;
       const int32_t k = playable(s.data());
       if (k >= 0) {
         ++s[layout_.played(static_cast<size_t>(k))];
         const DeckDrawKind& kind = d_.draws[k];
         if (!kind.search()) {
-          s[1] = static_cast<uint8_t>(
-              std::min(kind.draws, std::max(0, available(s.data()))));
+          s[Layout::kPending] =
+              static_cast<uint8_t>(std::min(kind.draws, available()));
           continue;
         }
         const int32_t j = m_.target_item[k];
@@ -344,33 +541,35 @@ class Counter {
         const int32_t left = target.copies - s[layout_.held(j)] -
                              (m_.tracked ? s[layout_.prized(j)] : 0);
         const int32_t take = std::min(kind.draws, left);
+        shuffle(s);
         if (take == 0) continue;
         s[layout_.held(j)] = static_cast<uint8_t>(s[layout_.held(j)] + take);
         for (int32_t i = 0; i < take; ++i) {
-          w *= static_cast<uint32_t>(d_.deck - depth_ - i);
+          w *= factor(depth_ + i, s[Layout::kFamily]);
         }
         file(depth_ + take, s.data(), w);
         return;
       }
       if (m_.curve && turn >= 1 && any_holds(s.data(), m_.wants)) {
-        tallies_[curve_at_ + static_cast<size_t>(turn - 1)] += w;
+        tallies(s.data())[curve_at_ + static_cast<size_t>(turn - 1)] += w;
       }
       if (turn >= d_.turn) {
         finish(s.data(), w);
         return;
       }
-      s[0] = static_cast<uint8_t>(kPhasePlay + turn + 1);
+      s[Layout::kPhase] = static_cast<uint8_t>(kPhasePlay + turn + 1);
       const bool card = d_.on_the_draw || turn + 1 >= 2;
-      s[1] = static_cast<uint8_t>(
-          card ? std::min(1, std::max(0, available(s.data()))) : 0);
+      s[Layout::kPending] =
+          static_cast<uint8_t>(card ? std::min(1, available()) : 0);
     }
   }
 
   void finish(const uint8_t* s, const Int& w) {
-    if (any_holds(s, m_.wants)) tallies_[kQuestion] += w;
+    std::vector<Int>& t = tallies(s);
+    if (any_holds(s, m_.wants)) t[kQuestion] += w;
     if (m_.wants_detail) {
       for (size_t i = 0; i < m_.wants.size(); ++i) {
-        if (line_holds(s, m_.wants[i])) tallies_[kFirstWant + i] += w;
+        if (line_holds(s, m_.wants[i])) t[kFirstWant + i] += w;
       }
     }
     for (size_t r = 0; r < m_.reports.size(); ++r) {
@@ -378,7 +577,7 @@ class Counter {
       for (const int32_t j : m_.reports[r].items) {
         n += s[m_.reports[r].prized ? layout_.prized(j) : layout_.held(j)];
       }
-      tallies_[offsets_[r] + static_cast<size_t>(n)] += w;
+      t[offsets_[r] + static_cast<size_t>(n)] += w;
     }
   }
 
@@ -388,12 +587,13 @@ class Counter {
   int64_t& budget_;
   const int64_t cost_;
   std::vector<Layer<Int>> ring_;
+  std::vector<Family> families_;
   int32_t depth_ = 0;
+  int32_t top_end_ = 0;
   size_t* filed_ = nullptr;
   size_t curve_at_ = 0;
+  size_t tally_count_ = 0;
   std::vector<size_t> offsets_;
-  std::vector<Int> tallies_;
-  Int denominator_;
 };
 
 cpp_int to_cpp_int(const u128& v) {
@@ -408,23 +608,49 @@ cpp_int to_cpp_int(const Fixed<Bits>& v) {
   return cpp_int(v);
 }
 
-ExactFraction reduced(const cpp_int& numerator, const cpp_int& denominator) {
-  const cpp_int g = mp::gcd(numerator, denominator);
-  ExactFraction f;
-  if (g == 0) {
-    f.numerator = "0";
-    f.denominator = "1";
-    return f;
+// An exact fraction while the figures are summed.
+struct Frac {
+  cpp_int n = 0;
+  cpp_int d = 1;
+};
+
+Frac plus(const Frac& a, const Frac& b) {
+  Frac f{a.n * b.d + b.n * a.d, a.d * b.d};
+  const cpp_int g = mp::gcd(f.n, f.d);
+  if (g > 1) {
+    f.n /= g;
+    f.d /= g;
   }
-  f.numerator = cpp_int(numerator / g).str();
-  f.denominator = cpp_int(denominator / g).str();
   return f;
 }
 
-// The tallies of one pass; false when over the budget.
+Frac times(const Frac& a, const Frac& b) {
+  Frac f{a.n * b.n, a.d * b.d};
+  const cpp_int g = mp::gcd(f.n, f.d);
+  if (g > 1) {
+    f.n /= g;
+    f.d /= g;
+  }
+  return f;
+}
+
+ExactFraction shown(const Frac& f) {
+  const cpp_int g = mp::gcd(f.n, f.d);
+  ExactFraction e;
+  if (f.n == 0) {
+    e.numerator = "0";
+    e.denominator = "1";
+    return e;
+  }
+  e.numerator = cpp_int(f.n / g).str();
+  e.denominator = cpp_int(f.d / g).str();
+  return e;
+}
+
+// The tallies of one pass as fractions of its deals; false when over the
+// budget.
 struct PassResult {
-  std::vector<cpp_int> tallies;
-  cpp_int denominator;
+  std::vector<Frac> tallies;
   std::vector<size_t> offsets;
   size_t curve_at = 0;
 };
@@ -435,10 +661,17 @@ bool count_pass(const Model& model, int64_t& budget, int64_t cost,
   Counter<Int> counter(model, budget, cost);
   if (!counter.run()) return false;
   result.tallies.clear();
-  for (const Int& t : counter.tallies()) {
-    result.tallies.push_back(to_cpp_int(t));
+  for (const auto& family : counter.families()) {
+    const cpp_int denominator = to_cpp_int(family.denominator);
+    for (size_t t = 0; t < family.tallies.size(); ++t) {
+      const Frac f{to_cpp_int(family.tallies[t]), denominator};
+      if (t == result.tallies.size()) {
+        result.tallies.push_back(f);
+      } else {
+        result.tallies[t] = plus(result.tallies[t], f);
+      }
+    }
   }
-  result.denominator = to_cpp_int(counter.denominator());
   result.offsets.clear();
   for (size_t r = 0; r < model.reports.size(); ++r) {
     result.offsets.push_back(counter.offset(r));
@@ -447,8 +680,15 @@ bool count_pass(const Model& model, int64_t& budget, int64_t cost,
   return true;
 }
 
+int32_t bit_length(uint64_t v) {
+  int32_t bits = 0;
+  for (; v != 0; v >>= 1) ++bits;
+  return bits;
+}
+
 // The bits the largest count of a pass can take: the orders of the deepest
-// deal it can reach, N (N-1) ... (N-L+1), with two bits to spare.
+// deal it can reach, N (N-1) ... (N-L+1), with two bits to spare (with
+// bottomed cards, the orders of each pile's next card, at most N + B - n).
 int32_t bits_needed(const Model& m) {
   const DeckDescription& d = *m.d;
   int64_t deepest = d.hand + (m.tracked ? d.prizes : 0) + turn_cards(d);
@@ -456,10 +696,10 @@ int32_t bits_needed(const Model& m) {
     deepest += int64_t{kind.each ? kind.copies : std::min(kind.copies, 1)} *
                kind.draws;
   }
-  deepest = std::min<int64_t>(deepest, d.deck);
-  int32_t bits = 2;
+  deepest = std::min<int64_t>(deepest, d.deck + m.bottomed);
+  int32_t bits = 2 + bit_length(m.start_weight);
   for (int64_t i = 0; i < deepest; ++i) {
-    for (int64_t v = d.deck - i; v != 0; v >>= 1) ++bits;
+    bits += bit_length(static_cast<uint64_t>(d.deck + m.bottomed - i));
   }
   return bits;
 }
@@ -467,6 +707,7 @@ int32_t bits_needed(const Model& m) {
 bool count_any_width(const Model& m, int64_t& budget, int32_t min_bits,
                      PassResult& result) {
   const int32_t bits = std::max(bits_needed(m), min_bits);
+  if (bits > kMaxBits) return false;
   // A state in the widest integers costs more of the budget: their time
   // goes into moving the weights through memory.
   if (bits <= 128) return count_pass<u128>(m, budget, 1, result);
@@ -500,11 +741,20 @@ bool any_search(const DeckDescription& d) {
   return false;
 }
 
-// Builds the items of a pass. A group that no kept condition, role, search
-// or aim names is other cards; groups in the same roles that nothing names
-// on its own are one class.
-bool build_model(const DeckDescription& d, const PassAim& aim, Model& m) {
+// The cards a London hand keeps after m mulligans.
+int32_t london_keep(const DeckDescription& d, int32_t m) {
+  return std::min(d.hand, d.hand - m + (d.free ? 1 : 0));
+}
+
+// Builds the items of a pass (of round `round` of a London mulligan). A
+// group that no kept condition, role, search or aim names is other cards;
+// groups in the same roles that nothing names on its own are one class.
+// Under a London mulligan every group that anything names is counted on its
+// own and exactly, as the bottom rule tells them apart.
+bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
+                 Model& m) {
   m.d = &d;
+  m.london = d.mulligan == DeckMulligan::kLondon;
   const size_t groups = d.groups.size();
   const size_t kinds = d.draws.size();
   std::vector<bool> own(groups, false);
@@ -524,6 +774,18 @@ bool build_model(const DeckDescription& d, const PassAim& aim, Model& m) {
   for (const DeckDrawKind& kind : d.draws) {
     if (kind.search()) own[kind.target] = true;
   }
+  std::vector<bool> named = own;
+  if (m.london) {
+    for (const DeckRole& role : d.roles) {
+      for (const DeckRef& member : role.members) {
+        if (member.item == DeckItem::kGroup) named[member.index] = true;
+      }
+    }
+    for (const DeckRef& b : d.bottom) {
+      if (b.item == DeckItem::kGroup) named[b.index] = true;
+    }
+    own = named;
+  }
   if (aim.split_group >= 0) own[aim.split_group] = true;
   if (aim.exact_role >= 0) roles_used |= 1u << aim.exact_role;
 
@@ -541,11 +803,11 @@ bool build_model(const DeckDescription& d, const PassAim& aim, Model& m) {
   for (size_t g = 0; g < groups; ++g) {
     if (own[g]) {
       group_item[g] = static_cast<int32_t>(m.items.size());
-      m.items.push_back({d.groups[g].copies, 0, -1});
+      m.items.push_back({d.groups[g].copies, 0, -1, m.london && !named[g]});
     } else if (group_roles[g] != 0) {
       const auto [it, added] =
           classes.emplace(group_roles[g], static_cast<int32_t>(m.items.size()));
-      if (added) m.items.push_back({0, 0, -1});
+      if (added) m.items.push_back({0, 0, -1, false});
       group_item[g] = it->second;
       m.items[it->second].copies += d.groups[g].copies;
     }
@@ -557,7 +819,7 @@ bool build_model(const DeckDescription& d, const PassAim& aim, Model& m) {
     const DeckDrawKind& kind = d.draws[k];
     m.items.push_back({kind.copies,
                        kind.each ? kind.copies : std::min(kind.copies, 1),
-                       static_cast<int32_t>(k)});
+                       static_cast<int32_t>(k), false});
     m.target_item.push_back(kind.search() ? group_item[kind.target] : -1);
   }
   if (static_cast<int>(m.items.size()) > kMaxItems) return false;
@@ -620,7 +882,44 @@ bool build_model(const DeckDescription& d, const PassAim& aim, Model& m) {
     }
     m.reports.push_back(report);
   }
-  m.tracked = d.prizes > 0 && (any_prized(d) || any_search(d) || aim.prized);
+  if (m.london) {
+    const int32_t keep = london_keep(d, round);
+    m.bottomed = d.hand - keep;
+    m.may_mulligan = london_keep(d, round + 1) >= d.smallest;
+    for (Item& item : m.items) item.cap = item.copies + 1;
+    for (const DeckRef& ref : bottom_order(d)) {
+      if (ref.item == DeckItem::kOther) m.bottom_order.push_back(-1);
+      if (ref.item == DeckItem::kCard) {
+        m.bottom_order.push_back(m.kind_item[ref.index]);
+      }
+      if (ref.item == DeckItem::kGroup && named[ref.index]) {
+        m.bottom_order.push_back(group_item[ref.index]);
+      }
+    }
+    bool others = false;
+    for (const Item& item : m.items) others |= item.other;
+    if (others && m.bottomed > 0) {
+      // Every choice of the other cards to bottom divides the weight by
+      // the choices of so many of so many cards: start at a multiple of all.
+      uint64_t all = 1;
+      for (int32_t n = 1; n <= d.hand; ++n) {
+        for (int32_t k = 0; k <= n; ++k) {
+          const uint64_t c = choose64(n, k);
+          uint64_t a = all;
+          uint64_t b = c;
+          while (b != 0) {
+            const uint64_t r = a % b;
+            a = b;
+            b = r;
+          }
+          all = all / a * c;
+        }
+      }
+      m.start_weight = all;
+    }
+  }
+  m.tracked = d.prizes > 0 && (any_prized(d) || any_search(d) || aim.prized ||
+                               (m.london && d.prizes > d.deck - d.hand));
   if (m.tracked) {
     for (Item& item : m.items) item.cap = item.copies + 1;
   } else if (d.prizes > 0) {
@@ -638,6 +937,58 @@ cpp_int choose(int32_t n, int32_t k) {
     c = c * (n - i) / (i + 1);
   }
   return c;
+}
+
+// A pass's figures over the whole procedure: one deal, a kept hand of a
+// redraw, or the sum over the rounds of a London mulligan, each round an
+// independent deal of the whole deck reached when every round before it
+// was shuffled back.
+struct Figures {
+  bool ok = false;
+  std::vector<Frac> tallies;  // every slot as a fraction of all openings
+  std::vector<Frac> kept_after;
+  PassResult layout;  // the offsets of the last round's pass
+  int32_t most = 0;   // the largest count the pass's report can take
+};
+
+Figures figures_of(const DeckDescription& d, const PassAim& aim,
+                   bool wants_detail, bool curve, int64_t& budget,
+                   int32_t min_bits) {
+  Figures out;
+  Frac reach{1, 1};
+  for (int32_t round = 0;; ++round) {
+    Model m;
+    if (!build_model(d, aim, round, m)) return out;
+    m.wants_detail = wants_detail;
+    m.curve = curve;
+    PassResult r;
+    if (!count_any_width(m, budget, min_bits, r)) return out;
+    if (out.tallies.empty()) {
+      out.tallies.assign(r.tallies.size(), Frac{});
+    }
+    for (size_t t = 0; t < r.tallies.size(); ++t) {
+      out.tallies[t] = plus(out.tallies[t], times(reach, r.tallies[t]));
+    }
+    out.layout = r;
+    if (!m.reports.empty()) out.most = m.reports[0].most;
+    if (!m.london) break;
+    out.kept_after.push_back(times(reach, r.tallies[kKept]));
+    if (!m.may_mulligan) break;
+    reach = times(reach, r.tallies[kShuffled]);
+    if (reach.n == 0) break;
+  }
+  if (d.mulligan == DeckMulligan::kRedraw) {
+    const Frac kept = out.tallies[kKept];
+    if (kept.n != 0) {
+      const Frac per_kept{kept.d, kept.n};
+      for (size_t t = 0; t < out.tallies.size(); ++t) {
+        if (t == kShuffled || t == kKept) continue;
+        out.tallies[t] = times(out.tallies[t], per_kept);
+      }
+    }
+  }
+  out.ok = true;
+  return out;
 }
 
 }  // namespace
@@ -666,38 +1017,33 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   DeckOdds& odds = solving.odds;
 
   // The first pass: the question, each want line and the per-turn curve.
-  Model first;
-  if (!build_model(d, PassAim{}, first)) return too_complex();
-  first.wants_detail = full;
-  first.curve = full && d.turn > 0;
-  PassResult result;
-  if (!count_any_width(first, budget, min_bits, result)) return too_complex();
-  // With a redraw every figure is that of a kept hand.
-  const cpp_int shuffled = result.tallies[1];
-  const auto figure = [&](const PassResult& r, const cpp_int& tally) {
-    const cpp_int kept_part =
-        r.denominator - (first.redraw ? r.tallies[1] : cpp_int(0));
-    return reduced(tally, kept_part);
-  };
-  if (first.redraw) {
-    if (shuffled == result.denominator) {
+  const Figures first =
+      figures_of(d, PassAim{}, full, full && d.turn > 0, budget, min_bits);
+  if (!first.ok) return too_complex();
+  const std::vector<Frac>& t = first.tallies;
+  if (d.mulligan == DeckMulligan::kRedraw) {
+    if (t[kKept].n == 0) {
       solving.refusal.problem = DeckProblem::kKeepNeverMet;
       solving.refusal.line = d.mulligan_line;
       return solving;
     }
-    odds.shuffled_back = reduced(shuffled, result.denominator);
-    odds.mean_redraws = reduced(shuffled, result.denominator - shuffled);
+    odds.shuffled_back = shown(t[kShuffled]);
+    odds.mean_redraws =
+        shown(times(t[kShuffled], Frac{t[kKept].d, t[kKept].n}));
   }
-  odds.question = figure(result, result.tallies[0]);
+  if (d.mulligan == DeckMulligan::kLondon) {
+    for (const Frac& f : first.kept_after) {
+      odds.kept_after.push_back(shown(f));
+    }
+    odds.keep_met = shown(t[kKeepMet]);
+  }
+  odds.question = shown(t[kQuestion]);
   if (full) {
     for (size_t w = 0; w < d.wants.size(); ++w) {
-      odds.wants.push_back(figure(result, result.tallies[2 + w]));
+      odds.wants.push_back(shown(t[kFirstWant + w]));
     }
-    if (first.curve) {
-      for (int32_t t = 0; t < d.turn; ++t) {
-        odds.turns.push_back(
-            figure(result, result.tallies[result.curve_at + t]));
-      }
+    for (int32_t turn = 0; turn < d.turn; ++turn) {
+      odds.turns.push_back(shown(t[first.layout.curve_at + turn]));
     }
   }
   if (!full) {
@@ -707,30 +1053,23 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   }
 
   // Each group's and role's counts, a pass each, with the question's
-  // conditions kept only when they decide which cards are played.
-  bool question_plays = false;
+  // conditions kept only when they decide which cards are played or kept.
+  bool question_plays = d.mulligan != DeckMulligan::kNone;
   for (const DeckDrawKind& kind : d.draws) {
     question_plays |= kind.copies > 0 && !kind.always;
   }
-  question_plays |= first.redraw;
-  const auto distribution = [&](const PassResult& r, size_t at, int32_t most) {
-    std::vector<ExactFraction> counts;
-    int32_t last = 0;
-    for (int32_t c = 0; c <= most; ++c) {
-      if (r.tallies[at + c] != 0) last = c;
-    }
-    for (int32_t c = 0; c <= last; ++c) {
-      counts.push_back(figure(r, r.tallies[at + c]));
-    }
-    return counts;
-  };
   const auto report_pass = [&](const PassAim& aim,
                                std::vector<ExactFraction>& out) {
-    Model m;
-    if (!build_model(d, aim, m)) return false;
-    PassResult r;
-    if (!count_any_width(m, budget, min_bits, r)) return false;
-    out = distribution(r, r.offsets[0], m.reports[0].most);
+    const Figures f = figures_of(d, aim, false, false, budget, min_bits);
+    if (!f.ok) return false;
+    const size_t at = f.layout.offsets[0];
+    int32_t last = 0;
+    for (int32_t c = 0; c <= f.most; ++c) {
+      if (f.tallies[at + c].n != 0) last = c;
+    }
+    for (int32_t c = 0; c <= last; ++c) {
+      out.push_back(shown(f.tallies[at + c]));
+    }
     return true;
   };
   odds.held.resize(d.groups.size());
@@ -766,9 +1105,9 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
       std::vector<ExactFraction> counts;
       const int32_t most = std::min(group.copies, prizes);
       for (int32_t c = 0; c <= most; ++c) {
-        counts.push_back(reduced(
+        counts.push_back(shown(Frac{
             choose(group.copies, c) * choose(d.deck - group.copies, prizes - c),
-            all));
+            all}));
       }
       odds.prized.push_back(counts);
     }

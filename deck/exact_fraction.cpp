@@ -39,15 +39,26 @@ std::string percent_text(const ExactFraction& f, int decimals) {
 
 bool fraction_at_least(const ExactFraction& f, const DecimalPercent& p) {
   if (p.whole < 0) return true;
-  // 100 * n / d >= whole.decimals  <=>  100 * n * 10^k >= digits * d.
+  // 100 * n / d against whole.decimals by long division, one decimal digit
+  // of the quotient a step while it matches p's, so that the work grows
+  // with p's digits linearly (the remainder stays below d).
   const Parts q = parts(f);
-  cpp_int wanted = p.whole;
-  cpp_int scale = 1;
-  for (const char digit : p.decimals) {
-    wanted = wanted * 10 + (digit - '0');
-    scale *= 10;
+  cpp_int remainder = q.numerator * 100;
+  const cpp_int whole = remainder / q.denominator;
+  remainder %= q.denominator;
+  if (whole != p.whole) return whole > p.whole;
+  for (size_t i = 0; i < p.decimals.size(); ++i) {
+    if (remainder == 0) {
+      // Every digit from here on is 0: p is more when any of its are not.
+      return p.decimals.find_first_not_of('0', i) == std::string::npos;
+    }
+    remainder *= 10;
+    const int digit = (remainder / q.denominator).convert_to<int>();
+    remainder %= q.denominator;
+    const int wanted = p.decimals[i] - '0';
+    if (digit != wanted) return digit > wanted;
   }
-  return q.numerator * 100 * scale >= wanted * q.denominator;
+  return true;
 }
 
 uint64_t fraction_nearest_multiple(const ExactFraction& f, uint64_t scale) {

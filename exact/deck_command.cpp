@@ -1,15 +1,71 @@
 #include "exact/deck_command.h"
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <utility>
 
+#include "dealer/deck_dealer.h"
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
+#include "deck/exact_fraction.h"
+#include "exact/dealt_report.h"
 #include "exact/deck_report.h"
 #include "text/shown_text.h"
 
 namespace handodds {
+namespace {
+
+// On every processor: the figures do not depend on the threads.
+int dealing_threads() {
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+DeckDealt deal(const DeckDescription& d, const DealtHow& how) {
+  return deal_deck(d, how.seed, 0, how.openings, dealing_threads());
+}
+
+std::string never_kept(const std::string& source, const DeckDescription& d) {
+  DeckRefusal refusal;
+  refusal.problem = DeckProblem::kKeepNeverMet;
+  refusal.line = d.mulligan_line;
+  return source + ": " + deck_refusal_message(refusal) +
+         " (no hand of a million dealt in a row met it)";
+}
+
+// The rows of a dealt --vary table, from 0 copies up to the first whose
+// share prints as 100 per cent, or to the most copies; with `at_least`,
+// only up to the first that reaches it.
+std::vector<DealtVaryRow> dealt_rows(const DeckDescription& d, int32_t group,
+                                     const DealtHow& how,
+                                     const DecimalPercent* at_least,
+                                     bool& abandoned) {
+  std::vector<DealtVaryRow> rows;
+  abandoned = false;
+  const int32_t most = most_copies(d, group);
+  for (int32_t copies = 0; copies <= most; ++copies) {
+    const DeckDealt dealt = deal(with_copies(d, group, copies), how);
+    if (dealt.abandoned) {
+      abandoned = true;
+      return rows;
+    }
+    rows.push_back({copies, dealt.question, dealt.openings});
+    const ExactFraction share{std::to_string(dealt.question),
+                              std::to_string(dealt.openings)};
+    if (at_least != nullptr ? fraction_at_least(share, *at_least)
+                            : dealt.question == dealt.openings) {
+      break;
+    }
+  }
+  return rows;
+}
+
+CommandOutcome exact_vary(const ExactRequest& request,
+                          const OutputDevice& device, const DeckDescription& d,
+                          int32_t group, const DeckVarying& varying);
+
+}  // namespace
 
 CommandOutcome run_deck_command(const ExactRequest& request,
                                 const OutputDevice& device,
@@ -38,15 +94,33 @@ CommandOutcome run_deck_command(const ExactRequest& request,
   }
   const DeckDescription& d = reading.description;
 
+  // Dealt when asked, or when counting exactly would exceed its budget.
+  DealtHow how;
+  how.seed = request.seed;
+  how.openings = request.simulate;
+  const bool asked = request.simulate != 0;
   if (request.mode == ExactRequest::Mode::kDeckReport) {
-    const DeckSolving solving = solve_deck(d);
-    if (!solving.ok) {
-      return command_failure(
-          kExitUsage, source + ": " + deck_refusal_message(solving.refusal));
+    if (!asked) {
+      const DeckSolving solving = solve_deck(d);
+      if (solving.ok) {
+        return command_success(
+            request.csv
+                ? format_deck_csv(d, solving.odds, request.fractions)
+                : format_deck_report(d, solving.odds, request.fractions));
+      }
+      if (solving.refusal.problem != DeckProblem::kTooComplex) {
+        return command_failure(
+            kExitUsage, source + ": " + deck_refusal_message(solving.refusal));
+      }
+      how.openings = kDefaultDealt;
+      how.over_budget = kDeckMaxStates;
     }
+    const DeckDealt dealt = deal(d, how);
+    if (dealt.abandoned)
+      return command_failure(kExitUsage, never_kept(source, d));
     return command_success(
-        request.csv ? format_deck_csv(d, solving.odds, request.fractions)
-                    : format_deck_report(d, solving.odds, request.fractions));
+        request.csv ? format_dealt_csv(d, dealt, how, request.fractions)
+                    : format_dealt_report(d, dealt, how, request.fractions));
   }
 
   int32_t group = -1;
@@ -57,22 +131,65 @@ CommandOutcome run_deck_command(const ExactRequest& request,
     return command_failure(kExitUsage, "--vary: '" + shown_text(request.vary) +
                                            "' is not a group of " + source);
   }
-  if (request.mode == ExactRequest::Mode::kDeckVary) {
-    const DeckVarying varying = vary_group(d, group);
-    if (!varying.ok) {
+  const bool vary = request.mode == ExactRequest::Mode::kDeckVary;
+  if (!asked) {
+    const DeckVarying varying =
+        vary ? vary_group(d, group)
+             : fewest_copies_reaching(d, group, request.at_least);
+    if (!varying.ok && varying.refusal.problem != DeckProblem::kTooComplex) {
       return command_failure(
           kExitUsage, source + ": " + deck_refusal_message(varying.refusal));
     }
+    if (varying.ok) return exact_vary(request, device, d, group, varying);
+    how.openings = kDefaultDealtRow;
+    how.over_budget = kDeckMaxStates;
+  }
+  bool abandoned = false;
+  const std::vector<DealtVaryRow> rows =
+      dealt_rows(d, group, how, vary ? nullptr : &request.at_least, abandoned);
+  if (abandoned) return command_failure(kExitUsage, never_kept(source, d));
+  if (vary) {
+    return command_success(
+        request.csv ? format_dealt_vary_csv(rows, how, request.fractions)
+                    : format_dealt_vary_table(request.vary, rows, how,
+                                              request.fractions));
+  }
+  const DealtVaryRow& last = rows.back();
+  const ExactFraction share{std::to_string(last.hits),
+                            std::to_string(last.openings)};
+  if (!fraction_at_least(share, request.at_least)) {
+    const std::string& p = request.at_least_text;
+    return command_failure(kExitNotReached,
+                           "no count of " + request.vary + " from 0 to " +
+                               std::to_string(most_copies(d, group)) +
+                               " reaches " + shown_text(p) +
+                               (p.back() == '%' ? "" : "%") +
+                               " in the openings dealt (simulated)");
+  }
+  // The count, then the shares it was decided on: dealt shares decide
+  // within their intervals, so the count next to it could be the true one.
+  std::string out = std::to_string(last.copies) + "\n" + dealt_header(how);
+  for (size_t i = rows.size() >= 2 ? rows.size() - 2 : 0; i < rows.size();
+       ++i) {
+    out += std::to_string(rows[i].copies) +
+           " copies: " + share_text(rows[i].hits, rows[i].openings) +
+           "%  [simulated, " +
+           "99.9%: " + interval_text(rows[i].hits, rows[i].openings) + "]\n";
+  }
+  out += "the decision is within these intervals, not exact\n";
+  return command_success(out);
+}
+
+namespace {
+
+CommandOutcome exact_vary(const ExactRequest& request,
+                          const OutputDevice& device, const DeckDescription& d,
+                          int32_t group, const DeckVarying& varying) {
+  if (request.mode == ExactRequest::Mode::kDeckVary) {
     return command_success(
         request.csv ? format_vary_csv(varying.rows, request.fractions)
                     : format_vary_table(request.vary, varying.rows, device,
                                         request.fractions));
-  }
-  const DeckVarying varying =
-      fewest_copies_reaching(d, group, request.at_least);
-  if (!varying.ok) {
-    return command_failure(
-        kExitUsage, source + ": " + deck_refusal_message(varying.refusal));
   }
   if (!varying.fewest) {
     const std::string& p = request.at_least_text;
@@ -85,4 +202,5 @@ CommandOutcome run_deck_command(const ExactRequest& request,
   return command_success(std::to_string(*varying.fewest) + "\n");
 }
 
+}  // namespace
 }  // namespace handodds

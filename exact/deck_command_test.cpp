@@ -68,6 +68,42 @@ TEST(DeckCommandTest, CommaSeparatedValues) {
             "held,b,0,16.666667,1,6\n"
             "held,b,1,66.666667,2,3\n"
             "held,b,2,16.666667,1,6\n");
+  // A cell a spreadsheet would read as a formula opens as text.
+  EXPECT_EQ(run("deck 2\nhand 1\ngroup -A1 1\ngroup _x 1\nwant -A1>=1 _x<=1\n",
+                {"--deck", "-", "--csv"})
+                .out,
+            "figure,name,count,percent\n"
+            "question,,,50.000000\n"
+            "want,\"'-A1>=1 _x<=1\",,50.000000\n"
+            "held,\"'-A1\",0,50.000000\n"
+            "held,\"'-A1\",1,50.000000\n"
+            "held,_x,0,50.000000\n"
+            "held,_x,1,50.000000\n");
+}
+
+TEST(DeckCommandTest, VaryTableColumnsCountWhatATerminalShows) {
+  // A combining mark takes no column: café written with one is as wide as
+  // café written without, and a wide character takes two.
+  const auto table = [](const std::string& name) {
+    return run("deck 4\nhand 1\ngroup " + name + " 1\nwant " + name + ">=1\n",
+               {"--deck", "-", "--vary", name})
+        .out;
+  };
+  EXPECT_EQ(table("cafe\u0301"),
+            "cafe\u0301    question\n"
+            "   0    0.000000\n   1   25.000000\n"
+            "   2   50.000000\n   3   75.000000\n"
+            "   4  100.000000\n");
+  EXPECT_EQ(table("caf\u00E9"),
+            "caf\u00E9    question\n"
+            "   0    0.000000\n   1   25.000000\n"
+            "   2   50.000000\n   3   75.000000\n"
+            "   4  100.000000\n");
+  EXPECT_EQ(table("初動"),
+            "初動    question\n"
+            "   0    0.000000\n   1   25.000000\n"
+            "   2   50.000000\n   3   75.000000\n"
+            "   4  100.000000\n");
 }
 
 TEST(DeckCommandTest, VaryTableWithBarsOnATerminal) {

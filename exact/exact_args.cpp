@@ -22,12 +22,26 @@ bool percent_in_range(const DecimalPercent& p) {
 bool parse_deck_request(const std::string& deck_file,
                         const std::optional<std::string>& vary,
                         const std::optional<std::string>& at_least,
+                        const std::optional<std::string>& simulate,
+                        const std::optional<std::string>& seed,
                         const std::vector<std::string>& operands,
                         ExactRequest& request, std::string& error) {
   auto refuse = [&](const std::string& message) {
     error = message;
     return false;
   };
+  if (simulate &&
+      (!parse_count(*simulate, request.simulate) || request.simulate == 0 ||
+       request.simulate > kMostSimulated)) {
+    return refuse("--simulate takes a number of openings from 1 to " +
+                  std::to_string(kMostSimulated) + ", not '" +
+                  shown_text(*simulate) + "'");
+  }
+  if (seed && !parse_count(*seed, request.seed)) {
+    return refuse("--seed takes a whole number from 0 to " +
+                  std::to_string(~uint64_t{0}) + ", not '" + shown_text(*seed) +
+                  "'");
+  }
   if (!operands.empty()) {
     return refuse("--deck cannot be used with DECK or TARGETS ('" +
                   shown_text(operands[0]) + "')");
@@ -60,6 +74,19 @@ bool parse_deck_request(const std::string& deck_file,
 }
 
 }  // namespace
+
+bool parse_count(const std::string& text, uint64_t& value) {
+  if (text.empty()) return false;
+  uint64_t v = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (v > (~uint64_t{0} - digit) / 10) return false;
+    v = v * 10 + digit;
+  }
+  value = v;
+  return true;
+}
 
 bool parse_number(const std::string& text, int32_t& value) {
   size_t at = 0;
@@ -133,6 +160,8 @@ bool parse_exact_args(const std::vector<std::string>& args,
   std::optional<std::string> deck_file;
   std::optional<std::string> list_file;
   std::optional<std::string> vary;
+  std::optional<std::string> simulate;
+  std::optional<std::string> seed;
   // An option's value, given as `--name VALUE` or `--name=VALUE`.
   const auto value_option = [&](size_t& i, const std::string& name,
                                 std::optional<std::string>& value,
@@ -176,13 +205,18 @@ bool parse_exact_args(const std::vector<std::string>& args,
     } else if (arg.rfind("--at-least=", 0) == 0) {
       at_least = arg.substr(std::string("--at-least=").size());
     } else if (arg.rfind("--deck", 0) == 0 || arg.rfind("--vary", 0) == 0 ||
-               arg.rfind("--list", 0) == 0) {
+               arg.rfind("--list", 0) == 0 || arg.rfind("--simulate", 0) == 0 ||
+               arg.rfind("--seed", 0) == 0) {
       bool matched = false;
       if (!value_option(i, "--deck", deck_file, matched)) return false;
       if (!matched && !value_option(i, "--vary", vary, matched)) return false;
       if (!matched && !value_option(i, "--list", list_file, matched)) {
         return false;
       }
+      if (!matched && !value_option(i, "--simulate", simulate, matched)) {
+        return false;
+      }
+      if (!matched && !value_option(i, "--seed", seed, matched)) return false;
       if (!matched) {
         return refuse("unknown option '" + shown_text(arg) + "'");
       }
@@ -213,10 +247,12 @@ bool parse_exact_args(const std::vector<std::string>& args,
     return true;
   }
   if (deck_file) {
-    return parse_deck_request(*deck_file, vary, at_least, operands, request,
-                              error);
+    return parse_deck_request(*deck_file, vary, at_least, simulate, seed,
+                              operands, request, error);
   }
   if (vary) return refuse("--vary needs --deck FILE");
+  if (simulate) return refuse("--simulate needs --deck FILE");
+  if (seed) return refuse("--seed needs --deck FILE");
   if (request.fractions) return refuse("--fractions needs --deck FILE");
   if (operands.empty()) return refuse("missing DECK");
   if (operands.size() > 2) {

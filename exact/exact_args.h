@@ -12,6 +12,12 @@
 
 namespace handodds {
 
+// The seed of a dealing without --seed: fixed, so that the same
+// description gives the same figures on every run and every machine.
+inline constexpr uint64_t kDefaultDealSeed = 1;
+// The most openings --simulate deals (some hours of dealing).
+inline constexpr uint64_t kMostSimulated = 1000000000000u;
+
 // What a command line asks for.
 struct ExactRequest {
   enum class Mode {
@@ -34,6 +40,11 @@ struct ExactRequest {
   int32_t targets = 0;        // kReport only
   DecimalPercent at_least;    // kAtLeast only
   std::string at_least_text;  // P as given, for messages
+  // The deck modes: --simulate N deals N openings (for each row of --vary)
+  // whatever the exact counting could do; 0 when not asked. --seed S fixes
+  // the dealing's seed.
+  uint64_t simulate = 0;
+  uint64_t seed = kDefaultDealSeed;
 };
 
 // Reads the arguments that follow the command's name. Options are read in
@@ -48,6 +59,10 @@ bool parse_exact_args(const std::vector<std::string>& args,
 // nothing else. Values beyond 32 bits are clamped, which keeps them out of
 // every allowed range.
 bool parse_number(const std::string& text, int32_t& value);
+
+// A whole decimal number of 64 bits without a sign, as --simulate and
+// --seed take it; false for anything else or a value beyond 2^64 - 1.
+bool parse_count(const std::string& text, uint64_t& value);
 
 // The --at-least value: a decimal number with an optional sign, digits with
 // at most one point among or around them, and an optional "%" behind.

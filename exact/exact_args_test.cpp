@@ -90,3 +90,51 @@ TEST(ExactArgsTest, ListStandsAlone) {
 
 }  // namespace
 }  // namespace handodds
+
+namespace handodds {
+namespace {
+
+TEST(ExactArgsTest, SimulateAndSeed) {
+  ExactRequest r;
+  std::string error;
+  ASSERT_TRUE(parse_exact_args({"--deck", "d", "--simulate", "5", "--seed=0"},
+                               r, error));
+  EXPECT_EQ(r.simulate, 5u);
+  EXPECT_EQ(r.seed, 0u);
+  ASSERT_TRUE(parse_exact_args({"--deck", "d"}, r, error));
+  EXPECT_EQ(r.simulate, 0u);
+  EXPECT_EQ(r.seed, kDefaultDealSeed);
+  ASSERT_TRUE(parse_exact_args(
+      {"--deck", "d", "--seed", "18446744073709551615"}, r, error));
+  EXPECT_EQ(r.seed, ~uint64_t{0});
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } refused[] = {
+      {{"--deck", "d", "--simulate", "0"},
+       "--simulate takes a number of openings from 1 to 1000000000000, not "
+       "'0'"},
+      {{"--deck", "d", "--simulate", "-5"},
+       "--simulate takes a number of openings from 1 to 1000000000000, not "
+       "'-5'"},
+      {{"--deck", "d", "--simulate=1000000000001"},
+       "--simulate takes a number of openings from 1 to 1000000000000, not "
+       "'1000000000001'"},
+      {{"--deck", "d", "--seed", "18446744073709551616"},
+       "--seed takes a whole number from 0 to 18446744073709551615, not "
+       "'18446744073709551616'"},
+      {{"--deck", "d", "--seed", "1e3"},
+       "--seed takes a whole number from 0 to 18446744073709551615, not "
+       "'1e3'"},
+      {{"--simulate", "5", "40"}, "--simulate needs --deck FILE"},
+      {{"--seed", "5", "40"}, "--seed needs --deck FILE"},
+      {{"--deck", "d", "--simulate"}, "option '--simulate' needs a value"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(parse_exact_args(c.args, r, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace handodds

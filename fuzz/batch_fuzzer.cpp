@@ -62,14 +62,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   o.hand_layout = static_cast<int>(in.take(1) % (kHeldCards + 1));
   const uint32_t unit_and_threads = in.take(1);
   // Bits 0, 1 and 3 choose the unit; where the build or the CPU lacks it,
-  // the engine takes the best it has. Bit 2 gives a second thread, and bit 4
-  // has the plain unit deal in its lanes instead of a trial at a time.
+  // the engine takes the best it has. Bits 2, 5 and 6 choose the threads,
+  // each started however small the round, and bit 4 has the plain unit deal
+  // in its lanes instead of a trial at a time.
   constexpr VectorUnit kUnits[] = {VectorUnit::kPlain,   VectorUnit::kAvx2,
                                    VectorUnit::kAvx512f, VectorUnit::kAvx512,
                                    VectorUnit::kSse41,   VectorUnit::kNeon,
                                    VectorUnit::kSimd128, VectorUnit::kPlain};
   o.vector = kUnits[unit_and_threads % 4 + 4 * ((unit_and_threads / 8) % 2)];
-  o.threads = 1 + static_cast<int>((unit_and_threads / 4) % 2);
+  constexpr int kThreads[] = {1, 2, 3, 4, kMostThreads, 1, 2, kMostThreads};
+  o.threads =
+      kThreads[(unit_and_threads / 4) % 2 + 2 * ((unit_and_threads / 32) % 4)];
+  o.values_a_thread_costs = 0;
   o.plain_kernel = (unit_and_threads / 16) % 2 == 1;
   o.first_trials = 1 + static_cast<int64_t>(in.take(2) % 4096);
   const uint32_t aim = in.take(1);

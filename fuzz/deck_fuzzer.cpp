@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the deck description's reader, and what it
 // accepts to the solver with a small state budget, so that every input
-// finishes quickly. Fails on a crash, a sanitizer report, a refusal that
-// echoes a control character, or odds that do not add up: each group's
-// counts must sum to exactly 1, and the question's odds must lie between
-// the likeliest want line's and the sum of all of them.
+// finishes quickly. Fails on a crash, a sanitizer report, a refusal or a
+// name that holds an invisible character, or odds that do not add up: each
+// group's counts must sum to exactly 1, and the question's odds must lie
+// between the likeliest want line's and the sum of all of them.
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +13,10 @@
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
+#include "deck/deck_words.h"
 #include "exact/deck_report.h"
+#include "text/unicode_class.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -41,12 +44,18 @@ Fraction sum(const Fraction& a, const Fraction& b) {
   return {a.n * b.d + b.n * a.d, a.d * b.d};
 }
 
-// No control characters but, where lines are allowed, line feeds.
+// UTF-8 with no invisible character (controls, format characters, fillers
+// and the like) but, where lines are allowed, line feeds.
 void check_text(const std::string& text, bool lines = false) {
-  for (const char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (lines && c == '\n') continue;
-    if (byte < 0x20 || byte == 0x7F) std::abort();
+  for (size_t at = 0; at < text.size();) {
+    const handodds::Utf8Char c = handodds::utf8_char_at(text, at);
+    if (c.length == 0) std::abort();
+    at += c.length;
+    if (lines && c.code_point == '\n') continue;
+    if (handodds::unicode_class(c.code_point) ==
+        handodds::UnicodeClass::kInvisible) {
+      std::abort();
+    }
   }
 }
 
@@ -58,9 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!reading.ok) {
     for (const std::string& v : reading.refusal.values) check_text(v);
     check_text(handodds::deck_refusal_message(reading.refusal));
+    check_text(handodds::deck_refusal_words(reading.refusal,
+                                            handodds::DeckLanguage::kJapanese));
     return 0;
   }
   const handodds::DeckDescription& d = reading.description;
+  // A name is visible to its last character.
+  for (const handodds::DeckGroup& g : d.groups) check_text(g.name);
+  for (const handodds::DeckDrawKind& k : d.draws) check_text(k.name);
+  for (const handodds::DeckRole& r : d.roles) check_text(r.name);
   const handodds::DeckSolving solving =
       handodds::solve_deck(d, handodds::DeckDetail::kFull, kFuzzStates);
   if (!solving.ok) {

@@ -13,6 +13,7 @@
 #include "lanes/serial_dealer.h"
 #include "lanes/stretch_join.h"
 #include "random/generator_jump.h"
+#include "threads/processor_pins.h"
 #include "threads/work_queue.h"
 #include "units/lane_units.h"
 
@@ -86,6 +87,18 @@ Round plan_round(double values, int group, double overlap,
   return r;
 }
 
+// The threads worth starting for `round`, up to `threads`: shared by t
+// threads, one more saves the round's work times 1 / (t (t + 1)), which
+// must cover what starting it costs (`costs` values). Two are always
+// started, as for the smallest rounds before.
+int threads_worth(int threads, const Round& round, double costs) {
+  const double values =
+      static_cast<double>(round.lanes) * (round.length + round.warm_up);
+  int t = std::min(threads, 2);
+  while (t < threads && t * (t + 1.0) * costs <= values) ++t;
+  return t;
+}
+
 // One group of lanes dealt, kept until the groups before it are joined.
 struct DealtGroup {
   DealtGroup(int lanes, int layout)
@@ -125,9 +138,10 @@ void deal_stretches(const DealPlan& plan, bool serially, const DeckRule& rule,
 // ones before them are, which needs only the few groups in hand at a time
 // in memory; none is dealt once the batch's end is reached.
 JoinedStretches deal_round(const DeckRule& rule, const DealPlan& plan,
-                           bool serially, int threads, const HandState& hand,
-                           uint32_t state, const Round& round, int64_t trials,
-                           int64_t* lanes_dealt) {
+                           bool serially, int threads, double costs,
+                           const HandState& hand, uint32_t state,
+                           const Round& round, int64_t trials,
+                           int64_t* lanes_dealt, int* threads_dealing) {
   const GeneratorJump jump = generator_jump(round.length);
   const int group = plan.group;
   const int items = round.lanes / group;
@@ -144,7 +158,9 @@ JoinedStretches deal_round(const DeckRule& rule, const DealPlan& plan,
   std::vector<std::unique_ptr<DealtGroup>> waiting(items);
   int joined_items = 0;
 
-  const int items_dealt = share_work(threads, items, [&](int item) {
+  const int sharing = std::min(threads_worth(threads, round, costs), items);
+  *threads_dealing = sharing;
+  const int items_dealt = share_work(sharing, items, [&](int item) {
     const int first = item * group;
     auto g = std::make_unique<DealtGroup>(group, plan.layout);
     const LaneColumns& lanes = g->lanes.columns();
@@ -169,8 +185,8 @@ JoinedStretches deal_round(const DeckRule& rule, const DealPlan& plan,
       done += piece;
     }
     // Each stretch after these is joined from the end of the one before;
-    // the next group's first lane too, from the hand its warm-up will leave,
-    // worked out here one value at a time.
+    // the next group's first lane too, from the hand its warm-up will
+    // leave, worked out here one value at a time.
     for (int j = 1; j < group; ++j) {
       g->joins[j] = join_stretch(rule, g->lanes.hand(j - 1), lanes.state[j - 1],
                                  round.length, g->starts[j]);
@@ -208,8 +224,7 @@ JoinedStretches deal_round(const DeckRule& rule, const DealPlan& plan,
 
 LaneEngineOptions default_lane_options() {
   LaneEngineOptions o;
-  o.threads =
-      std::min(2, static_cast<int>(std::thread::hardware_concurrency()));
+  o.threads = std::min(kMostThreads, processors_available());
   o.vector = best_vector_unit();
   return o;
 }
@@ -275,10 +290,12 @@ TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
       break;
     }
     int64_t lanes_dealt = 0;
-    const JoinedStretches joined =
-        deal_round(rule, plan, serially, options.threads, hand, state, round,
-                   left, &lanes_dealt);
+    int threads_dealing = 0;
+    const JoinedStretches joined = deal_round(
+        rule, plan, serially, options.threads, options.values_a_thread_costs,
+        hand, state, round, left, &lanes_dealt, &threads_dealing);
     ++r.rounds;
+    r.most_threads = std::max(r.most_threads, threads_dealing);
     r.joins_at_start += joined.met_at_start;
     r.joins_later += joined.met_later;
     r.stretches_dealt_again += joined.dealt_again;

@@ -21,6 +21,20 @@
 
 namespace handodds {
 
+// The most threads a batch deals on. The largest round has kMaxLanes lanes
+// (lane_engine.cpp), 256 items of work on a unit of 16 lanes a register, so
+// that each of 32 threads still takes eight items or more and a thread slowed
+// by another program holds the round back by an eighth of its share at most;
+// and a round must hold some 550 million values (75 million trials) to start
+// 32 threads at all (values_a_thread_costs), where the largest batch already
+// takes a few tenths of a second on 15 (docs/benchmarks.md).
+constexpr int kMostThreads = 32;
+// What a thread started for a round costs the round: its start, its
+// processor and its end take some 50 to 150 microseconds on a machine
+// shared with other work, the time a core deals some half a million values
+// in (docs/benchmarks.md).
+constexpr double kValuesAThreadCosts = 1 << 19;
+
 struct LaneEngineOptions {
   // Threads to deal on; anything below 2 deals on the calling thread alone.
   int threads = 1;
@@ -43,14 +57,19 @@ struct LaneEngineOptions {
   // thread the whole batch, on more each stretch): set only to test the
   // kernel there.
   bool plain_kernel = false;
+  // Values a round must hold for each thread it starts beyond two, as
+  // threads * (threads + 1) times this (see deal_round): a thread's start
+  // and end cost a little of the round's time, which the round must repay.
+  // 0 to start every thread for every round, set only to test.
+  double values_a_thread_costs = kValuesAThreadCosts;
   // Scales each round's aim, which is a little past the batch's end: below 1
   // only to test batches dealt in many rounds, above 1 to test rounds that
   // stop dealing long before their last stretch.
   double aim_scale = 1;
 };
 
-// What the program uses: the machine's threads (two at most) and the best
-// vector instructions the CPU has.
+// What the program uses: a thread for each processor it may run on (up to
+// kMostThreads) and the best vector instructions the CPU has.
 LaneEngineOptions default_lane_options();
 
 // How a batch went, for the tests: how its trials were dealt.
@@ -63,6 +82,7 @@ struct LaneEngineReport {
   int joins_at_start = 0;          // stretches whose lane held the true hand
   int joins_later = 0;             // stretches joined after some overlap
   int stretches_dealt_again = 0;   // stretches whose join failed
+  int most_threads = 0;            // the most threads a round dealt on
 };
 
 // Deals `trials` trials (none when 0 or less) of the deck from generator

@@ -1,6 +1,6 @@
 // The lane engine against the plain one: the same tallies and the same
 // generator state after every batch, over a grid of decks, seeds and trial
-// counts, on every vector unit and mask layout, one thread and two, with
+// counts, on every vector unit and mask layout, on any count of threads, with
 // stretches short enough that every way of joining them is taken.
 #include "lanes/lane_engine.h"
 
@@ -14,6 +14,7 @@
 #include "batch/batch_with.h"
 #include "reference/reference_engine.h"
 #include "rule/rule.h"
+#include "threads/processor_pins.h"
 #include "units/lane_units.h"
 
 namespace handodds {
@@ -207,7 +208,7 @@ TEST(LaneEngineTest, TheJoinReportIsTheStreams) {
   };
   for (const auto& c : cases) {
     for (const VectorUnit unit : supported_vector_units()) {
-      for (const int threads : {1, 2}) {
+      for (const int threads : {1, 2, 3, 4, kMostThreads}) {
         SCOPED_TRACE(testing::Message()
                      << c.deck.size << "/" << c.deck.targets << " stretch "
                      << c.stretch << " warm-up " << c.warm_up << " "
@@ -216,6 +217,7 @@ TEST(LaneEngineTest, TheJoinReportIsTheStreams) {
         o.vector = unit;
         o.plain_kernel = true;
         o.threads = threads;
+        o.values_a_thread_costs = 0;
         o.stretch_values = c.stretch;
         o.warm_up_values = c.warm_up;
         o.first_trials = 1;
@@ -240,12 +242,13 @@ TEST(LaneEngineTest, TheJoinReportIsTheStreams) {
 TEST(LaneEngineTest, RoundsStopWhereTheBatchEnds) {
   for (const Deck& d : {Deck{40, 3}, Deck{9, 0}, Deck{200, 1}}) {
     for (int32_t trials : {5000, 200000}) {
-      for (int threads : {1, 2}) {
+      for (int threads : {1, 2, 4, kMostThreads}) {
         for (double aim_scale : {3.0, 0.3}) {
           LaneEngineOptions o;
           o.plain_kernel = true;
           o.vector = best_vector_unit();
           o.threads = threads;
+          o.values_a_thread_costs = 0;
           o.first_trials = 1000;
           o.aim_scale = aim_scale;
           o.stretch_values = 40;
@@ -257,7 +260,7 @@ TEST(LaneEngineTest, RoundsStopWhereTheBatchEnds) {
                       lanes(d, trials, 31u, o, &report));
           if (aim_scale > 1) {
             EXPECT_GT(report.rounds_cut, 0);
-            // On two threads one may deal every group while the other joins
+            // On more threads one may deal every group while another joins
             // stretches too short to meet one value at a time.
             if (threads == 1) {
               EXPECT_GT(report.lanes_left_undealt, 0);
@@ -321,22 +324,59 @@ TEST(LaneEngineTest, ThePlainUnitDealsOneTrialAfterAnotherOnOneThread) {
   EXPECT_GT(round_trials_on_two, 0);
 }
 
-TEST(LaneEngineTest, TwoThreadsGiveTheTalliesOfOne) {
+// Every count of threads deals the stream of one, each starting for every
+// round however small.
+TEST(LaneEngineTest, EveryThreadCountGivesTheTalliesOfOne) {
   const Deck decks[] = {{40, 3}, {200, 1}, {9, 0}, {6, 1}, {100, 7}, {12, 2}};
   for (const Deck& d : decks) {
     for (uint32_t stretch : {5u, 97u, 0u}) {
       for (int32_t trials : {1, 777, 50000}) {
-        LaneEngineOptions o;
-        o.threads = 2;
-        o.vector = best_vector_unit();
-        o.stretch_values = stretch;
-        o.first_trials = 8;
-        SCOPED_TRACE(testing::Message()
-                     << d.size << "/" << d.targets << " stretch " << stretch
-                     << " trials " << trials);
-        expect_same(reference(d, trials, 4242u), lanes(d, trials, 4242u, o));
+        for (int threads : {2, 3, 4, kMostThreads}) {
+          LaneEngineOptions o;
+          o.threads = threads;
+          o.values_a_thread_costs = 0;
+          o.vector = best_vector_unit();
+          o.stretch_values = stretch;
+          o.first_trials = 8;
+          SCOPED_TRACE(testing::Message()
+                       << d.size << "/" << d.targets << " stretch " << stretch
+                       << " trials " << trials << " threads " << threads);
+          expect_same(reference(d, trials, 4242u), lanes(d, trials, 4242u, o));
+        }
       }
     }
+  }
+}
+
+// A round starts a thread beyond two only where its work repays the start:
+// a small batch deals on two threads as a small one always has, a larger one
+// on more, and none on more than it is given or has items for.
+TEST(LaneEngineTest, ThreadsStartedAsTheRoundsWorkRepaysThem) {
+  const struct {
+    int32_t trials;
+    int threads;
+    double costs;
+    int most_low, most_high;  // the most threads a round started
+  } cases[] = {
+      {300000, kMostThreads, kValuesAThreadCosts, 2, 2},
+      {3000000, kMostThreads, kValuesAThreadCosts, 3, kMostThreads - 1},
+      {3000000, 1, kValuesAThreadCosts, 1, 1},
+      {300000, 4, 0, 4, 4},
+      {300000, kMostThreads, 0, 16, kMostThreads},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.trials << " trials, threads "
+                                    << c.threads << ", costs " << c.costs);
+    LaneEngineOptions o;
+    o.vector = best_vector_unit();
+    o.plain_kernel = true;
+    o.threads = c.threads;
+    o.values_a_thread_costs = c.costs;
+    LaneEngineReport report;
+    expect_same(reference({40, 3}, c.trials, 77u),
+                lanes({40, 3}, c.trials, 77u, o, &report));
+    EXPECT_GE(report.most_threads, c.most_low);
+    EXPECT_LE(report.most_threads, c.most_high);
   }
 }
 
@@ -359,6 +399,22 @@ TEST(LaneEngineTest, LargeBatchesWithTheProgramsOptions) {
       EXPECT_GT(report.round_trials, trials / 2) << "most trials in lanes";
     }
   }
+}
+
+// The program deals on a thread for each processor it may run on, up to the
+// most: held to fewer processors (as by taskset or a container), it starts
+// fewer threads.
+TEST(LaneEngineTest, TheProgramsThreadsAreItsProcessors) {
+  std::vector<int> all;
+  if (!allowed_processors(all)) GTEST_SKIP() << "the system tells none";
+  EXPECT_EQ(default_lane_options().threads,
+            std::min<int>(kMostThreads, static_cast<int>(all.size())));
+  for (size_t n : {size_t{1}, size_t{2}, size_t{3}}) {
+    if (n > all.size()) break;
+    ASSERT_TRUE(keep_to_processors({all.begin(), all.begin() + n}));
+    EXPECT_EQ(default_lane_options().threads, static_cast<int>(n));
+  }
+  ASSERT_TRUE(keep_to_processors(all));
 }
 
 TEST(LaneEngineTest, NoTrialTakesNoValue) {

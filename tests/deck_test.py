@@ -204,6 +204,26 @@ class RefusalTest(unittest.TestCase):
             b"handodds-exact: /dev/zero: the description is longer than "
             b"65536 bytes, the most allowed\n")
 
+    def test_the_name_length_the_manual_and_the_notes_state(self):
+        # The longest name is said in the program's refusal, the manual and
+        # the players' notes; each must be the one the program keeps.
+        root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+        stated = set()
+        for path, pattern in (
+                ("man/handodds-exact.1", r"A name is 1 to (\d+) characters"),
+                ("docs/players.md", r"A name is 1 to (\d+) letters")):
+            with open(os.path.join(root, path), encoding="utf-8") as f:
+                stated.update(re.findall(pattern, f.read()))
+        self.assertEqual(len(stated), 1, stated)
+        longest = int(stated.pop())
+        for length, refused in ((longest, False), (longest + 1, True)):
+            with self.subTest(length=length):
+                result = with_file(
+                    f"deck 9\ngroup {'n' * length} 1\nwant n>=0\n")
+                self.assertEqual(
+                    b"cannot be a name: a name is 1 to %d " % longest
+                    in result.stderr, refused)
+
     def test_a_file_that_cannot_be_read(self):
         result = run("--deck", "/nonexistent/deck.txt")
         self.assertEqual(result.returncode, 2)

@@ -16,7 +16,10 @@ FRONT_DOORS = {
     "deck/deck_description.h",
     "deck/deck_solver.h",
     "deck/deck_vary.h",
+    "deck/deck_words.h",
     "deck/exact_fraction.h",
+    "dealer/deck_dealer.h",
+    "dealer/share_interval.h",
     "decklist/deck_list.h",
     "decklist/list_description.h",
     "odds/exact_odds.h",
@@ -29,6 +32,8 @@ FRONT_DOORS = {
     "rule/batch_tallies.h",
     "rule/rule.h",
     "text/shown_text.h",
+    "text/unicode_class.h",
+    "text/utf8.h",
 }
 # The front ends and the other front ends' folders each may include: the
 # console's platform streams and text seams serve both programs.
@@ -40,7 +45,7 @@ FRONT_ENDS = {
 }
 # What a front end may not reach even through a front door: the dialogue
 # reads no deck description, so handodds builds without Boost's headers.
-FORBIDDEN = {"dialogue": {"deck", "decklist"}}
+FORBIDDEN = {"dialogue": {"deck", "decklist", "dealer"}}
 
 # The folders each part may include from, its own included.
 BELOW = {
@@ -67,6 +72,9 @@ BELOW = {
     # The deck lists players have, read for the front ends: the names'
     # rule and the limits are the description's.
     "decklist": {"decklist", "deck", "text"},
+    # Openings dealt at random, beside the exact counting of the same
+    # descriptions, on the work queue's threads.
+    "dealer": {"dealer", "deck", "odds", "rule", "threads", "text"},
 }
 # Every part may check its contracts (check/dcheck.h), and so may a front
 # door, which a front end then sees.

@@ -2,6 +2,7 @@
 pseudo-terminal, with the clock frozen by libfaketime."""
 
 import os
+import re
 import subprocess
 import unittest
 
@@ -131,8 +132,10 @@ class EngineChoiceTest(ProgramTestCase):
     a value that cannot be honoured gets one line on standard error."""
 
     # Decks with many rejected draws, many extra draws and none, batches
-    # long enough to be dealt in lanes, and one too short for them.
-    PASSES = b"40 3 300000 0 9 0 200000 0 200 1 300000 0 6 1 100000 0 15 5 7 1"
+    # long enough to be dealt in lanes, one large enough to be dealt on
+    # every thread the program takes, and one too short for lanes.
+    PASSES = (b"40 3 300000 0 9 0 200000 0 200 1 300000 0 6 1 100000 0 "
+              b"40 3 30000000 0 15 5 7 1")
     # Units of some build; which of them this build has and this processor
     # runs differs from machine to machine.
     UNITS = ("avx2", "avx512f", "avx512", "sse4.1", "neon", "simd128")
@@ -153,16 +156,27 @@ class EngineChoiceTest(ProgramTestCase):
         self.assertIn(b"; using ", line)
         self.assertTrue(all(0x20 <= b < 0x7F for b in line[:-1]), line)
 
+    def most_threads(self):
+        """The most threads the program takes, as its notice names them."""
+        line = self.run_with({"HANDODDS_THREADS": "0"}).stderr
+        found = re.search(rb"ignored: the threads are 1 to (\d+); using ", line)
+        self.assertIsNotNone(found, line)
+        return int(found.group(1))
+
     def test_output_never_changes(self):
         plain = self.run_with({})
         self.assertEqual(plain.stderr, b"")
-        self.assertEqual(plain.stdout.count(REPEAT), 5)
-        cases = [("plain", "1"), ("plain", "2"), ("PLAIN", ""), ("", "1"),
-                 ("", "")]
+        self.assertEqual(plain.stdout.count(REPEAT), 6)
+        most = str(self.most_threads())
+        counts = ("1", "2", "3", "4", most)
+        cases = [("plain", "1"), ("plain", "2"), ("plain", most),
+                 ("PLAIN", ""), ("", "")]
+        cases += [("", threads) for threads in counts]
         cases += [(unit, threads) for unit in self.UNITS
-                  for threads in ("1", "2")]
-        cases += [("avx3", "1"), ("avx2 ", "2"), ("plain", "3"),
-                  ("\x1b[2J", "two"), ("x" * 300, "0")]
+                  for threads in ("1", "2", most)]
+        cases += [("avx3", "1"), ("avx2 ", "2"), ("plain", str(int(most) + 1)),
+                  ("\x1b[2J", "two"), ("x" * 300, "0"), ("", "03"),
+                  ("", "+4")]
         for vector, threads in cases:
             with self.subTest(vector=vector, threads=threads):
                 result = self.run_with({"HANDODDS_VECTOR": vector,
@@ -191,7 +205,7 @@ class EngineChoiceTest(ProgramTestCase):
                         value += "..."
                     self.assertIgnored(vector_lines[0], "HANDODDS_VECTOR",
                                        value)
-                if threads in ("1", "2", ""):
+                if threads in counts or threads == "":
                     self.assertEqual(thread_lines, [])
                 else:
                     self.assertEqual(len(thread_lines), 1)

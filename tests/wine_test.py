@@ -85,7 +85,7 @@ DIALOGUES = (
      False),
     ("output over several blocks",
      b"40 3 1000 0 " * 8 + b"40 3 1000 1", False),
-    ("4 million trials, two threads", b"40 3 4194304 1", True),
+    ("4 million trials, several threads", b"40 3 4194304 1", True),
     ("10 million trials of a deck of 9", b"9 0 10000000 1", True),
     ("20 million trials of 200 cards", b"200 1 20000000 1", True),
     ("100 million trials", b"40 3 100000000 1", True),

@@ -1,6 +1,7 @@
 #include "threads/processor_pins.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace handodds {
 
@@ -11,6 +12,15 @@ std::vector<int> processors_to_spread_over() {
       std::find(processors.begin(), processors.end(), current_processor());
   if (here != processors.end()) std::rotate(processors.begin(), here, here + 1);
   return processors;
+}
+
+int processors_available() {
+  std::vector<int> processors;
+  if (allowed_processors(processors)) {
+    return static_cast<int>(processors.size());
+  }
+  const unsigned machine = std::thread::hardware_concurrency();
+  return machine == 0 ? 1 : static_cast<int>(machine);
 }
 
 ProcessorPin::ProcessorPin(int processor) {

@@ -19,6 +19,11 @@ namespace handodds {
 // empty where the system does not tell.
 std::vector<int> processors_to_spread_over();
 
+// How many processors the calling thread may run on: those the system lets
+// it use (a narrowed affinity, a container's share), else as many as the
+// machine has, and at least 1.
+int processors_available();
+
 // While it lives, keeps the calling thread on `processor` (one of
 // processors_to_spread_over()); then lets it run where it might before. Does
 // nothing for a processor below 0, or where the system refuses.

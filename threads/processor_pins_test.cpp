@@ -93,8 +93,29 @@ TEST(ProcessorPinsTest, SharedWorkKeepsToProcessorsOnlyWhereJustEnough) {
   EXPECT_EQ(allowed(), all);
 }
 
+// The processors counted are those the thread may run on, not the
+// machine's: narrowed to one or two, the count follows.
+TEST(ProcessorPinsTest, ProcessorsAvailableFollowTheAffinity) {
+  const std::vector<int> all = allowed();
+  if (all.empty()) {
+    EXPECT_GE(processors_available(), 1);
+    GTEST_SKIP() << "the system tells no processors";
+  }
+  EXPECT_EQ(processors_available(), static_cast<int>(all.size()));
+  {
+    ProcessorPin pin(all[0]);
+    EXPECT_EQ(processors_available(), 1);
+  }
+  if (all.size() >= 2) {
+    ASSERT_TRUE(keep_to_processors({all[0], all[1]}));
+    EXPECT_EQ(processors_available(), 2);
+    ASSERT_TRUE(keep_to_processors(all));
+  }
+  EXPECT_EQ(processors_available(), static_cast<int>(all.size()));
+}
+
 TEST(WorkQueueTest, StopsHandingOutItemsOnceOneSaysSo) {
-  for (int threads : {1, 2, 3}) {
+  for (int threads : {1, 2, 3, 4, 32}) {
     std::vector<std::atomic<int>> runs(100);
     const int ran = share_work(threads, 100, [&](int item) {
       ++runs[item];

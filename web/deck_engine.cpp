@@ -6,6 +6,7 @@
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
+#include "deck/deck_words.h"
 #include "deck/exact_fraction.h"
 
 using namespace handodds;
@@ -41,11 +42,84 @@ std::string refusal_json(const DeckRefusal& refusal) {
     if (i > 0) out += ',';
     out += quoted(refusal.values[i]);
   }
-  return out + "]}";
+  // Worded here, from the words the console prints, so that the page keeps
+  // no copy of them; the page puts the line in front.
+  out += "],\"words\":{\"en\":";
+  out += quoted(deck_refusal_words(refusal, DeckLanguage::kEnglish) + ".");
+  out += ",\"ja\":";
+  out += quoted(deck_refusal_words(refusal, DeckLanguage::kJapanese));
+  return out + "}}";
 }
 
 std::string_view described(const char* text, int32_t length) {
   return {text, static_cast<size_t>(length)};
+}
+
+const char* relation_text(DeckRelation relation) {
+  switch (relation) {
+    case DeckRelation::kAtLeast:
+      return ">=";
+    case DeckRelation::kAtMost:
+      return "<=";
+    case DeckRelation::kExactly:
+      return "=";
+  }
+  return ">=";
+}
+
+// The name a condition stands on, as the description wrote it.
+const std::string& condition_name(const DeckDescription& d,
+                                  const DeckCondition& c) {
+  switch (c.item) {
+    case DeckItem::kCard:
+      return d.draws[c.index].name;
+    case DeckItem::kRole:
+      return d.roles[c.index].name;
+    case DeckItem::kGroup:
+    case DeckItem::kOther:
+      break;
+  }
+  return d.groups[c.index].name;
+}
+
+// What the page's form shows of a description, as the reader read it: the
+// deck, the hand, the groups, the draw cards and the want lines.
+std::string description_json(const DeckDescription& d) {
+  const auto flag = [](bool b) { return b ? "true" : "false"; };
+  std::string out = "{\"deck\":" + std::to_string(d.deck) +
+                    ",\"hand\":" + std::to_string(d.hand) + ",\"groups\":[";
+  for (size_t g = 0; g < d.groups.size(); ++g) {
+    if (g > 0) out += ',';
+    out += "{\"name\":" + quoted(d.groups[g].name) +
+           ",\"copies\":" + std::to_string(d.groups[g].copies) + "}";
+  }
+  out += "],\"draws\":[";
+  bool first = true;
+  for (const DeckDrawKind& k : d.draws) {
+    if (k.search()) continue;
+    if (!first) out += ',';
+    first = false;
+    out += "{\"name\":" + quoted(k.name) +
+           ",\"copies\":" + std::to_string(k.copies) +
+           ",\"draws\":" + std::to_string(k.draws) +
+           ",\"always\":" + flag(k.always) + ",\"each\":" + flag(k.each) + "}";
+  }
+  out += "],\"wants\":[";
+  for (size_t w = 0; w < d.wants.size(); ++w) {
+    if (w > 0) out += ',';
+    out += "{\"conditions\":[";
+    const std::vector<DeckCondition>& conditions = d.wants[w].conditions;
+    for (size_t i = 0; i < conditions.size(); ++i) {
+      const DeckCondition& c = conditions[i];
+      if (i > 0) out += ',';
+      out += "{\"name\":" + quoted(condition_name(d, c)) +
+             ",\"prized\":" + flag(c.prized) + ",\"relation\":\"" +
+             relation_text(c.relation) +
+             "\",\"count\":" + std::to_string(c.count) + "}";
+    }
+    out += "]}";
+  }
+  return out + "]}";
 }
 
 // Only the group numbers a description has are asked about.
@@ -53,8 +127,11 @@ bool group_known(const DeckDescription& d, int32_t group) {
   return group >= 0 && static_cast<size_t>(group) < d.groups.size();
 }
 
-std::string unknown_group_json() {
-  return "{\"ok\":false,\"code\":\"not_a_group\",\"line\":0,\"values\":[]}";
+std::string unknown_group_json(int32_t group) {
+  DeckRefusal refusal;
+  refusal.problem = DeckProblem::kNotAGroup;
+  refusal.values = {std::to_string(group)};
+  return refusal_json(refusal);
 }
 
 }  // namespace
@@ -88,7 +165,8 @@ const char* deck_engine_solve(const char* text, int32_t length) {
     }
     answer += "]}";
   }
-  answer += "],\"states\":" + std::to_string(solving.states) + "}";
+  answer += "],\"states\":" + std::to_string(solving.states);
+  answer += ",\"description\":" + description_json(d) + "}";
   return answer.c_str();
 }
 
@@ -97,7 +175,7 @@ const char* deck_engine_vary(const char* text, int32_t length, int32_t group) {
   const DeckReading reading = read_deck_description(described(text, length));
   if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
   if (!group_known(reading.description, group)) {
-    return (answer = unknown_group_json()).c_str();
+    return (answer = unknown_group_json(group)).c_str();
   }
   const DeckVarying varying = vary_group(reading.description, group);
   if (!varying.ok) return (answer = refusal_json(varying.refusal)).c_str();
@@ -118,7 +196,7 @@ const char* deck_engine_fewest(const char* text, int32_t length, int32_t group,
   const DeckReading reading = read_deck_description(described(text, length));
   if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
   if (!group_known(reading.description, group)) {
-    return (answer = unknown_group_json()).c_str();
+    return (answer = unknown_group_json(group)).c_str();
   }
   DecimalPercent p;
   p.whole = whole;

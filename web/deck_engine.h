@@ -7,14 +7,23 @@
 // exact odds out. The answer crosses as one NUL-ended UTF-8 JSON
 // text, so that the worker needs no record layout: the figures are the
 // digits handodds-exact --deck prints, and a refusal is its code, line and
-// values, for the page to word in its own language.
+// values with its words in English and Japanese (deck/deck_words.h), the
+// line left for the page to put in front.
 //
 // An answer lives until the next call of the same function.
 //
 //   {"ok":true,"question":"12.345678",
 //    "wants":[{"text":"a>=1","percent":"..."}],
-//    "held":[{"name":"a","percents":["...", ...]}], "states":N}
-//   {"ok":false,"code":"unknown_word","line":3,"values":["..."]}
+//    "held":[{"name":"a","percents":["...", ...]}], "states":N,
+//    "description":{"deck":40,"hand":5,"groups":[{"name":"a","copies":9}],
+//      "draws":[{"name":"d","copies":2,"draws":2,"always":false,
+//                "each":true}],
+//      "wants":[{"conditions":[{"name":"a","prized":false,
+//                               "relation":">=","count":1}]}]}}
+//   (the description as the reader read it, for the page's form: its draw
+//   cards without the search cards)
+//   {"ok":false,"code":"unknown_word","line":3,"values":["..."],
+//    "words":{"en":"unknown word '...'; ....","ja":"..."}}
 //   vary:   {"ok":true,"rows":[{"copies":0,"percent":"..."}]}
 //   fewest: {"ok":true,"fewest":N}  (-1 when no count reaches it)
 

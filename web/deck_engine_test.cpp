@@ -24,20 +24,57 @@ const char* fewest(std::string_view text, int32_t group, int32_t whole,
 TEST(DeckEngineTest, AnswersWithTheConsolesDigits) {
   // Two cards, both in the group, a hand of one: always held.
   const std::string answer = solve("deck 2\nhand 1\ngroup a 2\nwant a>=1\n");
-  EXPECT_EQ(answer,
+  const size_t states = answer.find(",\"description\":");
+  ASSERT_NE(states, std::string::npos);
+  EXPECT_EQ(answer.substr(0, answer.find("\"states\":")),
             "{\"ok\":true,\"question\":\"100.000000\",\"wants\":[{\"text\":"
             "\"a>=1\",\"percent\":\"100.000000\"}],\"held\":[{\"name\":\"a\","
-            "\"most\":2,\"percents\":[\"0.000000\",\"100.000000\"]}],"
-            "\"states\":" +
-                answer.substr(answer.rfind(':') + 1));
+            "\"most\":2,\"percents\":[\"0.000000\",\"100.000000\"]}],");
 }
 
-TEST(DeckEngineTest, RefusalsCarryCodeLineAndEscapedValues) {
-  EXPECT_EQ(std::string(solve("deck 40\nhand 5\nfoo\"\\ 1\n")),
+TEST(DeckEngineTest, TheDescriptionAsReadForThePagesForm) {
+  // The reader's reading, not the page's: the line ends, the comments and
+  // the words as the console reads them; names as written, the relations,
+  // the draw cards' words; the search card is not one of the form's.
+  const std::string answer = solve(
+      "deck 12 # a comment\rhand 3\r\ngroup a\u30004\ngroup b 2\n"
+      "draw d 1 2 each always\nsearch s 1 a\nrole r a b\n"
+      "want a>=1 b<=1 r=2 d>=0\nwant b=0\n");
+  const size_t at = answer.find(",\"description\":");
+  ASSERT_NE(at, std::string::npos) << answer;
+  EXPECT_EQ(answer.substr(at),
+            ",\"description\":{\"deck\":12,\"hand\":3,\"groups\":["
+            "{\"name\":\"a\",\"copies\":4},{\"name\":\"b\",\"copies\":2}],"
+            "\"draws\":[{\"name\":\"d\",\"copies\":1,\"draws\":2,"
+            "\"always\":true,\"each\":true}],\"wants\":["
+            "{\"conditions\":["
+            "{\"name\":\"a\",\"prized\":false,\"relation\":\">=\",\"count\":1},"
+            "{\"name\":\"b\",\"prized\":false,\"relation\":\"<=\",\"count\":1},"
+            "{\"name\":\"r\",\"prized\":false,\"relation\":\"=\",\"count\":2},"
+            "{\"name\":\"d\",\"prized\":false,\"relation\":\">=\",\"count\":0}"
+            "]},{\"conditions\":["
+            "{\"name\":\"b\",\"prized\":false,\"relation\":\"=\",\"count\":0}"
+            "]}]}}");
+}
+
+// A refusal's code, line and values, its words left out.
+std::string unworded(const std::string& answer) {
+  const size_t words = answer.find(",\"words\":");
+  return words == std::string::npos ? answer : answer.substr(0, words) + "}";
+}
+
+TEST(DeckEngineTest, RefusalsCarryCodeLineValuesAndTheConsolesWords) {
+  EXPECT_EQ(
+      std::string(solve("deck 40\nhand 5 6\n")),
+      "{\"ok\":false,\"code\":\"extra_word\",\"line\":2,"
+      "\"values\":[\"6\"],\"words\":{\"en\":\"unexpected word '6' at "
+      "the end of the line.\",\"ja\":\"行末に余分な語「6」があります。\"}}");
+  EXPECT_EQ(unworded(solve("deck 40\nhand 5\nfoo\"\\ 1\n")),
             "{\"ok\":false,\"code\":\"unknown_word\",\"line\":3,"
             "\"values\":[\"foo\\\"\\\\\"]}");
-  EXPECT_EQ(std::string(vary("deck 4\nhand 1\ngroup a 1\nwant a>=1\n", 1)),
-            "{\"ok\":false,\"code\":\"not_a_group\",\"line\":0,\"values\":[]}");
+  EXPECT_EQ(unworded(vary("deck 4\nhand 1\ngroup a 1\nwant a>=1\n", 1)),
+            "{\"ok\":false,\"code\":\"not_a_group\",\"line\":0,"
+            "\"values\":[\"1\"]}");
 }
 
 TEST(DeckEngineTest, VariesAndFindsTheFewestCopies) {
@@ -56,10 +93,10 @@ TEST(DeckEngineTest, ReadsTheTextToItsLengthNotToANul) {
   // after it; so does the engine, rather than solving the deck before it.
   using namespace std::string_literals;
   const std::string text = "deck 2\nhand 1\ngroup a 2\0 b\nwant a>=1\n"s;
-  EXPECT_EQ(std::string(solve(text)),
+  EXPECT_EQ(unworded(solve(text)),
             "{\"ok\":false,\"code\":\"extra_word\",\"line\":3,"
             "\"values\":[\"b\"]}");
-  EXPECT_EQ(std::string(solve("deck 2\0"s)),
+  EXPECT_EQ(unworded(solve("deck 2\0"s)),
             "{\"ok\":false,\"code\":\"not_a_number\",\"line\":1,"
             "\"values\":[\"deck\",\"2\\\\x00\"]}");
 }

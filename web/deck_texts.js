@@ -1,6 +1,6 @@
-// The texts of the deck view ("Your deck"), in Japanese and in English, and
-// the wording of the deck solver's refusals by their codes. {name} marks a
-// value filled in; values taken from a description are shown as text only.
+// The texts of the deck view ("Your deck"), in Japanese and in English.
+// {name} marks a value filled in; values taken from a description are shown
+// as text only.
 export const HANDODDS_DECK_TEXTS = {
   ja: {
     tabSimulation: 'シミュレーション',
@@ -70,45 +70,6 @@ export const HANDODDS_DECK_TEXTS = {
     condAtMost: '{g} {b}枚以下',
     condBetween: '{g} {a}〜{b}枚',
     condExactly: '{g} ちょうど{a}枚',
-    what: {deck: 'デッキ枚数', hand: '初手の枚数', copies: '枚数',
-           draws: '引く枚数', count: '条件の枚数', groups: 'グループ',
-           draw_kinds: 'ドローカードとサーチカードの種類', wants: '欲しい手札の行',
-           conditions: '1行の条件', taken: 'サーチで手札に加える枚数',
-           roles: '役割', members: '1つの役割のメンバー', keeps: 'キープの行',
-           turn: 'ターン', prizes: 'サイドに置く枚数',
-           smallest: 'マリガンで残す最小の枚数'},
-    problems: {
-      too_long: '説明文が長すぎます({0}バイトまで)。',
-      not_utf8: '{0}バイト目がUTF-8ではありません。',
-      empty: '説明文が空です。deck の行と want の行が必要です。',
-      unknown_word: '知らない語「{0}」です。',
-      missing_value: '「{0}」に値がありません。形は「{1}」です。',
-      extra_word: '行末に余分な語「{0}」があります。',
-      not_a_number: '{w0}は整数で入れてください(「{1}」は使えません)。',
-      out_of_range: '{w0}は{2}から{3}までです({1}は使えません)。',
-      repeated_line: '「{0}」の行が2つあります(最初は{1}行目)。',
-      bad_name: '「{0}」は名前に使えません。名前は1〜20文字の文字・数字・_・-で、数字だけは不可です。',
-      name_used_twice: '名前「{0}」は{1}行目で使われています。名前はそれぞれ別にしてください。',
-      too_many: '{w0}が多すぎます(最大{1})。',
-      copies_over_deck: 'グループとドローカードの枚数の合計{0}枚が、デッキの{1}枚を超えています。',
-      hand_over_deck: '初手{0}枚がデッキ{1}枚より多いです。',
-      malformed_condition: '条件「{0}」が読めません。',
-      not_a_group: '「{0}」はグループではありません。',
-      no_deck: 'デッキ枚数(deck の行)がありません。',
-      no_want: '欲しい手札(want の行)がありません。条件を1つ以上入れてください。',
-      too_complex: '計算が大きすぎます({0}状態を超えます)。条件の枚数を小さくするか、ドローカードや初手を減らしてください。',
-      unknown_member: '「{0}」はこの説明文のグループ、ドローカード、サーチカードではありません。',
-      role_in_role: '「{0}」は役割です。役割のメンバーはグループ、ドローカード、サーチカードです。',
-      repeated_member: '「{0}」が同じ行に2回あります。',
-      search_not_group: '「{0}」はグループではありません。サーチカードはグループのカードを手札に加えます。',
-      prize_without_prize: '「{0}」はサイドの枚数を数えますが、prize の行がありません。',
-      needs_london: '「{0}」はロンドン・マリガン(mulligan london)のときだけ使えます。',
-      keep_without_mulligan: 'keep の行には mulligan の行が必要です。',
-      prize_in_keep: '「{0}」はサイドを数えます。サイドは手札をキープしてから置くので、keep の行では数えられません。',
-      prized_want_as_keep: '「{0}」はサイドを数えるので、この want の行ではキープする手札を決められません。keep の行を入れてください。',
-      role_in_bottom: '「{0}」は役割です。bottom の行にはグループ、ドローカード、サーチカード、other を書きます。',
-      keep_never_met: 'どの手札も keep の行を満たせないので、引き直しが終わりません。',
-    },
   },
   en: {
     tabSimulation: 'Simulation',
@@ -178,57 +139,16 @@ export const HANDODDS_DECK_TEXTS = {
     condAtMost: '{g} {b} or fewer',
     condBetween: '{g} {a} to {b}',
     condExactly: '{g} exactly {a}',
-    what: {deck: 'the deck\'s cards', hand: 'the hand\'s cards',
-           copies: 'the copies', draws: 'the cards drawn',
-           count: 'a condition\'s count', groups: 'groups',
-           draw_kinds: 'kinds of draw and search card', wants: 'want lines',
-           conditions: 'conditions on one line',
-           taken: 'the cards a search takes', roles: 'roles',
-           members: 'members of one role', keeps: 'keep lines',
-           turn: 'the turn', prizes: 'the prizes',
-           smallest: 'the smallest hand kept'},
-    problems: {
-      too_long: 'the description is longer than {0} bytes, the most allowed.',
-      not_utf8: 'byte {0} is not UTF-8.',
-      empty: 'the description is empty; it needs a deck line and a want line.',
-      unknown_word: 'unknown word "{0}".',
-      missing_value: '"{0}" is missing a value; the form is "{1}".',
-      extra_word: 'unexpected word "{0}" at the end of the line.',
-      not_a_number: '{w0} must be a whole number, not "{1}".',
-      out_of_range: '{w0} must be from {2} to {3}, not {1}.',
-      repeated_line: 'a second "{0}" line (the first is line {1}).',
-      bad_name: '"{0}" cannot be a name: 1 to 20 letters, digits, _ or -, not digits alone.',
-      name_used_twice: 'the name "{0}" is already used on line {1}.',
-      too_many: 'too many {w0}; at most {1}.',
-      copies_over_deck: 'the copies come to {0}, more than the deck\'s {1} cards.',
-      hand_over_deck: 'a hand of {0} cards is larger than the deck of {1}.',
-      malformed_condition: 'malformed condition "{0}".',
-      not_a_group: '"{0}" is not a group.',
-      no_deck: 'there is no deck size (deck line).',
-      no_want: 'there is no wanted hand (want line); add a condition.',
-      too_complex: 'counting this exactly would take more than {0} states; use smaller counts, fewer draw cards or a smaller hand.',
-      unknown_member: '"{0}" is not a group, a draw card or a search card of this description.',
-      role_in_role: '"{0}" is a role; a role\'s members are groups, draw and search cards.',
-      repeated_member: '"{0}" is named twice on the line.',
-      search_not_group: '"{0}" is not a group; a search card takes cards of a group.',
-      prize_without_prize: '"{0}" counts prized cards, but there is no prize line.',
-      needs_london: '"{0}" goes only with a London mulligan (mulligan london).',
-      keep_without_mulligan: 'a keep line needs a mulligan line.',
-      prize_in_keep: '"{0}" counts prized cards, which are set aside only once a hand is kept; a keep line cannot count them.',
-      prized_want_as_keep: '"{0}" counts prized cards, so this want line cannot decide which hand to keep; add keep lines.',
-      role_in_bottom: '"{0}" is a role; the bottom line names groups, draw and search cards and other.',
-      keep_never_met: 'no hand can meet a keep line, so a redraw would never end.',
-    },
   },
 };
 
-// A refusal ({code, line, values}) in `language`, without its line.
+// A refusal in `language`, without its line: the engine words every refusal
+// in both languages from the one table the console prints
+// (deck/deck_words.h), so this page keeps no copy of the words.
 export function handoddsDeckProblem(language, refusal) {
-  const texts = HANDODDS_DECK_TEXTS[language];
-  const wording = texts.problems[refusal.code] || refusal.code;
-  const values = Array.isArray(refusal.values) ? refusal.values : [];
-  return wording.replace(/\{(w?)([0-9])\}/g, (m, what, i) => {
-    const value = String(values[Number(i)] ?? '');
-    return what ? (texts.what[value] || value) : value;
-  });
+  const words = refusal.words && refusal.words[language];
+  if (typeof words !== 'string') {
+    throw new Error(`the refusal ${refusal.code} has no ${language} words`);
+  }
+  return words;
 }
