@@ -40,7 +40,10 @@ FRONT_DOORS = {
 FRONT_ENDS = {
     "console": set(),
     "dialogue": {"console"},
-    "exact": {"console"},
+    # handodds-exact: its commands over what it reads from its arguments
+    # and the reports it writes.
+    "exact": {"console", "exact_io"},
+    "exact_io": {"console"},
     "web": set(),
 }
 # What a front end may not reach even through a front door: the dialogue
