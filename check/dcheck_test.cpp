@@ -14,6 +14,8 @@ TEST(DcheckTest, AHeldConditionPassesAndIsEvaluatedOnlyWhenOn) {
   EXPECT_EQ(evaluated, HANDODDS_DCHECKS_ON ? 1 : 0);
 }
 
+// Death tests need a process to fork, which WebAssembly builds lack.
+#if GTEST_HAS_DEATH_TEST
 TEST(DcheckDeathTest, ABrokenConditionAbortsSayingWhichWhenOn) {
   if (!HANDODDS_DCHECKS_ON) GTEST_SKIP() << "checks are off in this build";
   const int count = -1;
@@ -32,6 +34,8 @@ TEST(DcheckDeathTest, TheLibrariesCheckTheirContractsWhenOn) {
   EXPECT_DEATH(exact_odds(0, 3), "batch_parameters_valid");
   EXPECT_DEATH(exact_percentage(1, 0), "denominator > 0");
 }
+
+#endif  // GTEST_HAS_DEATH_TEST
 
 }  // namespace
 }  // namespace handodds
