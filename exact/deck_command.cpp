@@ -103,10 +103,15 @@ CommandOutcome run_deck_command(const ExactRequest& request,
     if (!asked) {
       const DeckSolving solving = solve_deck(d);
       if (solving.ok) {
-        return command_success(
+        CommandOutcome outcome = command_success(
             request.csv
                 ? format_deck_csv(d, solving.odds, request.fractions)
                 : format_deck_report(d, solving.odds, request.fractions));
+        for (const int32_t line : never_holding_wants(solving.odds)) {
+          outcome.err += "handodds-exact: want line " + std::to_string(line) +
+                         " can never hold\n";
+        }
+        return outcome;
       }
       if (solving.refusal.problem != DeckProblem::kTooComplex) {
         return command_failure(

@@ -87,13 +87,62 @@ std::string fraction_bar(const ExactFraction& f, int cells) {
 
 }  // namespace
 
+namespace {
+
+// A plain number with six decimals (the mean number of redraws), right
+// aligned where the per cent figures stand.
+ExactFraction as_percent_of_number(const ExactFraction& f) {
+  ExactFraction hundredth = f;
+  hundredth.denominator += "00";
+  return hundredth;
+}
+
+void add_number_line(std::string& text, const ExactFraction& f,
+                     const std::string& label, bool fractions) {
+  text += padded_left(percent_text(as_percent_of_number(f)), kPercentWidth);
+  text += "  ";
+  text += label;
+  if (fractions) text += "  (" + fraction_text(f) + ")";
+  text += '\n';
+}
+
+std::string role_name(const DeckDescription& d, size_t r) {
+  return d.roles[r].name;
+}
+
+}  // namespace
+
 std::string format_deck_report(const DeckDescription& d, const DeckOdds& odds,
                                bool fractions) {
   std::string text;
   add_line(text, odds.question, "the question is met (any want line)",
            fractions);
+  const std::string side = d.on_the_draw ? "on the draw" : "on the play";
+  for (size_t t = 0; t < odds.turns.size(); ++t) {
+    add_line(
+        text, odds.turns[t],
+        "  by the end of turn " + std::to_string(t + 1) + " (" + side + ")",
+        fractions);
+  }
   for (size_t w = 0; w < odds.wants.size(); ++w) {
     add_line(text, odds.wants[w], "want " + d.wants[w].text, fractions);
+  }
+  if (d.mulligan == DeckMulligan::kLondon) {
+    text += '\n';
+    for (size_t m = 0; m < odds.kept_after.size(); ++m) {
+      add_line(text, odds.kept_after[m],
+               "a hand kept after exactly " + std::to_string(m) +
+                   (m == 1 ? " mulligan" : " mulligans"),
+               fractions);
+    }
+    add_line(text, odds.keep_met, "a kept hand meets a keep line", fractions);
+  }
+  if (d.mulligan == DeckMulligan::kRedraw) {
+    text += '\n';
+    add_line(text, odds.shuffled_back, "the first hand is shuffled back",
+             fractions);
+    add_number_line(text, odds.mean_redraws,
+                    "redraws on average before a hand is kept", fractions);
   }
   for (size_t g = 0; g < odds.held.size(); ++g) {
     text += '\n';
@@ -101,6 +150,23 @@ std::string format_deck_report(const DeckDescription& d, const DeckOdds& odds,
       add_line(text, odds.held[g][c],
                d.groups[g].name + ": exactly " + std::to_string(c) +
                    " held at the end",
+               fractions);
+    }
+  }
+  for (size_t r = 0; r < odds.role_held.size(); ++r) {
+    text += '\n';
+    for (size_t c = 0; c < odds.role_held[r].size(); ++c) {
+      add_line(text, odds.role_held[r][c],
+               role_name(d, r) + ": exactly " + std::to_string(c) +
+                   " held at the end (a role)",
+               fractions);
+    }
+  }
+  for (size_t g = 0; g < odds.prized.size(); ++g) {
+    text += '\n';
+    for (size_t c = 0; c < odds.prized[g].size(); ++c) {
+      add_line(text, odds.prized[g][c],
+               d.groups[g].name + ": exactly " + std::to_string(c) + " prized",
                fractions);
     }
   }
@@ -112,8 +178,29 @@ std::string format_deck_csv(const DeckDescription& d, const DeckOdds& odds,
   std::string text = "figure,name,count,percent";
   text += fractions ? ",numerator,denominator\n" : "\n";
   add_csv(text, "question", "", "", odds.question, fractions);
+  for (size_t t = 0; t < odds.turns.size(); ++t) {
+    add_csv(text, "turn", "", std::to_string(t + 1), odds.turns[t], fractions);
+  }
   for (size_t w = 0; w < odds.wants.size(); ++w) {
     add_csv(text, "want", d.wants[w].text, "", odds.wants[w], fractions);
+  }
+  if (d.mulligan == DeckMulligan::kLondon) {
+    for (size_t m = 0; m < odds.kept_after.size(); ++m) {
+      add_csv(text, "kept_after", "", std::to_string(m), odds.kept_after[m],
+              fractions);
+    }
+    add_csv(text, "keep_met", "", "", odds.keep_met, fractions);
+  }
+  if (d.mulligan == DeckMulligan::kRedraw) {
+    add_csv(text, "shuffled_back", "", "", odds.shuffled_back, fractions);
+    // A mean number of redraws, not a per cent, printed as the number.
+    text += "mean_redraws,,," +
+            percent_text(as_percent_of_number(odds.mean_redraws));
+    if (fractions) {
+      text += ',' + odds.mean_redraws.numerator + ',' +
+              odds.mean_redraws.denominator;
+    }
+    text += '\n';
   }
   for (size_t g = 0; g < odds.held.size(); ++g) {
     for (size_t c = 0; c < odds.held[g].size(); ++c) {
@@ -121,7 +208,29 @@ std::string format_deck_csv(const DeckDescription& d, const DeckOdds& odds,
               odds.held[g][c], fractions);
     }
   }
+  for (size_t r = 0; r < odds.role_held.size(); ++r) {
+    for (size_t c = 0; c < odds.role_held[r].size(); ++c) {
+      add_csv(text, "role", role_name(d, r), std::to_string(c),
+              odds.role_held[r][c], fractions);
+    }
+  }
+  for (size_t g = 0; g < odds.prized.size(); ++g) {
+    for (size_t c = 0; c < odds.prized[g].size(); ++c) {
+      add_csv(text, "prized", d.groups[g].name, std::to_string(c),
+              odds.prized[g][c], fractions);
+    }
+  }
   return text;
+}
+
+std::vector<int32_t> never_holding_wants(const DeckOdds& odds) {
+  std::vector<int32_t> lines;
+  for (size_t w = 0; w < odds.wants.size(); ++w) {
+    if (odds.wants[w].numerator == "0") {
+      lines.push_back(static_cast<int32_t>(w) + 1);
+    }
+  }
+  return lines;
 }
 
 std::string format_vary_table(const std::string& name,

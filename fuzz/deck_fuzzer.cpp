@@ -2,8 +2,10 @@
 // accepts to the solver with a small state budget, so that every input
 // finishes quickly. Fails on a crash, a sanitizer report, a refusal or a
 // name that holds an invisible character, or odds that do not add up: each
-// group's counts must sum to exactly 1, and the question's odds must lie
-// between the likeliest want line's and the sum of all of them.
+// group's and role's counts held and each group's prized must sum to
+// exactly 1, as must the odds of keeping after 0, 1, 2, ... mulligans, the
+// question's odds must lie between the likeliest want line's and the sum of
+// all of them, and the per-turn curve must end at the question's odds.
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cstdint>
 #include <cstdlib>
@@ -79,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const handodds::DeckSolving solving =
       handodds::solve_deck(d, handodds::DeckDetail::kFull, kFuzzStates);
   if (!solving.ok) {
-    if (solving.refusal.problem != handodds::DeckProblem::kTooComplex) {
+    if (solving.refusal.problem != handodds::DeckProblem::kTooComplex &&
+        solving.refusal.problem != handodds::DeckProblem::kKeepNeverMet) {
       std::abort();
     }
     return 0;
@@ -97,11 +100,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     all = sum(all, want);
   }
   if (less(all, question)) std::abort();
-  for (const auto& counts : odds.held) {
+  const auto whole = [](const std::vector<ExactFraction>& counts) {
     Fraction total{0, 1};
     for (const ExactFraction& c : counts) total = sum(total, value(c));
     if (total.n != total.d) std::abort();
+  };
+  for (const auto& counts : odds.held) whole(counts);
+  for (const auto& counts : odds.role_held) whole(counts);
+  for (const auto& counts : odds.prized) whole(counts);
+  if (odds.role_held.size() != d.roles.size()) std::abort();
+  if (odds.turns.size() != static_cast<size_t>(d.turn)) std::abort();
+  if (d.turn > 0 && odds.turns.back() != odds.question) std::abort();
+  if (d.mulligan == handodds::DeckMulligan::kLondon) {
+    whole(odds.kept_after);
   }
+  check_text(handodds::format_deck_csv(d, odds, true), true);
   check_text(handodds::format_deck_report(d, odds, true), true);
   // The quick view of the question must agree with the full count.
   const handodds::DeckSolving quick =

@@ -165,7 +165,40 @@ const char* deck_engine_solve(const char* text, int32_t length) {
     }
     answer += "]}";
   }
-  answer += "],\"states\":" + std::to_string(solving.states);
+  answer += "]";
+  // The grown opening's figures, each only where the description has it.
+  const auto percents = [](const std::vector<ExactFraction>& figures) {
+    std::string list = "[";
+    for (size_t i = 0; i < figures.size(); ++i) {
+      if (i > 0) list += ',';
+      list += quoted(percent_text(figures[i]));
+    }
+    return list + "]";
+  };
+  const auto named = [&](const char* key, const auto& names,
+                         const std::vector<std::vector<ExactFraction>>& all) {
+    answer += ",\"" + std::string(key) + "\":[";
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (i > 0) answer += ',';
+      answer += "{\"name\":" + quoted(names[i].name) +
+                ",\"percents\":" + percents(all[i]) + "}";
+    }
+    answer += "]";
+  };
+  if (!odds.turns.empty()) answer += ",\"turns\":" + percents(odds.turns);
+  if (!d.roles.empty()) named("roles", d.roles, odds.role_held);
+  if (!odds.prized.empty()) named("prized", d.groups, odds.prized);
+  if (d.mulligan == DeckMulligan::kLondon) {
+    answer += ",\"keptAfter\":" + percents(odds.kept_after) +
+              ",\"keepMet\":" + quoted(percent_text(odds.keep_met));
+  }
+  if (d.mulligan == DeckMulligan::kRedraw) {
+    ExactFraction mean = odds.mean_redraws;
+    mean.denominator += "00";  // the number itself, not a per cent
+    answer += ",\"shuffledBack\":" + quoted(percent_text(odds.shuffled_back)) +
+              ",\"meanRedraws\":" + quoted(percent_text(mean));
+  }
+  answer += ",\"states\":" + std::to_string(solving.states);
   answer += ",\"description\":" + description_json(d) + "}";
   return answer.c_str();
 }

@@ -21,6 +21,30 @@ const char* fewest(std::string_view text, int32_t group, int32_t whole,
                             group, whole, decimals);
 }
 
+TEST(DeckEngineTest, TheOpeningsFiguresFollowTheGroups) {
+  // Three cards, one of them a; a hand of one, a turn on the draw.
+  std::string answer = solve(
+      "deck 3\nhand 1\ngroup a 1\nrole r a\nturn 1 draw\nprize 1\n"
+      "want r>=1\n");
+  const size_t held = answer.find("],\"turns\":");
+  ASSERT_NE(held, std::string::npos) << answer;
+  EXPECT_EQ(answer.substr(held, answer.rfind(",\"states\"") - held),
+            "],\"turns\":[\"66.666667\"],\"roles\":[{\"name\":\"r\","
+            "\"percents\":[\"33.333333\",\"66.666667\"]}],\"prized\":[{"
+            "\"name\":\"a\",\"percents\":[\"66.666667\",\"33.333333\"]}]");
+  answer = solve("deck 3\nhand 1\ngroup a 1\nmulligan redraw\nwant a>=1\n");
+  EXPECT_NE(answer.find(",\"shuffledBack\":\"66.666667\","
+                        "\"meanRedraws\":\"2.000000\""),
+            std::string::npos)
+      << answer;
+  answer =
+      solve("deck 3\nhand 1\ngroup a 1\nmulligan london 1 free\nwant a>=1\n");
+  EXPECT_NE(answer.find(",\"keptAfter\":[\"33.333333\",\"66.666667\"],"
+                        "\"keepMet\":\"55.555556\""),
+            std::string::npos)
+      << answer;
+}
+
 TEST(DeckEngineTest, AnswersWithTheConsolesDigits) {
   // Two cards, both in the group, a hand of one: always held.
   const std::string answer = solve("deck 2\nhand 1\ngroup a 2\nwant a>=1\n");
