@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 
+#include "check/dcheck.h"
+
 namespace handodds {
 namespace {
 
@@ -1106,6 +1108,16 @@ Figures figures_of(const DeckDescription& d, const PassAim& aim,
 
 DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
                        int64_t max_states, int32_t min_bits) {
+  // What the solver's arrays are sized by, as read_deck_description()
+  // leaves it; checked once here, at the entry.
+  HANDODDS_DCHECK(d.deck >= 1 && d.deck <= kDeckMaxCards);
+  HANDODDS_DCHECK(d.hand >= 1 && d.hand <= kDeckMaxHand);
+  HANDODDS_DCHECK(d.groups.size() <= static_cast<size_t>(kDeckMaxGroups));
+  HANDODDS_DCHECK(d.draws.size() <= static_cast<size_t>(kDeckMaxDrawKinds));
+  HANDODDS_DCHECK(d.roles.size() <= static_cast<size_t>(kDeckMaxRoles));
+  HANDODDS_DCHECK(d.wants.size() <= static_cast<size_t>(kDeckMaxWants));
+  HANDODDS_DCHECK(d.keeps.size() <= static_cast<size_t>(kDeckMaxKeeps));
+  HANDODDS_DCHECK(max_states >= 0);
   DeckSolving solving;
   const auto too_complex = [&] {
     solving.ok = false;

@@ -10,8 +10,8 @@
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
 #include "deck/exact_fraction.h"
-#include "exact/dealt_report.h"
-#include "exact/deck_report.h"
+#include "exact_io/dealt_report.h"
+#include "exact_io/deck_report.h"
 #include "text/shown_text.h"
 
 namespace handodds {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "exact/deck_report.h"
 #include "exact/exact_command.h"
+#include "exact_io/deck_report.h"
 
 namespace handodds {
 namespace {

@@ -1,4 +1,4 @@
-#include "exact/dealt_report.h"
+#include "exact_io/dealt_report.h"
 
 #include <gtest/gtest.h>
 

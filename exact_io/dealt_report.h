@@ -1,5 +1,5 @@
-#ifndef HANDODDS_EXACT_DEALT_REPORT_H_
-#define HANDODDS_EXACT_DEALT_REPORT_H_
+#ifndef HANDODDS_EXACT_IO_DEALT_REPORT_H_
+#define HANDODDS_EXACT_IO_DEALT_REPORT_H_
 
 // handodds-exact --deck's output where the figures were dealt rather than
 // counted: each figure the share of the openings dealt, with its 99.9%
@@ -12,7 +12,7 @@
 
 #include "dealer/deck_dealer.h"
 #include "deck/deck_description.h"
-#include "exact/exact_output.h"
+#include "exact_io/exact_output.h"
 
 namespace handodds {
 
@@ -69,4 +69,4 @@ std::string interval_text(uint64_t hits, uint64_t openings);
 
 }  // namespace handodds
 
-#endif  // HANDODDS_EXACT_DEALT_REPORT_H_
+#endif  // HANDODDS_EXACT_IO_DEALT_REPORT_H_
