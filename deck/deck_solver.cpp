@@ -1,6 +1,7 @@
 #include "deck/deck_solver.h"
 
 #include <algorithm>
+#include <array>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cstring>
 #include <map>
@@ -26,6 +27,10 @@ constexpr int kMaxItems = 48;
 // that many depths ahead.
 constexpr size_t kRing = 16;
 constexpr int32_t kMaxBits = 1408;
+// A state's bytes (see Layout), at most this many.
+constexpr size_t kMaxStride =
+    3 + 2 * kMaxItems + kDeckMaxDrawKinds + kMaxItems + 1;
+using Bytes = std::array<uint8_t, kMaxStride>;
 
 // A kind of card the state counts: a class of groups alike in every rule,
 // or a draw or search card. Its count stops at `cap`: a count at the cap
@@ -54,6 +59,8 @@ struct Report {
   std::vector<int32_t> items;
   bool prized = false;
   int32_t most = 0;
+  int32_t group = -1;  // the group reported, or
+  int32_t role = -1;   // the role
 };
 
 // What one counting pass tells apart and what it tallies.
@@ -125,9 +132,16 @@ constexpr uint8_t kPhasePlay = 2;  // + the turn
 
 uint64_t hash_bytes(const uint8_t* s, size_t n) {
   uint64_t h = 0x9E3779B97F4A7C15u ^ n;
-  for (size_t i = 0; i < n; ++i) {
-    h = (h ^ s[i]) * 0x100000001B3u;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s + i, 8);
+    h = (h ^ word) * 0xC2B2AE3D27D4EB4Fu;
+    h ^= h >> 31;
   }
+  uint64_t tail = 0;
+  std::memcpy(&tail, s + i, n - i);
+  h = (h ^ tail) * 0x9E3779B97F4A7C15u;
   return h ^ (h >> 29);
 }
 
@@ -234,13 +248,14 @@ class Counter {
     }
     tally_count_ = tallies;
     top_end_ = d_.deck - m_.notional_prizes;
+    stride_ = layout_.stride();
   }
 
   // False when the pass would take more states than the budget left.
   bool run() {
     const size_t stride = layout_.stride();
     for (size_t i = 0; i < kRing; ++i) ring_.emplace_back(stride);
-    std::vector<uint8_t> start(stride, 0);
+    Bytes start{};
     start[Layout::kPhase] = kPhaseHand;
     start[Layout::kPending] = static_cast<uint8_t>(d_.hand);
     families_.push_back(
@@ -248,20 +263,22 @@ class Counter {
     ring_[0].add(start.data(), Int(m_.start_weight));
     size_t filed = 1;  // states in the ring not yet processed
     for (int32_t depth = 0; filed != 0; ++depth) {
-      if (depth > 0) {
-        for (size_t f = 0; f < families_.size(); ++f) {
-          const uint32_t factor = this->factor(depth - 1, f);
-          for (Int& t : families_[f].tallies) t *= factor;
-          families_[f].denominator *= factor;
-        }
+      // The tallies are kept over the orders of one card more than the
+      // depth, the cards its states deal.
+      d0_before_ = families_[0].denominator;
+      for (size_t f = 0; f < families_.size(); ++f) {
+        const uint32_t factor = next_orders(depth, f);
+        for (Int& t : families_[f].tallies) t *= factor;
+        families_[f].denominator *= factor;
       }
       Layer<Int>& layer = ring_[static_cast<size_t>(depth) % kRing];
       depth_ = depth;
+      at_ = depth;
       filed_ = &filed;
       filed -= layer.size();
-      std::vector<uint8_t> s;
+      Bytes s{};
       for (size_t i = 0; i < layer.size(); ++i) {
-        s.assign(layer.state(i), layer.state(i) + stride);
+        std::memcpy(s.data(), layer.state(i), stride);
         step(s, layer.weight(i));
         if (budget_ < 0) return false;
       }
@@ -290,6 +307,25 @@ class Counter {
     return static_cast<uint32_t>(top_end_ + b - depth);
   }
 
+  // The same, at least 1: the tallies' factor when no card is left.
+  uint32_t next_orders(int32_t depth, size_t f) const {
+    const int32_t b = m_.bottomed;
+    const int32_t left =
+        f == 0 && depth < top_end_ ? d_.deck - depth : top_end_ + b - depth;
+    return static_cast<uint32_t>(std::max(1, left));
+  }
+
+  // Adds a state's weight to a tally: a state settled at the depth being
+  // dealt from is counted over one card fewer than the tallies.
+  void tally(const uint8_t* s, size_t slot, const Int& w) {
+    Family& family = families_[s[Layout::kFamily]];
+    if (at_ == depth_) {
+      family.tallies[slot] += w * next_orders(depth_, s[Layout::kFamily]);
+    } else {
+      family.tallies[slot] += w;
+    }
+  }
+
   int32_t sum(const uint8_t* s, const Cond& c) const {
     int32_t n = 0;
     for (const int32_t j : c.items) {
@@ -312,7 +348,19 @@ class Counter {
 
   // The cards left to deal after the hand.
   int32_t available() const {
-    return std::max(0, top_end_ + m_.bottomed - depth_);
+    return std::max(0, top_end_ + m_.bottomed - at_);
+  }
+
+  // Files a state dealt a card: one with cards still pending at the next
+  // depth, one with none settled at once.
+  void arrive(Bytes& t, const Int& w) {
+    if (t[Layout::kPending] != 0) {
+      file(depth_ + 1, t.data(), w);
+      return;
+    }
+    at_ = depth_ + 1;
+    step(t, w);
+    at_ = depth_;
   }
 
   void file(int32_t depth, const uint8_t* s, const Int& w) {
@@ -329,16 +377,18 @@ class Counter {
   // Deals one card to a state with cards pending: to the hand, or in the
   // prize phase to the prizes; from the bottomed cards once the others are
   // gone.
-  void deal(const std::vector<uint8_t>& s, const Int& w) {
+  void deal(const Bytes& s, const Int& w) {
     const bool to_prizes = s[Layout::kPhase] == kPhasePrizes;
     const bool bottom = m_.london && s[Layout::kFamily] == 0 &&
                         m_.bottomed > 0 && depth_ >= top_end_;
+    // A London hand is counted exactly, for the bottom rule.
+    const bool exact = m_.london && s[Layout::kPhase] == kPhaseHand;
     uint32_t rest = factor(depth_, s[Layout::kFamily]);
-    std::vector<uint8_t> t;
+    Bytes t;
     for (size_t j = 0; j < m_.items.size(); ++j) {
       const Item& item = m_.items[j];
       const int32_t held = s[layout_.held(j)];
-      if (!to_prizes && held >= item.cap) continue;
+      if (!to_prizes && !exact && held >= item.cap) continue;
       int32_t r = 0;
       if (bottom) {
         r = s[layout_.bottomed(j)];
@@ -348,20 +398,31 @@ class Counter {
       }
       if (r <= 0) continue;
       rest -= static_cast<uint32_t>(r);
-      t = s;
+      std::memcpy(t.data(), s.data(), stride_);
       --t[Layout::kPending];
       ++t[to_prizes ? layout_.prized(j) : layout_.held(j)];
       if (bottom) --t[layout_.bottomed(j)];
-      file(depth_ + 1, t.data(), w * static_cast<uint32_t>(r));
+      if (!exact) at_cap(t, j);
+      arrive(t, w * static_cast<uint32_t>(r));
     }
     if (rest != 0) {
       // Other cards, or cards of items past their caps; from the bottomed
       // cards (where every item is counted exactly) the other ones.
-      t = s;
+      std::memcpy(t.data(), s.data(), stride_);
       --t[Layout::kPending];
       if (bottom) --t[layout_.bottomed_rest()];
-      file(depth_ + 1, t.data(), w * rest);
+      arrive(t, w * rest);
     }
+  }
+
+  // An item whose held count reaches its cap is no different from other
+  // cards from then on, its bottomed cards too.
+  void at_cap(Bytes& s, size_t j) const {
+    if (!m_.london || s[layout_.held(j)] < m_.items[j].cap) return;
+    s[layout_.held(j)] = static_cast<uint8_t>(m_.items[j].cap);
+    s[layout_.bottomed_rest()] = static_cast<uint8_t>(
+        s[layout_.bottomed_rest()] + s[layout_.bottomed(j)]);
+    s[layout_.bottomed(j)] = 0;
   }
 
   // The first draw or search card that may be played, or -1.
@@ -379,20 +440,26 @@ class Counter {
 
   // Shuffles the bottomed cards in with the rest: the state's family
   // becomes the one shuffled at this depth.
-  void shuffle(std::vector<uint8_t>& s) {
+  void shuffle(Bytes& s) {
     if (!m_.london || m_.bottomed == 0 || s[Layout::kFamily] != 0) return;
     for (size_t j = 0; j <= m_.items.size(); ++j) s[layout_.bottomed(j)] = 0;
     size_t f = 0;
-    while (f < families_.size() && families_[f].since != depth_) ++f;
+    while (f < families_.size() && families_[f].since != at_) ++f;
     if (f == families_.size()) {
-      families_.push_back({std::vector<Int>(tally_count_, Int(0)),
-                           families_[0].denominator, depth_});
+      // Its orders so far are those of the two piles to this depth.
+      Int denominator = families_[0].denominator;
+      if (at_ == depth_) {
+        denominator = d0_before_ * Int(static_cast<uint32_t>(std::max(
+                                       1, top_end_ + m_.bottomed - depth_)));
+      }
+      families_.push_back(
+          {std::vector<Int>(tally_count_, Int(0)), denominator, at_});
     }
     s[Layout::kFamily] = static_cast<uint8_t>(f);
   }
 
   // The end of a London hand: which cards go to the bottom, or a mulligan.
-  void bottom_and_keep(std::vector<uint8_t>& s, const Int& w) {
+  void bottom_and_keep(Bytes& s, const Int& w) {
     const size_t cats = m_.bottom_order.size();
     std::vector<int32_t> dealt(cats, 0);
     int32_t other_dealt = d_.hand;
@@ -412,7 +479,7 @@ class Counter {
     std::vector<int32_t> b(cats, 0);
     std::vector<int32_t> first;
     std::vector<int32_t> meeting;
-    std::vector<uint8_t> kept = s;
+    Bytes kept = s;
     const auto search = [&](auto&& self, size_t at, int32_t left) -> bool {
       if (at == cats) {
         if (left != 0) return false;
@@ -438,11 +505,11 @@ class Counter {
     };
     search(search, 0, m_.bottomed);
     if (meeting.empty() && m_.may_mulligan) {
-      tallies(s.data())[kShuffled] += w;
+      tally(s.data(), kShuffled, w);
       return;
     }
-    tallies(s.data())[kKept] += w;
-    if (!meeting.empty()) tallies(s.data())[kKeepMet] += w;
+    tally(s.data(), kKept, w);
+    if (!meeting.empty()) tally(s.data(), kKeepMet, w);
     const std::vector<int32_t>& chosen = meeting.empty() ? first : meeting;
     int32_t other_bottomed = 0;
     for (size_t c = 0; c < cats; ++c) {
@@ -466,13 +533,13 @@ class Counter {
       return;
     }
     const Int share = w / Int(choose64(other_dealt, other_bottomed));
-    std::vector<uint8_t> t;
+    Bytes t;
     const auto split = [&](auto&& self, size_t at, int32_t left,
                            const Int& weight) -> void {
       if (at == others.size()) {
         if (left > rest_dealt) return;
         t[layout_.bottomed_rest()] = static_cast<uint8_t>(left);
-        std::vector<uint8_t> u = t;
+        Bytes u = t;
         after_hand(u, weight * Int(choose64(rest_dealt, left)));
         return;
       }
@@ -490,7 +557,8 @@ class Counter {
     split(split, 0, other_bottomed, share);
   }
 
-  void after_hand(std::vector<uint8_t>& s, const Int& w) {
+  void after_hand(Bytes& s, const Int& w) {
+    for (size_t j = 0; j < m_.items.size(); ++j) at_cap(s, j);
     s[Layout::kPhase] = kPhasePrizes;
     s[Layout::kPending] =
         static_cast<uint8_t>(m_.tracked ? std::min(d_.prizes, available()) : 0);
@@ -499,10 +567,14 @@ class Counter {
 
   // Takes a state through every step that deals no card, until it deals
   // one, is filed deeper by a search, or is finished.
-  void step(std::vector<uint8_t>& s, Int w) {
+  void step(Bytes& s, Int w) {
     for (;;) {
       if (s[Layout::kPending] != 0) {
-        deal(s, w);
+        if (at_ == depth_) {
+          deal(s, w);
+        } else {
+          file(at_, s.data(), w);
+        }
         return;
       }
       if (s[Layout::kPhase] == kPhaseHand) {
@@ -511,10 +583,10 @@ class Counter {
           return;
         }
         if (m_.redraw && !any_holds(s.data(), m_.keeps)) {
-          tallies(s.data())[kShuffled] += w;
+          tally(s.data(), kShuffled, w);
           return;
         }
-        tallies(s.data())[kKept] += w;
+        tally(s.data(), kKept, w);
         s[Layout::kPhase] = kPhasePrizes;
         s[Layout::kPending] = static_cast<uint8_t>(
             m_.tracked ? std::min(d_.prizes, available()) : 0);
@@ -543,13 +615,13 @@ class Counter {
         if (take == 0) continue;
         s[layout_.held(j)] = static_cast<uint8_t>(s[layout_.held(j)] + take);
         for (int32_t i = 0; i < take; ++i) {
-          w *= factor(depth_ + i, s[Layout::kFamily]);
+          w *= factor(at_ + i, s[Layout::kFamily]);
         }
-        file(depth_ + take, s.data(), w);
+        file(at_ + take, s.data(), w);
         return;
       }
       if (m_.curve && turn >= 1 && any_holds(s.data(), m_.wants)) {
-        tallies(s.data())[curve_at_ + static_cast<size_t>(turn - 1)] += w;
+        tally(s.data(), curve_at_ + static_cast<size_t>(turn - 1), w);
       }
       if (turn >= d_.turn) {
         finish(s.data(), w);
@@ -562,8 +634,11 @@ class Counter {
     }
   }
 
-  void finish(const uint8_t* s, const Int& w) {
+  void finish(const uint8_t* s, const Int& weight) {
     std::vector<Int>& t = tallies(s);
+    const Int w = at_ == depth_
+                      ? weight * next_orders(depth_, s[Layout::kFamily])
+                      : weight;
     if (any_holds(s, m_.wants)) t[kQuestion] += w;
     if (m_.wants_detail) {
       for (size_t i = 0; i < m_.wants.size(); ++i) {
@@ -586,8 +661,11 @@ class Counter {
   const int64_t cost_;
   std::vector<Layer<Int>> ring_;
   std::vector<Family> families_;
-  int32_t depth_ = 0;
+  int32_t depth_ = 0;  // the depth being dealt from
+  int32_t at_ = 0;     // the depth of the state being settled
+  Int d0_before_;      // the two piles' orders to depth_
   int32_t top_end_ = 0;
+  size_t stride_ = 0;
   size_t* filed_ = nullptr;
   size_t curve_at_ = 0;
   size_t tally_count_ = 0;
@@ -717,10 +795,11 @@ bool count_any_width(const Model& m, int64_t& budget, int32_t min_bits,
 
 // What a pass must count beyond the question.
 struct PassAim {
-  int32_t split_group = -1;  // a group counted exactly, on its own
-  int32_t exact_role = -1;   // a role whose members are counted exactly
-  bool question = true;      // whether the question's conditions are kept
-  bool prized = false;       // report split_group's prized count, not held
+  int32_t split_group = -1;   // a group counted exactly, on its own
+  int32_t exact_role = -1;    // a role whose members are counted exactly
+  bool question = true;       // whether the question's conditions are kept
+  bool prized = false;        // report split_group's prized count, not held
+  bool report_exact = false;  // report every group and role counted exactly
 };
 
 bool any_prized(const DeckDescription& d) {
@@ -869,11 +948,15 @@ bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
   if (aim.split_group >= 0) {
     Item& item = m.items[group_item[aim.split_group]];
     item.cap = item.copies + 1;
-    m.reports.push_back(
-        {{group_item[aim.split_group]}, aim.prized, item.copies});
+    m.reports.push_back({{group_item[aim.split_group]},
+                         aim.prized,
+                         item.copies,
+                         aim.split_group,
+                         -1});
   }
   if (aim.exact_role >= 0) {
-    Report report{items_of(DeckItem::kRole, aim.exact_role), false, 0};
+    Report report{items_of(DeckItem::kRole, aim.exact_role), false, 0, -1,
+                  aim.exact_role};
     for (const int32_t j : report.items) {
       m.items[j].cap = m.items[j].copies + 1;
       report.most += m.items[j].copies;
@@ -884,7 +967,6 @@ bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
     const int32_t keep = london_keep(d, round);
     m.bottomed = d.hand - keep;
     m.may_mulligan = london_keep(d, round + 1) >= d.smallest;
-    for (Item& item : m.items) item.cap = item.copies + 1;
     for (const DeckRef& ref : bottom_order(d)) {
       if (ref.item == DeckItem::kOther) m.bottom_order.push_back(-1);
       if (ref.item == DeckItem::kCard) {
@@ -925,6 +1007,39 @@ bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
   }
   for (Item& item : m.items) item.cap = std::min(item.cap, item.copies + 1);
   m.redraw = d.mulligan == DeckMulligan::kRedraw;
+  if (aim.report_exact) {
+    // What the pass counts exactly anyway it reports too.
+    const auto exact = [&](int32_t j) {
+      return m.items[j].cap >= m.items[j].copies;
+    };
+    std::vector<int32_t> members(m.items.size(), 0);
+    for (size_t g = 0; g < groups; ++g) {
+      if (group_item[g] >= 0) ++members[group_item[g]];
+    }
+    for (size_t g = 0; g < groups; ++g) {
+      const int32_t j = group_item[g];
+      if (static_cast<int32_t>(g) == aim.split_group || j < 0 ||
+          members[j] != 1 || !exact(j) || m.items[j].other) {
+        continue;
+      }
+      m.reports.push_back(
+          {{j}, false, m.items[j].copies, static_cast<int32_t>(g), -1});
+    }
+    for (size_t r = 0; r < d.roles.size(); ++r) {
+      if (static_cast<int32_t>(r) == aim.exact_role) continue;
+      const std::vector<int32_t> items =
+          items_of(DeckItem::kRole, static_cast<int32_t>(r));
+      bool all = true;
+      int32_t most = 0;
+      for (const int32_t j : items) {
+        all &= j >= 0 && exact(j);
+        if (j >= 0) most += m.items[j].copies;
+      }
+      if (all) {
+        m.reports.push_back({items, false, most, -1, static_cast<int32_t>(r)});
+      }
+    }
+  }
   return true;
 }
 
@@ -946,7 +1061,7 @@ struct Figures {
   std::vector<Frac> tallies;  // every slot as a fraction of all openings
   std::vector<Frac> kept_after;
   PassResult layout;  // the offsets of the last round's pass
-  int32_t most = 0;   // the largest count the pass's report can take
+  std::vector<Report> reports;
 };
 
 Figures figures_of(const DeckDescription& d, const PassAim& aim,
@@ -968,7 +1083,7 @@ Figures figures_of(const DeckDescription& d, const PassAim& aim,
       out.tallies[t] = plus(out.tallies[t], times(reach, r.tallies[t]));
     }
     out.layout = r;
-    if (!m.reports.empty()) out.most = m.reports[0].most;
+    out.reports = m.reports;
     if (!m.london) break;
     out.kept_after.push_back(times(reach, r.tallies[kKept]));
     if (!m.may_mulligan) break;
@@ -1005,8 +1120,27 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   DeckOdds& odds = solving.odds;
 
   // The first pass: the question, each want line and the per-turn curve.
+  bool question_plays = d.mulligan != DeckMulligan::kNone;
+  for (const DeckDrawKind& kind : d.draws) {
+    question_plays |= kind.copies > 0 && !kind.always;
+  }
+  // The first pass also counts the groups and roles it counts exactly
+  // anyway and, when the question decides what is played, one more group.
+  PassAim first_aim;
+  first_aim.report_exact = full;
+  if (full && question_plays) {
+    Model probe;
+    if (!build_model(d, first_aim, 0, probe)) return too_complex();
+    std::vector<bool> reported(d.groups.size(), false);
+    for (const Report& r : probe.reports) {
+      if (r.group >= 0) reported[r.group] = true;
+    }
+    for (size_t g = 0; g < d.groups.size() && first_aim.split_group < 0; ++g) {
+      if (!reported[g]) first_aim.split_group = static_cast<int32_t>(g);
+    }
+  }
   const Figures first =
-      figures_of(d, PassAim{}, full, full && d.turn > 0, budget, min_bits);
+      figures_of(d, first_aim, full, full && d.turn > 0, budget, min_bits);
   if (!first.ok) return too_complex();
   const std::vector<Frac>& t = first.tallies;
   if (d.mulligan == DeckMulligan::kRedraw) {
@@ -1040,39 +1174,56 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     return solving;
   }
 
-  // Each group's and role's counts, a pass each, with the question's
-  // conditions kept only when they decide which cards are played or kept.
-  bool question_plays = d.mulligan != DeckMulligan::kNone;
-  for (const DeckDrawKind& kind : d.draws) {
-    question_plays |= kind.copies > 0 && !kind.always;
-  }
-  const auto report_pass = [&](const PassAim& aim,
-                               std::vector<ExactFraction>& out) {
-    const Figures f = figures_of(d, aim, false, false, budget, min_bits);
-    if (!f.ok) return false;
-    const size_t at = f.layout.offsets[0];
-    int32_t last = 0;
-    for (int32_t c = 0; c <= f.most; ++c) {
-      if (f.tallies[at + c].n != 0) last = c;
-    }
-    for (int32_t c = 0; c <= last; ++c) {
-      out.push_back(shown(f.tallies[at + c]));
-    }
-    return true;
-  };
+  // Each group's and role's counts: those the first pass counts exactly,
+  // then a pass each, with the question's conditions kept only when they
+  // decide which cards are played or kept.
   odds.held.resize(d.groups.size());
+  odds.role_held.resize(d.roles.size());
+  std::vector<bool> group_done(d.groups.size(), false);
+  std::vector<bool> role_done(d.roles.size(), false);
+  const auto take = [&](const Figures& f) {
+    for (size_t r = 0; r < f.reports.size(); ++r) {
+      const Report& report = f.reports[r];
+      const size_t at = f.layout.offsets[r];
+      int32_t last = 0;
+      for (int32_t c = 0; c <= report.most; ++c) {
+        if (f.tallies[at + c].n != 0) last = c;
+      }
+      std::vector<ExactFraction> counts;
+      for (int32_t c = 0; c <= last; ++c) {
+        counts.push_back(shown(f.tallies[at + c]));
+      }
+      if (report.prized) {
+        odds.prized[report.group] = counts;
+      } else if (report.group >= 0) {
+        odds.held[report.group] = counts;
+        group_done[report.group] = true;
+      } else {
+        odds.role_held[report.role] = counts;
+        role_done[report.role] = true;
+      }
+    }
+  };
+  take(first);
   for (size_t g = 0; g < d.groups.size(); ++g) {
+    if (group_done[g]) continue;
     PassAim aim;
     aim.split_group = static_cast<int32_t>(g);
     aim.question = question_plays;
-    if (!report_pass(aim, odds.held[g])) return too_complex();
+    aim.report_exact = true;
+    const Figures f = figures_of(d, aim, false, false, budget, min_bits);
+    if (!f.ok) return too_complex();
+    take(f);
   }
-  odds.role_held.resize(d.roles.size());
   for (size_t r = 0; r < d.roles.size(); ++r) {
+    if (role_done[r]) continue;
     PassAim aim;
     aim.exact_role = static_cast<int32_t>(r);
     aim.question = question_plays;
-    if (!report_pass(aim, odds.role_held[r])) return too_complex();
+    aim.report_exact = true;
+    const Figures f = figures_of(d, aim, false, false, budget, min_bits);
+    if (!f.ok) return too_complex();
+    take(f);
   }
   // Without a mulligan the prizes are P cards of the deck, each set of them
   // as likely as any other whatever the hand: each group's prized count is
@@ -1084,7 +1235,9 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
       aim.split_group = static_cast<int32_t>(g);
       aim.question = question_plays;
       aim.prized = true;
-      if (!report_pass(aim, odds.prized[g])) return too_complex();
+      const Figures f = figures_of(d, aim, false, false, budget, min_bits);
+      if (!f.ok) return too_complex();
+      take(f);
     }
   } else if (d.prizes > 0) {
     const int32_t prizes = std::min(d.prizes, d.deck - d.hand);

@@ -10,7 +10,6 @@
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
 #include "deck/exact_fraction.h"
-#include "exact/dealt_report.h"
 #include "exact/deck_report.h"
 #include "text/shown_text.h"
 
@@ -22,7 +21,7 @@ int dealing_threads() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-DeckDealt deal(const DeckDescription& d, const DealtHow& how) {
+DeckDealt deal(const DeckDescription& d, const DealtMark& how) {
   return deal_deck(d, how.seed, 0, how.openings, dealing_threads());
 }
 
@@ -38,7 +37,7 @@ std::string never_kept(const std::string& source, const DeckDescription& d) {
 // share prints as 100 per cent, or to the most copies; with `at_least`,
 // only up to the first that reaches it.
 std::vector<DealtVaryRow> dealt_rows(const DeckDescription& d, int32_t group,
-                                     const DealtHow& how,
+                                     const DealtMark& how,
                                      const DecimalPercent* at_least,
                                      bool& abandoned) {
   std::vector<DealtVaryRow> rows;
@@ -95,7 +94,7 @@ CommandOutcome run_deck_command(const ExactRequest& request,
   const DeckDescription& d = reading.description;
 
   // Dealt when asked, or when counting exactly would exceed its budget.
-  DealtHow how;
+  DealtMark how;
   how.seed = request.seed;
   how.openings = request.simulate;
   const bool asked = request.simulate != 0;
@@ -103,10 +102,15 @@ CommandOutcome run_deck_command(const ExactRequest& request,
     if (!asked) {
       const DeckSolving solving = solve_deck(d);
       if (solving.ok) {
-        return command_success(
+        CommandOutcome outcome = command_success(
             request.csv
                 ? format_deck_csv(d, solving.odds, request.fractions)
                 : format_deck_report(d, solving.odds, request.fractions));
+        for (const int32_t line : never_holding_wants(solving.odds)) {
+          outcome.err += "handodds-exact: want line " + std::to_string(line) +
+                         " can never hold\n";
+        }
+        return outcome;
       }
       if (solving.refusal.problem != DeckProblem::kTooComplex) {
         return command_failure(
@@ -119,8 +123,10 @@ CommandOutcome run_deck_command(const ExactRequest& request,
     if (dealt.abandoned)
       return command_failure(kExitUsage, never_kept(source, d));
     return command_success(
-        request.csv ? format_dealt_csv(d, dealt, how, request.fractions)
-                    : format_dealt_report(d, dealt, how, request.fractions));
+        request.csv
+            ? format_deck_csv(d, dealt_odds(d, dealt), request.fractions, &how)
+            : format_deck_report(d, dealt_odds(d, dealt), request.fractions,
+                                 &how));
   }
 
   int32_t group = -1;
