@@ -12,6 +12,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 90
 BATCH_FUZZ_SECONDS ?= 60
 DECK_FUZZ_SECONDS ?= 45
+LIST_FUZZ_SECONDS ?= 30
 
 .PHONY: all build run test test-sanitize fuzz bench bench-web windows web dist clean
 
@@ -48,16 +49,19 @@ test-sanitize:
 # Feeds the dialogue generated input for FUZZ_SECONDS, then the trial
 # engine generated batches for BATCH_FUZZ_SECONDS, then the deck
 # description's reader and solver generated descriptions for
-# DECK_FUZZ_SECONDS; fails on any crash, hang, sanitizer report, batch that
-# differs from the plain engine's or odds that do not add up.
+# DECK_FUZZ_SECONDS, then the deck lists' reader generated lists for
+# LIST_FUZZ_SECONDS; fails on any crash, hang, sanitizer report, batch that
+# differs from the plain engine's, odds that do not add up or a list whose
+# description does not read back as its cards.
 fuzz:
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHANDODDS_FUZZ=ON -DHANDODDS_TESTS=OFF
-	cmake --build build-fuzz -j $(JOBS) --target handodds_dialogue_fuzzer handodds_batch_fuzzer handodds_deck_fuzzer
-	rm -rf build-fuzz/corpus build-fuzz/batch-corpus build-fuzz/deck-corpus
-	mkdir -p build-fuzz/corpus build-fuzz/batch-corpus build-fuzz/deck-corpus
+	cmake --build build-fuzz -j $(JOBS) --target handodds_dialogue_fuzzer handodds_batch_fuzzer handodds_deck_fuzzer handodds_decklist_fuzzer
+	rm -rf build-fuzz/corpus build-fuzz/batch-corpus build-fuzz/deck-corpus build-fuzz/list-corpus
+	mkdir -p build-fuzz/corpus build-fuzz/batch-corpus build-fuzz/deck-corpus build-fuzz/list-corpus
 	./build-fuzz/handodds_dialogue_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/dialogue_seeds
 	./build-fuzz/handodds_batch_fuzzer -max_total_time=$(BATCH_FUZZ_SECONDS) -timeout=120 -rss_limit_mb=2048 -print_final_stats=1 -max_len=32 -len_control=0 -artifact_prefix=build-fuzz/batch- build-fuzz/batch-corpus fuzz/batch_seeds
 	./build-fuzz/handodds_deck_fuzzer -max_total_time=$(DECK_FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -max_len=2048 -artifact_prefix=build-fuzz/deck- build-fuzz/deck-corpus fuzz/deck_seeds
+	./build-fuzz/handodds_decklist_fuzzer -max_total_time=$(LIST_FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -max_len=4096 -artifact_prefix=build-fuzz/list- build-fuzz/list-corpus fuzz/decklist_seeds
 
 BENCH_ARGS ?=
 bench: build

@@ -93,6 +93,17 @@ constexpr char kTypical[] =
     "want starter>=1 extender>=1\nwant starter>=2\n"
     "want starter>=1 handtrap>=1 brick<=0\n";
 
+// The typical grown opening: 60 cards, a hand of 7, judged at turn 4 on
+// the draw, six groups, two roles, a search and a draw card, three want
+// lines; and the same with a London mulligan to five and with a redraw.
+constexpr char kGrown[] =
+    "deck 60\nhand 7\nturn 4 draw\n"
+    "group land 22\ngroup fetch 4\ngroup two 8\ngroup key 1\n"
+    "group three 6\ngroup removal 4\n"
+    "role mana land fetch\nrole early two three\n"
+    "search tutor 2 key\ndraw cantrip 4 1\n"
+    "want mana>=3 two>=1\nwant key>=1 mana>=2\nwant early>=2 mana>=4\n";
+
 std::string groups_text(int groups, int copies, int at_least) {
   std::string text;
   std::string want = "want";
@@ -175,6 +186,28 @@ int main(int argc, char** argv) {
                                             kDeckMaxStates, bits);
                                },
                                repetitions));
+  }
+  const DeckDescription grown = read(kGrown);
+  print_ms("grown opening (full report)",
+           seconds([&] { solve_deck(grown); }, repetitions));
+  print_ms("grown opening (the question alone)",
+           seconds([&] { solve_deck(grown, DeckDetail::kQuestionOnly); },
+                   repetitions));
+  print_ms(
+      "grown opening, --vary two 0 to 20",
+      seconds([&] { vary_group(with_copies(grown, 2, 0), 2); }, repetitions));
+  for (const char* mulligan : {"mulligan london 5\n", "mulligan redraw\n"}) {
+    const DeckDescription d = read(std::string(kGrown) + mulligan);
+    const std::string what = std::string("grown opening with ") +
+                             std::string(mulligan, std::strlen(mulligan) - 1);
+    DeckSolving solving;
+    print_ms((what + " (full report)").c_str(),
+             seconds([&] { solving = solve_deck(d); }, repetitions));
+    std::printf("  %s, %lld states\n", solving.ok ? "answered" : "refused",
+                static_cast<long long>(solving.states));
+    print_ms((what + " (the question alone)").c_str(),
+             seconds([&] { solve_deck(d, DeckDetail::kQuestionOnly); },
+                     repetitions));
   }
   const DeckDescription console = console_question(40, 3);
   std::printf("console question 40/3: solver %.2f us, exact_odds %.3f us\n",

@@ -107,7 +107,8 @@ bool condition_holds(DeckRelation relation, int32_t limit, int32_t count) {
 // the cards played in turn t), the cards still to deal before the next
 // step, its family (below), each item's held count, with tracked prizes
 // each item's prized count, each card's copies played, and in a London
-// round each item's bottomed cards and the other cards bottomed.
+// round each item's bottomed cards (the other cards bottomed are what is
+// left of the bottomed cards, so they need no count).
 struct Layout {
   size_t items = 0;
   size_t kinds = 0;
@@ -122,8 +123,7 @@ struct Layout {
     return 3 + items + (tracked ? items : 0) + k;
   }
   size_t bottomed(size_t j) const { return played(kinds) + j; }
-  size_t bottomed_rest() const { return bottomed(items); }
-  size_t stride() const { return played(kinds) + (london ? items + 1 : 0); }
+  size_t stride() const { return played(kinds) + (london ? items : 0); }
 };
 
 constexpr uint8_t kPhaseHand = 0;
@@ -406,22 +406,19 @@ class Counter {
       arrive(t, w * static_cast<uint32_t>(r));
     }
     if (rest != 0) {
-      // Other cards, or cards of items past their caps; from the bottomed
-      // cards (where every item is counted exactly) the other ones.
+      // Other cards, or cards of items past their caps.
       std::memcpy(t.data(), s.data(), stride_);
       --t[Layout::kPending];
-      if (bottom) --t[layout_.bottomed_rest()];
       arrive(t, w * rest);
     }
   }
 
   // An item whose held count reaches its cap is no different from other
-  // cards from then on, its bottomed cards too.
+  // cards from then on, its bottomed cards too: they join the other cards
+  // bottomed.
   void at_cap(Bytes& s, size_t j) const {
     if (!m_.london || s[layout_.held(j)] < m_.items[j].cap) return;
     s[layout_.held(j)] = static_cast<uint8_t>(m_.items[j].cap);
-    s[layout_.bottomed_rest()] = static_cast<uint8_t>(
-        s[layout_.bottomed_rest()] + s[layout_.bottomed(j)]);
     s[layout_.bottomed(j)] = 0;
   }
 
@@ -442,7 +439,7 @@ class Counter {
   // becomes the one shuffled at this depth.
   void shuffle(Bytes& s) {
     if (!m_.london || m_.bottomed == 0 || s[Layout::kFamily] != 0) return;
-    for (size_t j = 0; j <= m_.items.size(); ++j) s[layout_.bottomed(j)] = 0;
+    for (size_t j = 0; j < m_.items.size(); ++j) s[layout_.bottomed(j)] = 0;
     size_t f = 0;
     while (f < families_.size() && families_[f].since != at_) ++f;
     if (f == families_.size()) {
@@ -528,7 +525,6 @@ class Counter {
       if (m_.items[j].other) others.push_back(static_cast<int32_t>(j));
     }
     if (others.empty()) {
-      s[layout_.bottomed_rest()] = static_cast<uint8_t>(other_bottomed);
       after_hand(s, w);
       return;
     }
@@ -538,7 +534,6 @@ class Counter {
                            const Int& weight) -> void {
       if (at == others.size()) {
         if (left > rest_dealt) return;
-        t[layout_.bottomed_rest()] = static_cast<uint8_t>(left);
         Bytes u = t;
         after_hand(u, weight * Int(choose64(rest_dealt, left)));
         return;

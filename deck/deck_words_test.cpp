@@ -109,10 +109,12 @@ TEST(DeckWordsTest, RefusalsAreWordedWithTheirValuesAndWhatTheyCount) {
        "too many conditions on one want or keep line; at most 16 are allowed",
        "1行の条件が多すぎます(最大16)。"},
       {"deck 9\ngroup a\xE2\x80\x8B 1\n",
-       "'a\\u{200B}' cannot be a name: a name is 1 to 20 letters, digits, _ "
-       "or -, not digits alone",
-       "「a\\u{200B}」は名前に使えません。名前は1〜20文字の文字・数字・_・-"
-       "で、数字だけは不可です。"},
+       "'a\\u{200B}' cannot be a name: a name is 1 to " +
+           std::to_string(kDeckMaxNameLength) +
+           " letters, digits, _ or -, not digits alone",
+       "「a\\u{200B}」は名前に使えません。名前は1〜" +
+           std::to_string(kDeckMaxNameLength) +
+           "文字の文字・数字・_・-で、数字だけは不可です。"},
       {"group a 1\nwant a>=1\n",
        "the description has no deck line; it needs one, such as 'deck 40' (1 "
        "to 200 cards)",

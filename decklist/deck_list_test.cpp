@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "decklist/list_description.h"
+
 namespace handodds {
 namespace {
 
@@ -38,47 +40,47 @@ constexpr char kLink[] =
 // Ashen Thornback is there in two printings.
 constexpr char kTextExport[] =
     "Deck\n"
-    "4 Emberleaf Scout (AZR) 101\n"
-    "4 Quiet Tidecaller (AZR) 45\n"
-    "2 Fire // Ice (MHX) 210\n"
-    "2 Ashen Thornback (AZR) 150\n"
-    "1 Ashen Thornback (PRM) 9 *F*\n"
-    "3 Kel'tor, Warden of Ash (AZR) 201\n"
-    "4 Glimmering Insight (XLN) 61 *F* *E*\n"
-    "4 Tidewater Cache (AZR) 260\n"
-    "12 Ember Peak (AZR) 271\n"
-    "12 Hollow Marsh (AZR) 270\n"
-    "4 Cinder Lash (MHX) 118\n"
-    "4 Gale Whisper [XLN] 22\n"
-    "4 Drowned Archive (AZR) 255\n"
+    "4 Emberleaf Scout (QRT) 101\n"
+    "4 Quiet Tidecaller (QRT) 45\n"
+    "2 Frost // Flame (VLX) 210\n"
+    "2 Ashen Thornback (QRT) 150\n"
+    "1 Ashen Thornback (PRQ) 9 *F*\n"
+    "3 Kel'tor, Warden of Ash (QRT) 201\n"
+    "4 Glimmering Insight (KPW) 61 *F* *E*\n"
+    "4 Tidewater Cache (QRT) 260\n"
+    "12 Ember Peak (QRT) 271\n"
+    "12 Hollow Marsh (QRT) 270\n"
+    "4 Cinder Lash (VLX) 118\n"
+    "4 Gale Whisper [KPW] 22\n"
+    "4 Drowned Archive (QRT) 255\n"
     "\n"
     "Sideboard\n"
-    "2 Mirrorglass Ward (AZR) 12\n"
-    "3 Ember Sigil (MHX) 130\n"
-    "4 Fire // Ice (MHX) 210\n";
+    "2 Mirrorglass Ward (QRT) 12\n"
+    "3 Ember Sigil (VLX) 130\n"
+    "4 Frost // Flame (VLX) 210\n";
 
 // A list of 60 cards by category, each with its count, bare set codes and a
 // total at the end.
 constexpr char kCategories[] =
     "Cr\xC3\xA9"
     "ature: 12\n"  // Créature
-    "4 Mossback Pup SVA 12\n"
-    "3 Mossback Hound SVA 13\n"
-    "2 Thornfield Matriarch PRX 7\n"
-    "3 Dewdrop Wisp SVA 40\n"
+    "4 Mossback Pup TRA 12\n"
+    "3 Mossback Hound TRA 13\n"
+    "2 Thornfield Matriarch PQX 7\n"
+    "3 Dewdrop Wisp TRA 40\n"
     "\n"
     "Trainer: 30\n"
-    "4 Keeper's Satchel SVA 180\n"
-    "4 Lantern Scholar PRX 92\n"
-    "4 Spare Parts SVA 177\n"
-    "3 Field Notes SVA 182\n"
-    "4 Brass Compass PRX 88\n"
-    "4 Tall Grass Path SVA 190\n"
-    "3 Hollow Drum SVA 185\n"
-    "4 Trail Mix SVA 181\n"
+    "4 Keeper's Satchel TRA 180\n"
+    "4 Lantern Scholar PQX 92\n"
+    "4 Spare Parts TRA 177\n"
+    "3 Field Notes TRA 182\n"
+    "4 Brass Compass PQX 88\n"
+    "4 Tall Grass Path TRA 190\n"
+    "3 Hollow Drum TRA 185\n"
+    "4 Trail Mix TRA 181\n"
     "\n"
     "Energy: 18\n"
-    "18 Verdant Energy SVE 1\n"
+    "18 Verdant Energy TRE 1\n"
     "\n"
     "Total Cards: 60\n";
 
@@ -88,13 +90,13 @@ constexpr char kCommanderList[] =
     "1 Vask, the Tide-Singer\n"
     "\n"
     "Deck\n"
-    "1 Sol Pebble\n1 Brightwater Sigil\n1 Counter the Tide\n"
+    "1 Sun Pebble\n1 Brightwater Sigil\n1 Counter the Tide\n"
     "1 Drift Lantern\n1 Sea Glass Oracle\n1 Kelp Warden\n1 Rising Swell\n"
     "1 Undertow\n1 Harbor Bell\n1 Mistcaller's Reach\n1 Fathom Map\n"
     "1 Salt Wind\n1 Tidal Archive\n1 Coral Spire\n1 Deepwater Chant\n"
     "1 Foam Sprite\n1 Pearl Diver\n1 Brine Elemental\n1 Whirlpool Gate\n"
     "1 Anchor of Ages\n"
-    "40 Island\n"
+    "40 Shallows\n"
     "39 Coastal Ruins\n";
 
 // A forum paste: counts with x, a Japanese name, `4 x`, and a blank line
@@ -123,7 +125,25 @@ struct Expected {
   int32_t distinct;  // distinct cards in the main deck
   std::vector<std::pair<DeckSection, int32_t>> others;
   std::vector<std::pair<std::string, int32_t>> some_cards;  // of the main
+  const char* first_groups;  // the description's first group lines
 };
+
+// The description's group lines without their comments, the first three.
+std::string first_group_lines(const std::string& description) {
+  std::string lines;
+  int32_t found = 0;
+  size_t at = 0;
+  while (found < 3 &&
+         (at = description.find("\ngroup ", at)) != std::string::npos) {
+    const size_t end = description.find('#', at + 1);
+    std::string line = description.substr(at + 1, end - at - 1);
+    while (line.back() == ' ') line.pop_back();
+    lines += line + "\n";
+    at = end;
+    ++found;
+  }
+  return lines;
+}
 
 TEST(DeckListTest, ReadsListsOfEveryForm) {
   const Expected cases[] = {
@@ -133,14 +153,16 @@ TEST(DeckListTest, ReadsListsOfEveryForm) {
        40,
        15,
        {{DeckSection::kExtra, 5}, {DeckSection::kSide, 7}},
-       {{"11110001", 3}, {"11110005", 1}, {"11110015", 3}}},
+       {{"11110001", 3}, {"11110005", 1}, {"11110015", 3}},
+       "group c11110001 3\ngroup c11110002 3\ngroup c11110003 3\n"},
       {"link",
        kLink,
        DeckListFormat::kLink,
        40,
        15,
        {{DeckSection::kExtra, 5}, {DeckSection::kSide, 7}},
-       {{"11110001", 3}, {"11110005", 1}, {"11110015", 3}}},
+       {{"11110001", 3}, {"11110005", 1}, {"11110015", 3}},
+       "group c11110001 3\ngroup c11110002 3\ngroup c11110003 3\n"},
       {"text export",
        kTextExport,
        DeckListFormat::kText,
@@ -148,24 +170,30 @@ TEST(DeckListTest, ReadsListsOfEveryForm) {
        12,
        {{DeckSection::kSide, 9}},
        {{"Ashen Thornback", 3},
-        {"Fire // Ice", 2},
+        {"Frost // Flame", 2},
         {"Kel'tor, Warden of Ash", 3},
         {"Glimmering Insight", 4},
-        {"Gale Whisper", 4}}},
+        {"Gale Whisper", 4}},
+       "group Emberleaf_Scout 4\ngroup Quiet_Tidecaller 4\n"
+       "group Frost_Flame 2\n"},
       {"categories",
        kCategories,
        DeckListFormat::kText,
        60,
        13,
        {},
-       {{"Thornfield Matriarch", 2}, {"Verdant Energy", 18}}},
+       {{"Thornfield Matriarch", 2}, {"Verdant Energy", 18}},
+       "group Mossback_Pup 4\ngroup Mossback_Hound 3\n"
+       "group Thornfield_Matriarch 2\n"},
       {"commander",
        kCommanderList,
        DeckListFormat::kText,
        99,
        22,
        {{DeckSection::kCommander, 1}},
-       {{"Island", 40}, {"Mistcaller's Reach", 1}}},
+       {{"Shallows", 40}, {"Mistcaller's Reach", 1}},
+       "group Sun_Pebble 1\ngroup Brightwater_Sigil 1\n"
+       "group Counter_the_Tide 1\n"},
       {"forum paste",
        kForumPaste,
        DeckListFormat::kText,
@@ -175,7 +203,9 @@ TEST(DeckListTest, ReadsListsOfEveryForm) {
        {{"Gloomcap Sprite", 8},
         {"Night Courier", 4},
         {"Bone Lantern", 4},
-        {"\xE9\x9B\xB7\xE3\x81\xAE\xE5\xB7\xAB\xE5\xA5\xB3", 4}}},
+        {"\xE9\x9B\xB7\xE3\x81\xAE\xE5\xB7\xAB\xE5\xA5\xB3", 4}},
+       "group Gloomcap_Sprite 8\ngroup Rattling_Jackal 4\n"
+       "group Night_Courier 4\n"},
   };
   for (const Expected& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,6 +241,10 @@ TEST(DeckListTest, ReadsListsOfEveryForm) {
       }
       EXPECT_EQ(found, copies) << name;
     }
+    const std::string description = list_description(list);
+    EXPECT_NE(description.find("\ndeck " + std::to_string(c.main) + "\n"),
+              std::string::npos);
+    EXPECT_EQ(first_group_lines(description), c.first_groups);
   }
 }
 
@@ -236,9 +270,9 @@ TEST(DeckListTest, ReadsEachShapeOfLine) {
   };
   const Case cases[] = {
       // Set codes, numbers and marks are dropped; blank space is one space.
-      {"2  Sea\tGlass  Oracle  (M21)  57  *F*\n", {{"Sea Glass Oracle", 2}}},
-      {"2 Sea Glass Oracle (m21)\n", {{"Sea Glass Oracle", 2}}},
-      {"2 Sea Glass Oracle SV-P 57a\n", {{"Sea Glass Oracle", 2}}},
+      {"2  Sea\tGlass  Oracle  (Q21)  57  *F*\n", {{"Sea Glass Oracle", 2}}},
+      {"2 Sea Glass Oracle (q21)\n", {{"Sea Glass Oracle", 2}}},
+      {"2 Sea Glass Oracle TR-P 57a\n", {{"Sea Glass Oracle", 2}}},
       // A name's own last words are not a set code.
       {"1 Sector 7\n1 Agent of Ash 12\n",
        {{"Sector 7", 1}, {"Agent of Ash 12", 1}}},
@@ -261,6 +295,8 @@ TEST(DeckListTest, ReadsEachShapeOfLine) {
        "2\xE3\x80\x80"
        "B\r\n",
        {{"A", 4}, {"B", 2}}},
+      // Lines end at a carriage return alone too.
+      {"4 A\r2 B\r\n\r1 C\n", {{"A", 4}, {"B", 2}}, {{"C", 1}}, ""},
       // The same card on several lines is one card.
       {"1 A (S1) 1\n2 B\n3 A (S2) 9 *F*\n", {{"A", 4}, {"B", 2}}},
   };
@@ -396,6 +432,8 @@ TEST(DeckListTest, RefusesWhatIsNoList) {
        {"more", "a link alone, on one line"}},
       {"ydke://!!!", DeckListProblem::kMainEmpty, 0, {}},
       {"4 A\n4 \xC3\n", DeckListProblem::kNotUtf8, 2, {"3"}},
+      {"4 A\r\r\n4 \xC3\n", DeckListProblem::kNotUtf8, 3, {"3"}},
+      {"4 A\r1\n", DeckListProblem::kNotACard, 2, {"1", kCardForm}},
       {std::string(kDeckMaxBytes + 1, '\n'),
        DeckListProblem::kTooLong,
        0,

@@ -39,8 +39,8 @@ class ListBuilder {
   bool refused_ = false;
 };
 
-// The lines of a text without their line feeds (and a carriage return
-// before one); a byte order mark at the start is skipped.
+// The lines of a text, as a description's are: each ends at a line feed, a
+// carriage return or both; a byte order mark at the start is skipped.
 std::vector<std::string_view> list_lines(std::string_view text);
 
 // The line with blank space (spaces, tabs, U+3000) cut from both ends.

@@ -2,67 +2,76 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "deck/deck_text.h"
+#include "text/unicode_class.h"
+#include "text/utf8.h"
 
 namespace handodds {
 namespace {
 
-// The length of the UTF-8 character that starts with `lead`.
-size_t character_length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
+struct NameChar {
+  std::string text;
+  UnicodeClass kind;
+};
 
-std::vector<std::string> characters(std::string_view text) {
-  std::vector<std::string> out;
-  for (size_t at = 0; at < text.size();) {
-    const size_t length =
-        character_length(static_cast<unsigned char>(text[at]));
-    out.emplace_back(text.substr(at, length));
-    at += length;
+constexpr UnicodeClass kSeparator = UnicodeClass::kOther;
+
+bool is_separator(const NameChar& c) { return c.kind == kSeparator; }
+
+// The name's characters: letters with the marks that follow them and
+// numbers of any script, and for each run of anything else one `_`, none at
+// either end. Requires valid UTF-8.
+std::vector<NameChar> name_characters(std::string_view card) {
+  std::vector<NameChar> chars;
+  bool after_letter = false;
+  for (size_t at = 0; at < card.size();) {
+    const Utf8Char c = utf8_char_at(card, at);
+    const std::string text(card.substr(at, c.length));
+    at += c.length;
+    UnicodeClass kind = unicode_class(c.code_point);
+    if (kind == UnicodeClass::kMark && !after_letter) kind = kSeparator;
+    if (kind == UnicodeClass::kInvisible) kind = kSeparator;
+    after_letter = kind == UnicodeClass::kLetter || kind == UnicodeClass::kMark;
+    if (kind != kSeparator) {
+      chars.push_back({text, kind});
+    } else if (!chars.empty() && !is_separator(chars.back())) {
+      chars.push_back({"_", kSeparator});
+    }
   }
-  return out;
+  while (!chars.empty() && is_separator(chars.back())) chars.pop_back();
+  return chars;
 }
 
-// A letter or digit by the names' own rule: a name of one letter and the
-// character is a name.
-bool kept_character(const std::string& c) {
-  if (c == "_" || c == "-") return false;
-  return name_allowed("a" + c);
-}
-
-// At most `most` characters of the name, with no `_` left at its end.
-std::string cut(const std::vector<std::string>& chars, size_t most) {
-  std::string out;
-  size_t end = std::min(chars.size(), most);
-  while (end > 0 && chars[end - 1] == "_") --end;
-  for (size_t i = 0; i < end; ++i) out += chars[i];
-  return out;
-}
-
-bool digits_alone(const std::vector<std::string>& chars) {
-  for (const std::string& c : chars) {
-    if (c.size() != 1 || c[0] < '0' || c[0] > '9') return false;
-  }
-  return !chars.empty();
+// A name of at most `most` characters: the first of `chars`, no `_` at its
+// end, and `c` in front when no letter is left (a name is not numbers
+// alone). Requires most >= 2 and chars not empty.
+std::string shaped(const std::vector<NameChar>& chars, size_t most) {
+  const auto cut = [&](size_t length) {
+    size_t end = std::min(chars.size(), length);
+    while (end > 0 && is_separator(chars[end - 1])) --end;
+    bool letter = false;
+    std::string out;
+    for (size_t i = 0; i < end; ++i) {
+      letter |= chars[i].kind == UnicodeClass::kLetter;
+      out += chars[i].text;
+    }
+    return std::make_pair(out, letter);
+  };
+  const auto [name, letter] = cut(most);
+  return letter ? name : "c" + cut(most - 1).first;
 }
 
 // The columns a line takes on a terminal, for the comments to line up: two
 // for the wide characters of East Asian scripts, one for any other.
 size_t columns(std::string_view text) {
   size_t n = 0;
-  for (const std::string& c : characters(text)) {
-    uint32_t cp = static_cast<unsigned char>(c[0]);
-    if (c.size() > 1) {
-      cp &= 0xFF >> (c.size() + 1);
-      for (size_t i = 1; i < c.size(); ++i) {
-        cp = (cp << 6) | (static_cast<unsigned char>(c[i]) & 0x3F);
-      }
-    }
+  for (size_t at = 0; at < text.size();) {
+    const Utf8Char c = utf8_char_at(text, at);
+    at += c.length;
+    const uint32_t cp = c.code_point;
     const bool wide =
         (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
         (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
@@ -77,27 +86,20 @@ size_t columns(std::string_view text) {
 
 std::string made_group_name(std::string_view card,
                             std::set<std::string>& taken) {
-  std::vector<std::string> chars;
-  for (const std::string& c : characters(card)) {
-    if (kept_character(c)) {
-      chars.push_back(c);
-    } else if (!chars.empty() && chars.back() != "_") {
-      chars.emplace_back("_");
-    }
-  }
-  while (!chars.empty() && chars.back() == "_") chars.pop_back();
+  std::vector<NameChar> chars = name_characters(card);
   if (chars.empty()) {
-    chars = {"c", "a", "r", "d"};
-  } else if (digits_alone(chars)) {
-    chars.insert(chars.begin(), "c");
+    chars = {{"c", UnicodeClass::kLetter},
+             {"a", UnicodeClass::kLetter},
+             {"r", UnicodeClass::kLetter},
+             {"d", UnicodeClass::kLetter}};
   }
   const size_t limit = static_cast<size_t>(kDeckMaxNameLength);
-  std::string name = cut(chars, limit);
+  std::string name = shaped(chars, limit);
   // The rule is the names' own; a name it would not take is never made.
   if (!name_allowed(name)) name = "card";
   for (int32_t n = 2; taken.count(name) > 0 || name == "other"; ++n) {
     const std::string suffix = "_" + std::to_string(n);
-    name = cut(chars, limit - suffix.size()) + suffix;
+    name = shaped(chars, limit - suffix.size()) + suffix;
     if (!name_allowed(name)) name = "card" + suffix;
   }
   taken.insert(name);
@@ -131,7 +133,7 @@ std::string list_description(const DeckList& list) {
   column = std::min<size_t>(column, 36) + 2;
 
   std::string text;
-  if (!list.title.empty()) text += "# " + list.title + "\n";
+  if (!list.title.empty()) text += "# Name: " + list.title + "\n";
   text += "# A deck list read by handodds-exact --list: the " +
           std::to_string(deck) + " cards of its main deck,\n# a group for " +
           "each card.";

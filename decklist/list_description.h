@@ -14,14 +14,14 @@
 
 namespace handodds {
 
-// A group's name made from a card's: letters and digits of any script kept,
-// every run of other characters (spaces, punctuation, symbols) one `_`,
-// none at either end, cut to kDeckMaxNameLength characters; `c` before a
-// name of digits alone (a card number becomes `c14558127`), `card` for a
-// name with no letter or digit. A name already in `taken` (or `other`,
-// which names the other cards) gets a suffix, `_2`, `_3`, ..., the name cut
-// to leave room for it; the made name is added to `taken`. Requires valid
-// UTF-8.
+// A group's name made from a card's: letters of any script with the marks
+// that follow them and numbers of any script kept, every run of other
+// characters (spaces, punctuation, symbols) one `_`, none at either end, cut
+// to kDeckMaxNameLength characters; `c` in front of a name with no letter
+// left (a card number becomes `c14558127`), `card` for a name with neither
+// letters nor numbers. A name already in `taken` (or `other`, which names
+// the other cards) gets a suffix, `_2`, `_3`, ..., the name cut to leave
+// room for it; the made name is added to `taken`. Requires valid UTF-8.
 std::string made_group_name(std::string_view card,
                             std::set<std::string>& taken);
 

@@ -19,7 +19,7 @@ TEST(ListDescriptionTest, MakesAGroupNameOfEachCard) {
   };
   // In order, into one set of names taken.
   const Case cases[] = {
-      {"Fire // Ice", "Fire_Ice"},
+      {"Frost // Flame", "Frost_Flame"},
       {"Kel'tor, Warden of Ash", "Kel_tor_Warden_of_As"},
       {"Kel'tor, Warden of Ashes", "Kel_tor_Warden_of_2"},
       {"Kel'tor, Warden of Ashen", "Kel_tor_Warden_of_3"},
@@ -34,6 +34,9 @@ TEST(ListDescriptionTest, MakesAGroupNameOfEachCard) {
       {"\xE3\x80\x8C\xE5\x89\xA3\xE3\x80\x8D",  // 「剣」
        "\xE5\x89\xA3"},
       {"1996", "c1996"},
+      {"\xD9\xA3\xD9\xA4", "c\xD9\xA3\xD9\xA4"},  // Arabic-Indic 34
+      {"x \xCC\x81y", "x_y"},  // a combining mark after no letter
+
       {"c14558127", "c14558127"},
       {"c14558127", "c14558127_2"},
       {"???", "card"},
@@ -56,16 +59,16 @@ TEST(ListDescriptionTest, WritesTheWholeDescription) {
   const DeckListReading reading = read_deck_list(
       "Name Tide Deck\n"
       "Deck\n"
-      "3 Fire // Ice (MHX) 210\n"
+      "3 Frost // Flame (VLX) 210\n"
       "1 Kel'tor, Warden of Ash\n"
-      "36 Island\n"
+      "36 Shallows\n"
       "Sideboard\n"
-      "2 Fire // Ice\n"
+      "2 Frost // Flame\n"
       "Commander\n"
       "1 Vask\n");
   ASSERT_TRUE(reading.ok);
   EXPECT_EQ(list_description(reading.list),
-            "# Tide Deck\n"
+            "# Name: Tide Deck\n"
             "# A deck list read by handodds-exact --list: the 40 cards of its "
             "main deck,\n"
             "# a group for each card. The other sections' cards are listed at "
@@ -73,21 +76,21 @@ TEST(ListDescriptionTest, WritesTheWholeDescription) {
             "# they are never dealt.\n"
             "deck 40\n"
             "hand 6  # the default; write your game's opening hand here\n"
-            "group Fire_Ice 3              # Fire // Ice, main deck\n"
+            "group Frost_Flame 3           # Frost // Flame, main deck\n"
             "group Kel_tor_Warden_of_As 1  # Kel'tor, Warden of Ash, main "
             "deck\n"
-            "group Island 36               # Island, main deck\n"
+            "group Shallows 36             # Shallows, main deck\n"
             "#\n"
             "# Not dealt:\n"
-            "# 2 Fire // Ice, sideboard\n"
+            "# 2 Frost // Flame, sideboard\n"
             "# 1 Vask, commander\n"
             "#\n"
             "# To finish, say what you want in the opening hand: a role counts "
             "several\n"
             "# groups together, and a want line is one combination that will "
             "do, such as\n"
-            "# role starter Fire_Ice Kel_tor_Warden_of_As\n"
-            "# want Fire_Ice>=1\n");
+            "# role starter Frost_Flame Kel_tor_Warden_of_As\n"
+            "# want Frost_Flame>=1\n");
 }
 
 // The description with its example want line uncommented, as a player
@@ -98,15 +101,25 @@ std::string with_want(const std::string& description) {
   return description.substr(0, at) + description.substr(at + 2);
 }
 
+// The role line uncommented as well, and the want line asking for the role.
+std::string with_role_too(std::string description) {
+  const size_t role = description.find("\n# role ");
+  EXPECT_NE(role, std::string::npos);
+  description.erase(role + 1, 2);
+  const size_t want = description.rfind("\nwant ");
+  return description.substr(0, want) + "\nwant starter>=1\n";
+}
+
 // The printed description, read back, has the list's main deck: its cards
-// as groups with their copies, in order. A list with more distinct cards
-// than a description may have groups is refused for that alone.
+// as groups with their copies, in order, whether the player takes the want
+// line alone or the role line with it.
 TEST(ListDescriptionTest, ReadsBackAsTheListsCards) {
   std::string many = "Deck\n";
-  for (int i = 0; i < 60; ++i) many += "1 Card " + std::to_string(i) + "\n";
+  for (int i = 0; i < 150; ++i) many += "1 Card " + std::to_string(i) + "\n";
   const char* lists[] = {
       "4 Sea Glass Oracle\n4x Undertow\n\n2 Undertow\n",
-      "3 Fire // Ice\n3 Fire - Ice\n3 Fire, Ice\n1 A\n1 B\n1 C\n1 D\n1 E\n",
+      "3 Frost // Flame\n3 Frost - Flame\n3 Frost, Flame\n1 A\n1 B\n1 C\n1 "
+      "D\n1 E\n",
       "#main\n123\n123\n456\n#extra\n789\n",
       "ydke://ewAAAHsAAADIAQAA!FQMAAA==!!",
       "2 Hollow\n",
@@ -122,11 +135,6 @@ TEST(ListDescriptionTest, ReadsBackAsTheListsCards) {
     }
     const std::string description = list_description(list.list);
     const DeckReading reading = read_deck_description(with_want(description));
-    if (static_cast<int32_t>(main.size()) > kDeckMaxGroups) {
-      ASSERT_FALSE(reading.ok);
-      EXPECT_EQ(reading.refusal.problem, DeckProblem::kTooMany);
-      continue;
-    }
     ASSERT_TRUE(reading.ok) << deck_problem_code(reading.refusal.problem)
                             << " line " << reading.refusal.line << "\n"
                             << description;
@@ -142,6 +150,10 @@ TEST(ListDescriptionTest, ReadsBackAsTheListsCards) {
               main[g]->numbered ? "c" + main[g]->name : main[g]->name, taken));
       EXPECT_EQ(d.groups[g].copies, main[g]->copies);
     }
+    const DeckReading with_role =
+        read_deck_description(with_role_too(with_want(description)));
+    ASSERT_TRUE(with_role.ok) << deck_problem_code(with_role.refusal.problem)
+                              << " line " << with_role.refusal.line;
   }
 }
 

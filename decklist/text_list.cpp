@@ -7,6 +7,8 @@
 
 #include "deck/deck_text.h"
 #include "decklist/list_builder.h"
+#include "text/unicode_class.h"
+#include "text/utf8.h"
 
 namespace handodds {
 namespace {
@@ -71,34 +73,15 @@ int32_t digits_value(std::string_view digits) {
   return static_cast<int32_t>(value);
 }
 
-// Whether the text has no character that would not show as itself: control
-// characters, zero-width and direction marks, line and paragraph separators.
-// A card's name is printed back into a description, so such a name is not
-// taken as one. Requires valid UTF-8.
+// Whether every character of the text shows a glyph of its own: no control
+// character, format character such as a direction mark, or other invisible
+// one. A card's name is printed back into a description, so such a name is
+// not taken as one. Requires valid UTF-8.
 bool shows_plainly(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    uint32_t c = lead;
-    size_t length = 1;
-    if (lead >= 0xF0) {
-      length = 4;
-      c = lead & 0x07;
-    } else if (lead >= 0xE0) {
-      length = 3;
-      c = lead & 0x0F;
-    } else if (lead >= 0xC0) {
-      length = 2;
-      c = lead & 0x1F;
-    }
-    for (size_t i = 1; i < length; ++i) {
-      c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-    }
-    at += length;
-    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) ||
-        (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
-        (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF) {
-      return false;
-    }
+    const Utf8Char c = utf8_char_at(text, at);
+    at += c.length;
+    if (unicode_class(c.code_point) == UnicodeClass::kInvisible) return false;
   }
   return true;
 }

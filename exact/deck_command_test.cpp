@@ -53,6 +53,79 @@ TEST(DeckCommandTest, ReportsTheQuestionTheWantsAndEveryGroup) {
             std::string::npos);
 }
 
+// Four cards, one of them a: a hand of one, turn 2 on the play (one more
+// card), a role of a, one card prized, a London mulligan down to one card
+// with the first one free.
+constexpr char kOpening[] =
+    "deck 4\nhand 1\ngroup a 1\nrole r a\nturn 2 play\nprize 1\n"
+    "want r>=1\nwant a>=2\n";
+
+TEST(DeckCommandTest, ReportsTheOpeningsFigures) {
+  const CommandOutcome outcome = run(kOpening, {"--deck", "d.txt"});
+  EXPECT_EQ(outcome.status, kExitSuccess);
+  EXPECT_EQ(outcome.err, "handodds-exact: want line 2 can never hold\n");
+  EXPECT_EQ(outcome.out,
+            " 50.000000%  the question is met (any want line)\n"
+            " 25.000000%    by the end of turn 1 (on the play)\n"
+            " 50.000000%    by the end of turn 2 (on the play)\n"
+            " 50.000000%  want r>=1\n"
+            "  0.000000%  want a>=2\n"
+            "\n"
+            " 50.000000%  a: exactly 0 held at the end\n"
+            " 50.000000%  a: exactly 1 held at the end\n"
+            "\n"
+            " 50.000000%  r: exactly 0 held at the end (a role)\n"
+            " 50.000000%  r: exactly 1 held at the end (a role)\n"
+            "\n"
+            " 75.000000%  a: exactly 0 prized\n"
+            " 25.000000%  a: exactly 1 prized\n");
+  EXPECT_EQ(run(kOpening, {"--deck", "-", "--csv"}).out,
+            "figure,name,count,percent\n"
+            "question,,,50.000000\n"
+            "turn,,1,25.000000\n"
+            "turn,,2,50.000000\n"
+            "want,r>=1,,50.000000\n"
+            "want,a>=2,,0.000000\n"
+            "held,a,0,50.000000\n"
+            "held,a,1,50.000000\n"
+            "role,r,0,50.000000\n"
+            "role,r,1,50.000000\n"
+            "prized,a,0,75.000000\n"
+            "prized,a,1,25.000000\n");
+}
+
+TEST(DeckCommandTest, ReportsTheMulligansFigures) {
+  const std::string london =
+      "deck 4\nhand 1\ngroup a 1\nmulligan london 1 free\nwant a>=1\n";
+  const CommandOutcome outcome =
+      run(london, {"--deck", "d.txt", "--fractions"});
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_NE(outcome.out.find(
+                " 25.000000%  a hand kept after exactly 0 mulligans  (1/4)\n"
+                " 75.000000%  a hand kept after exactly 1 mulligan  (3/4)\n"
+                " 43.750000%  a kept hand meets a keep line  (7/16)\n"),
+            std::string::npos)
+      << outcome.out;
+  const std::string redraw =
+      "deck 4\nhand 1\ngroup a 1\nmulligan redraw\nwant a>=1\n";
+  EXPECT_NE(run(redraw, {"--deck", "d.txt"})
+                .out.find(" 75.000000%  the first hand is shuffled back\n"
+                          "   3.000000  redraws on average before a hand is "
+                          "kept\n"),
+            std::string::npos);
+  EXPECT_NE(run(redraw, {"--deck", "d.txt", "--csv", "--fractions"})
+                .out.find("shuffled_back,,,75.000000,3,4\n"
+                          "mean_redraws,,,3.000000,3,1\n"),
+            std::string::npos);
+  const CommandOutcome never =
+      run("deck 4\nhand 1\ngroup a 0\nmulligan redraw\nwant a>=1\n",
+          {"--deck", "d.txt"});
+  EXPECT_EQ(never.status, kExitUsage);
+  EXPECT_EQ(never.err,
+            "handodds-exact: d.txt: line 4: no hand can meet a keep line, so a "
+            "redraw would never end\n");
+}
+
 TEST(DeckCommandTest, CommaSeparatedValues) {
   EXPECT_EQ(run(kSmall, {"--deck", "-", "--csv"}).out,
             "figure,name,count,percent\n"
@@ -83,6 +156,31 @@ TEST(DeckCommandTest, CommaSeparatedValues) {
             "held,\"'-A1\",1,50.000000\n"
             "held,_x,0,50.000000\n"
             "held,_x,1,50.000000\n");
+}
+
+TEST(DeckCommandTest, VaryTableColumnsCountWhatATerminalShows) {
+  // A combining mark takes no column: café written with one is as wide as
+  // café written without, and a wide character takes two.
+  const auto table = [](const std::string& name) {
+    return run("deck 4\nhand 1\ngroup " + name + " 1\nwant " + name + ">=1\n",
+               {"--deck", "-", "--vary", name})
+        .out;
+  };
+  EXPECT_EQ(table("cafe\u0301"),
+            "cafe\u0301    question\n"
+            "   0    0.000000\n   1   25.000000\n"
+            "   2   50.000000\n   3   75.000000\n"
+            "   4  100.000000\n");
+  EXPECT_EQ(table("caf\u00E9"),
+            "caf\u00E9    question\n"
+            "   0    0.000000\n   1   25.000000\n"
+            "   2   50.000000\n   3   75.000000\n"
+            "   4  100.000000\n");
+  EXPECT_EQ(table("初動"),
+            "初動    question\n"
+            "   0    0.000000\n   1   25.000000\n"
+            "   2   50.000000\n   3   75.000000\n"
+            "   4  100.000000\n");
 }
 
 TEST(DeckCommandTest, VaryTableWithBarsOnATerminal) {

@@ -5,6 +5,8 @@
 #include "dealer/share_interval.h"
 #include "deck/deck_words.h"
 #include "odds/percentage.h"
+#include "text/unicode_class.h"
+#include "text/utf8.h"
 
 namespace handodds {
 namespace {
@@ -61,11 +63,10 @@ std::string csv_cell(const std::string& cell) {
   return "\"'" + cell + "\"";
 }
 
-// A dealt row adds its interval, the method, the openings and the seed; a
-// number that is no share (`interval` false) leaves the bounds empty.
+// A dealt row adds its interval, the method, the openings and the seed.
 void add_csv(std::string& text, const char* figure, const std::string& name,
              const std::string& count, const ExactFraction& f, bool fractions,
-             const DealtMark* dealt, bool interval = true) {
+             const DealtMark* dealt) {
   text += figure;
   text += ',' + csv_cell(name) + ',' + count + ',' + percent_text(f);
   if (dealt == nullptr) {
@@ -73,47 +74,35 @@ void add_csv(std::string& text, const char* figure, const std::string& name,
     text += '\n';
     return;
   }
-  const uint64_t hits = interval ? hits_of(f, dealt->openings) : 0;
-  if (interval) {
-    const ShareInterval i = wilson_interval(hits, dealt->openings);
-    text += ',' + bound_text(i.low) + ',' + bound_text(i.high);
-  } else {
-    text += ",,";
-  }
+  const uint64_t hits = hits_of(f, dealt->openings);
+  const ShareInterval i = wilson_interval(hits, dealt->openings);
+  text += ',' + bound_text(i.low) + ',' + bound_text(i.high);
   text += ",simulated," + std::to_string(dealt->openings) + ',' +
           std::to_string(dealt->seed);
   if (fractions) {
-    text += interval ? ',' + std::to_string(hits) + ',' +
-                           std::to_string(dealt->openings)
-                     : ',' + f.numerator + ',' + f.denominator;
+    text += ',' + std::to_string(hits) + ',' + std::to_string(dealt->openings);
   }
   text += '\n';
 }
 
 // Columns a name takes on a terminal: two for the wide characters of East
-// Asian scripts, one for others. Requires UTF-8.
+// Asian scripts, none for a combining mark, one for others.
 int display_width(const std::string& text) {
   int width = 0;
   for (size_t at = 0; at < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    const size_t length = lead < 0x80   ? 1
-                          : lead < 0xE0 ? 2
-                          : lead < 0xF0 ? 3
-                                        : 4;
-    uint32_t c = length == 1   ? lead
-                 : length == 2 ? lead & 0x1F
-                 : length == 3 ? lead & 0x0F
-                               : lead & 0x07;
-    for (size_t i = 1; i < length && at + i < text.size(); ++i) {
-      c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    const Utf8Char u = utf8_char_at(text, at);
+    const uint32_t c = u.code_point;
+    at += u.length == 0 ? 1 : u.length;
+    if (u.length == 0) {
+      width += 1;
+      continue;
     }
     const bool wide =
         (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
         (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x20000;
-    width += wide ? 2 : 1;
-    at += length;
+    width += unicode_class(c) == UnicodeClass::kMark ? 0 : wide ? 2 : 1;
   }
   return width;
 }
@@ -371,10 +360,19 @@ std::string format_deck_csv(const DeckDescription& d, const DeckOdds& odds,
   if (d.mulligan == DeckMulligan::kRedraw) {
     add_csv(text, "shuffled_back", "", "", odds.shuffled_back, fractions,
             dealt);
-    // A mean number of redraws, not a per cent: its hundredth in the
-    // column prints as the number itself.
-    add_csv(text, "mean_redraws", "", "",
-            as_percent_of_number(odds.mean_redraws), fractions, dealt, false);
+    // A mean number of redraws, not a per cent, printed as the number; no
+    // interval when dealt.
+    text += "mean_redraws,,," +
+            percent_text(as_percent_of_number(odds.mean_redraws));
+    if (dealt != nullptr) {
+      text += ",,,simulated," + std::to_string(dealt->openings) + ',' +
+              std::to_string(dealt->seed);
+    }
+    if (fractions) {
+      text += ',' + odds.mean_redraws.numerator + ',' +
+              odds.mean_redraws.denominator;
+    }
+    text += '\n';
   }
   for (size_t g = 0; g < odds.held.size(); ++g) {
     for (size_t c = 0; c < odds.held[g].size(); ++c) {

@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the deck description's reader, and what it
 // accepts to the solver with a small state budget, so that every input
-// finishes quickly. Fails on a crash, a sanitizer report, a refusal that
-// echoes a control character, or odds that do not add up: each group's
-// counts must sum to exactly 1, and the question's odds must lie between
-// the likeliest want line's and the sum of all of them.
+// finishes quickly. Fails on a crash, a sanitizer report, a refusal or a
+// name that holds an invisible character, or odds that do not add up: each
+// group's and role's counts held and each group's prized must sum to
+// exactly 1, as must the odds of keeping after 0, 1, 2, ... mulligans, the
+// question's odds must lie between the likeliest want line's and the sum of
+// all of them, and the per-turn curve must end at the question's odds.
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +15,10 @@
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
+#include "deck/deck_words.h"
 #include "exact/deck_report.h"
+#include "text/unicode_class.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -41,12 +46,18 @@ Fraction sum(const Fraction& a, const Fraction& b) {
   return {a.n * b.d + b.n * a.d, a.d * b.d};
 }
 
-// No control characters but, where lines are allowed, line feeds.
+// UTF-8 with no invisible character (controls, format characters, fillers
+// and the like) but, where lines are allowed, line feeds.
 void check_text(const std::string& text, bool lines = false) {
-  for (const char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (lines && c == '\n') continue;
-    if (byte < 0x20 || byte == 0x7F) std::abort();
+  for (size_t at = 0; at < text.size();) {
+    const handodds::Utf8Char c = handodds::utf8_char_at(text, at);
+    if (c.length == 0) std::abort();
+    at += c.length;
+    if (lines && c.code_point == '\n') continue;
+    if (handodds::unicode_class(c.code_point) ==
+        handodds::UnicodeClass::kInvisible) {
+      std::abort();
+    }
   }
 }
 
@@ -58,13 +69,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!reading.ok) {
     for (const std::string& v : reading.refusal.values) check_text(v);
     check_text(handodds::deck_refusal_message(reading.refusal));
+    check_text(handodds::deck_refusal_words(reading.refusal,
+                                            handodds::DeckLanguage::kJapanese));
     return 0;
   }
   const handodds::DeckDescription& d = reading.description;
+  // A name is visible to its last character.
+  for (const handodds::DeckGroup& g : d.groups) check_text(g.name);
+  for (const handodds::DeckDrawKind& k : d.draws) check_text(k.name);
+  for (const handodds::DeckRole& r : d.roles) check_text(r.name);
   const handodds::DeckSolving solving =
       handodds::solve_deck(d, handodds::DeckDetail::kFull, kFuzzStates);
   if (!solving.ok) {
-    if (solving.refusal.problem != handodds::DeckProblem::kTooComplex) {
+    if (solving.refusal.problem != handodds::DeckProblem::kTooComplex &&
+        solving.refusal.problem != handodds::DeckProblem::kKeepNeverMet) {
       std::abort();
     }
     return 0;
@@ -82,11 +100,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     all = sum(all, want);
   }
   if (less(all, question)) std::abort();
-  for (const auto& counts : odds.held) {
+  const auto whole = [](const std::vector<ExactFraction>& counts) {
     Fraction total{0, 1};
     for (const ExactFraction& c : counts) total = sum(total, value(c));
     if (total.n != total.d) std::abort();
+  };
+  for (const auto& counts : odds.held) whole(counts);
+  for (const auto& counts : odds.role_held) whole(counts);
+  for (const auto& counts : odds.prized) whole(counts);
+  if (odds.role_held.size() != d.roles.size()) std::abort();
+  if (odds.turns.size() != static_cast<size_t>(d.turn)) std::abort();
+  if (d.turn > 0 && odds.turns.back() != odds.question) std::abort();
+  if (d.mulligan == handodds::DeckMulligan::kLondon) {
+    whole(odds.kept_after);
   }
+  check_text(handodds::format_deck_csv(d, odds, true), true);
   check_text(handodds::format_deck_report(d, odds, true), true);
   // The quick view of the question must agree with the full count.
   const handodds::DeckSolving quick =

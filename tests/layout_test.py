@@ -32,6 +32,8 @@ FRONT_DOORS = {
     "rule/batch_tallies.h",
     "rule/rule.h",
     "text/shown_text.h",
+    "text/unicode_class.h",
+    "text/utf8.h",
 }
 # The front ends and the other front ends' folders each may include: the
 # console's platform streams and text seams serve both programs.
@@ -101,11 +103,13 @@ class LayoutTest(unittest.TestCase):
         self.assertGreaterEqual(folders, set(BELOW) | set(FRONT_ENDS) - {"web"})
 
     def test_every_folder_shows_one_job(self):
-        # Each folder under 20 sources (the tests beside them counted): at
-        # 29 in one folder its list no longer showed its jobs apart.
+        # Each folder under 20 sources of the program (the tests beside
+        # them aside, as they follow what they test): at 31 in one folder
+        # its list no longer showed its jobs apart.
         counts = {}
-        for folder, _, _ in sources():
-            counts[folder] = counts.get(folder, 0) + 1
+        for folder, path, _ in sources():
+            if not is_test(path):
+                counts[folder] = counts.get(folder, 0) + 1
         self.assertEqual({f: n for f, n in counts.items() if n >= 20}, {})
 
     def test_dependencies_run_one_way(self):

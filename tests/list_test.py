@@ -49,14 +49,14 @@ FORUM_PASTE = """\
 
 TEXT_EXPORT = """\
 Deck
-4 Emberleaf Scout (AZR) 101
-2 Fire // Ice (MHX) 210
-1 Fire // Ice (PRM) 9 *F*
-3 Kel'tor, Warden of Ash (AZR) 201
-50 Hollow Marsh (AZR) 270
+4 Emberleaf Scout (QRT) 101
+2 Frost // Flame (VLX) 210
+1 Frost // Flame (PRQ) 9 *F*
+3 Kel'tor, Warden of Ash (QRT) 201
+50 Hollow Marsh (QRT) 270
 
 Sideboard
-2 Mirrorglass Ward (AZR) 12
+2 Mirrorglass Ward (QRT) 12
 """
 
 
@@ -114,7 +114,7 @@ class ListTest(unittest.TestCase):
                                    ("Black_Fen", "28"),
                                    ("Bone_Lantern", "4")]),
                 (TEXT_EXPORT, 60, [("Emberleaf_Scout", "4"),
-                                   ("Fire_Ice", "3"),
+                                   ("Frost_Flame", "3"),
                                    ("Kel_tor_Warden_of_As", "3"),
                                    ("Hollow_Marsh", "50")])]:
             with self.subTest(deck=deck):
@@ -126,21 +126,23 @@ class ListTest(unittest.TestCase):
                 self.assertEqual(self.list_of(text), out)
 
     def test_the_description_reads_back_with_the_lists_cards(self):
-        # Read back by --deck: every group and its copies. A list of more
-        # distinct cards than a description may have groups is refused for
-        # that alone.
+        # Read back by --deck: every group and its copies, with the want
+        # line alone and with the role line too.
         for text in (FORUM_PASTE, TEXT_EXPORT, NUMBER_FILE):
             description = self.list_of(text)
             result = with_file(finished(description), "--deck")
-            if result.returncode != 0:
-                self.assertRegex(result.stderr.decode(),
-                                 r"too many groups; at most \d+")
-                continue
+            self.assertEqual(result.returncode, 0, result.stderr)
             out = result.stdout.decode()
             for name, copies in groups(description):
                 held = re.findall(rf"  {re.escape(name)}: exactly (\d+) held",
                                   out)
                 self.assertEqual(held[-1], str(min(int(copies), 6)), name)
+            with_role = re.sub(r"(?m)^# role ", "role ", description)
+            with_role = re.sub(r"(?m)^# want \S+", "want starter>=1",
+                               with_role)
+            result = with_file(with_role, "--deck")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn("want starter>=1\n", result.stdout.decode())
 
     def test_the_odds_of_a_small_list_are_every_orderings(self):
         # 8 cards, a hand of 6: the want line's odds against every ordering

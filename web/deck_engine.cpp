@@ -55,6 +55,73 @@ std::string_view described(const char* text, int32_t length) {
   return {text, static_cast<size_t>(length)};
 }
 
+const char* relation_text(DeckRelation relation) {
+  switch (relation) {
+    case DeckRelation::kAtLeast:
+      return ">=";
+    case DeckRelation::kAtMost:
+      return "<=";
+    case DeckRelation::kExactly:
+      return "=";
+  }
+  return ">=";
+}
+
+// The name a condition stands on, as the description wrote it.
+const std::string& condition_name(const DeckDescription& d,
+                                  const DeckCondition& c) {
+  switch (c.item) {
+    case DeckItem::kCard:
+      return d.draws[c.index].name;
+    case DeckItem::kRole:
+      return d.roles[c.index].name;
+    case DeckItem::kGroup:
+    case DeckItem::kOther:
+      break;
+  }
+  return d.groups[c.index].name;
+}
+
+// What the page's form shows of a description, as the reader read it: the
+// deck, the hand, the groups, the draw cards and the want lines.
+std::string description_json(const DeckDescription& d) {
+  const auto flag = [](bool b) { return b ? "true" : "false"; };
+  std::string out = "{\"deck\":" + std::to_string(d.deck) +
+                    ",\"hand\":" + std::to_string(d.hand) + ",\"groups\":[";
+  for (size_t g = 0; g < d.groups.size(); ++g) {
+    if (g > 0) out += ',';
+    out += "{\"name\":" + quoted(d.groups[g].name) +
+           ",\"copies\":" + std::to_string(d.groups[g].copies) + "}";
+  }
+  out += "],\"draws\":[";
+  bool first = true;
+  for (const DeckDrawKind& k : d.draws) {
+    if (k.search()) continue;
+    if (!first) out += ',';
+    first = false;
+    out += "{\"name\":" + quoted(k.name) +
+           ",\"copies\":" + std::to_string(k.copies) +
+           ",\"draws\":" + std::to_string(k.draws) +
+           ",\"always\":" + flag(k.always) + ",\"each\":" + flag(k.each) + "}";
+  }
+  out += "],\"wants\":[";
+  for (size_t w = 0; w < d.wants.size(); ++w) {
+    if (w > 0) out += ',';
+    out += "{\"conditions\":[";
+    const std::vector<DeckCondition>& conditions = d.wants[w].conditions;
+    for (size_t i = 0; i < conditions.size(); ++i) {
+      const DeckCondition& c = conditions[i];
+      if (i > 0) out += ',';
+      out += "{\"name\":" + quoted(condition_name(d, c)) +
+             ",\"prized\":" + flag(c.prized) + ",\"relation\":\"" +
+             relation_text(c.relation) +
+             "\",\"count\":" + std::to_string(c.count) + "}";
+    }
+    out += "]}";
+  }
+  return out + "]}";
+}
+
 // Only the group numbers a description has are asked about.
 bool group_known(const DeckDescription& d, int32_t group) {
   return group >= 0 && static_cast<size_t>(group) < d.groups.size();
@@ -98,7 +165,41 @@ const char* deck_engine_solve(const char* text, int32_t length) {
     }
     answer += "]}";
   }
-  answer += "],\"states\":" + std::to_string(solving.states) + "}";
+  answer += "]";
+  // The grown opening's figures, each only where the description has it.
+  const auto percents = [](const std::vector<ExactFraction>& figures) {
+    std::string list = "[";
+    for (size_t i = 0; i < figures.size(); ++i) {
+      if (i > 0) list += ',';
+      list += quoted(percent_text(figures[i]));
+    }
+    return list + "]";
+  };
+  const auto named = [&](const char* key, const auto& names,
+                         const std::vector<std::vector<ExactFraction>>& all) {
+    answer += ",\"" + std::string(key) + "\":[";
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (i > 0) answer += ',';
+      answer += "{\"name\":" + quoted(names[i].name) +
+                ",\"percents\":" + percents(all[i]) + "}";
+    }
+    answer += "]";
+  };
+  if (!odds.turns.empty()) answer += ",\"turns\":" + percents(odds.turns);
+  if (!d.roles.empty()) named("roles", d.roles, odds.role_held);
+  if (!odds.prized.empty()) named("prized", d.groups, odds.prized);
+  if (d.mulligan == DeckMulligan::kLondon) {
+    answer += ",\"keptAfter\":" + percents(odds.kept_after) +
+              ",\"keepMet\":" + quoted(percent_text(odds.keep_met));
+  }
+  if (d.mulligan == DeckMulligan::kRedraw) {
+    ExactFraction mean = odds.mean_redraws;
+    mean.denominator += "00";  // the number itself, not a per cent
+    answer += ",\"shuffledBack\":" + quoted(percent_text(odds.shuffled_back)) +
+              ",\"meanRedraws\":" + quoted(percent_text(mean));
+  }
+  answer += ",\"states\":" + std::to_string(solving.states);
+  answer += ",\"description\":" + description_json(d) + "}";
   return answer.c_str();
 }
 

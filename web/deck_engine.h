@@ -14,7 +14,18 @@
 //
 //   {"ok":true,"question":"12.345678",
 //    "wants":[{"text":"a>=1","percent":"..."}],
-//    "held":[{"name":"a","percents":["...", ...]}], "states":N}
+//    "held":[{"name":"a","percents":["...", ...]}], "states":N,
+//    "description":{"deck":40,"hand":5,"groups":[{"name":"a","copies":9}],
+//      "draws":[{"name":"d","copies":2,"draws":2,"always":false,
+//                "each":true}],
+//      "wants":[{"conditions":[{"name":"a","prized":false,
+//                               "relation":">=","count":1}]}]}}
+//   (the description as the reader read it, for the page's form: its draw
+//   cards without the search cards); with, where the description has them,
+//   before "states": "turns":["...", ...] (the question at the end of each
+//   turn), "roles" and "prized" (as "held"), "keptAfter":["...", ...] and
+//   "keepMet":"..." (a London mulligan), "shuffledBack":"..." and
+//   "meanRedraws":"0.348795" (a redraw; the mean a plain number)
 //   {"ok":false,"code":"unknown_word","line":3,"values":["..."],
 //    "words":{"en":"unknown word '...'; ....","ja":"..."}}
 //   vary:   {"ok":true,"rows":[{"copies":0,"percent":"..."}]}

@@ -21,15 +21,64 @@ const char* fewest(std::string_view text, int32_t group, int32_t whole,
                             group, whole, decimals);
 }
 
+TEST(DeckEngineTest, TheOpeningsFiguresFollowTheGroups) {
+  // Three cards, one of them a; a hand of one, a turn on the draw.
+  std::string answer = solve(
+      "deck 3\nhand 1\ngroup a 1\nrole r a\nturn 1 draw\nprize 1\n"
+      "want r>=1\n");
+  const size_t held = answer.find("],\"turns\":");
+  ASSERT_NE(held, std::string::npos) << answer;
+  EXPECT_EQ(answer.substr(held, answer.rfind(",\"states\"") - held),
+            "],\"turns\":[\"66.666667\"],\"roles\":[{\"name\":\"r\","
+            "\"percents\":[\"33.333333\",\"66.666667\"]}],\"prized\":[{"
+            "\"name\":\"a\",\"percents\":[\"66.666667\",\"33.333333\"]}]");
+  answer = solve("deck 3\nhand 1\ngroup a 1\nmulligan redraw\nwant a>=1\n");
+  EXPECT_NE(answer.find(",\"shuffledBack\":\"66.666667\","
+                        "\"meanRedraws\":\"2.000000\""),
+            std::string::npos)
+      << answer;
+  answer =
+      solve("deck 3\nhand 1\ngroup a 1\nmulligan london 1 free\nwant a>=1\n");
+  EXPECT_NE(answer.find(",\"keptAfter\":[\"33.333333\",\"66.666667\"],"
+                        "\"keepMet\":\"55.555556\""),
+            std::string::npos)
+      << answer;
+}
+
 TEST(DeckEngineTest, AnswersWithTheConsolesDigits) {
   // Two cards, both in the group, a hand of one: always held.
   const std::string answer = solve("deck 2\nhand 1\ngroup a 2\nwant a>=1\n");
-  EXPECT_EQ(answer,
+  const size_t states = answer.find(",\"description\":");
+  ASSERT_NE(states, std::string::npos);
+  EXPECT_EQ(answer.substr(0, answer.find("\"states\":")),
             "{\"ok\":true,\"question\":\"100.000000\",\"wants\":[{\"text\":"
             "\"a>=1\",\"percent\":\"100.000000\"}],\"held\":[{\"name\":\"a\","
-            "\"most\":2,\"percents\":[\"0.000000\",\"100.000000\"]}],"
-            "\"states\":" +
-                answer.substr(answer.rfind(':') + 1));
+            "\"most\":2,\"percents\":[\"0.000000\",\"100.000000\"]}],");
+}
+
+TEST(DeckEngineTest, TheDescriptionAsReadForThePagesForm) {
+  // The reader's reading, not the page's: the line ends, the comments and
+  // the words as the console reads them; names as written, the relations,
+  // the draw cards' words; the search card is not one of the form's.
+  const std::string answer = solve(
+      "deck 12 # a comment\rhand 3\r\ngroup a\u30004\ngroup b 2\n"
+      "draw d 1 2 each always\nsearch s 1 a\nrole r a b\n"
+      "want a>=1 b<=1 r=2 d>=0\nwant b=0\n");
+  const size_t at = answer.find(",\"description\":");
+  ASSERT_NE(at, std::string::npos) << answer;
+  EXPECT_EQ(answer.substr(at),
+            ",\"description\":{\"deck\":12,\"hand\":3,\"groups\":["
+            "{\"name\":\"a\",\"copies\":4},{\"name\":\"b\",\"copies\":2}],"
+            "\"draws\":[{\"name\":\"d\",\"copies\":1,\"draws\":2,"
+            "\"always\":true,\"each\":true}],\"wants\":["
+            "{\"conditions\":["
+            "{\"name\":\"a\",\"prized\":false,\"relation\":\">=\",\"count\":1},"
+            "{\"name\":\"b\",\"prized\":false,\"relation\":\"<=\",\"count\":1},"
+            "{\"name\":\"r\",\"prized\":false,\"relation\":\"=\",\"count\":2},"
+            "{\"name\":\"d\",\"prized\":false,\"relation\":\">=\",\"count\":0}"
+            "]},{\"conditions\":["
+            "{\"name\":\"b\",\"prized\":false,\"relation\":\"=\",\"count\":0}"
+            "]}]}}");
 }
 
 // A refusal's code, line and values, its words left out.

@@ -2,6 +2,7 @@
 // time with the last text always answered, a notice with Cancel after a
 // moment, the odds or the refusal beside its field, the table over a
 // group's copies and the fewest copies for at least P%.
+import {handoddsReadPercent} from '../clock.js';
 import {handoddsDeckProblem} from '../deck_texts.js';
 import {EngineFailure} from '../worker_client.js';
 import {ask, stopEngine} from './engine.js';
@@ -165,18 +166,20 @@ $('dv-vary-group').addEventListener('change', () => {
 $('dv-fewest-form').addEventListener('submit', async (event) => {
   event.preventDefault();
   const out = $('dv-fewest-answer');
-  const typed = $('dv-fewest').value.trim();
-  const m = /^([0-9]{1,3})(?:\.([0-9]{0,12}))?$/.exec(typed);
-  if (m === null || Number(m[1]) > 100 || (Number(m[1]) === 100 && /[1-9]/.test(m[2] || ''))) {
+  // Read as the simulation view reads its percentage, so that "80%" means
+  // the same in both.
+  const p = handoddsReadPercent($('dv-fewest').value);
+  if (p === null) {
     out.textContent = t('fewestBad');
     return;
   }
+  const typed = p.whole + (p.decimals === '' ? '' : '.' + p.decimals);
   if (answer.last === null || !answer.last.result.ok || answer.last.result.held.length === 0) return;
   const group = state.varyGroup;
   const name = answer.last.result.held[group].name;
   let found;
   try {
-    found = await ask('deckFewest', answer.last.job.text, group, Number(m[1]), m[2] || '');
+    found = await ask('deckFewest', answer.last.job.text, group, p.whole, p.decimals);
   } catch (e) {
     return;
   }

@@ -18,7 +18,7 @@ async function loadText(text) {
     return;
   }
   if (result.ok) {
-    readIntoForm(text);
+    readIntoForm(result.description);
     buildForm();
   }
   state.verbatim = text;

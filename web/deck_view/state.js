@@ -10,7 +10,8 @@
 //
 // This file: the tools the view's other files use ($, language, t, fill,
 // el), the form's state with newKey for its rows, which view shows, and the
-// description written from the state and read back into it.
+// description written from the state, and the form filled from the
+// description the engine read.
 import {HANDODDS_DECK_TEXTS} from '../deck_texts.js';
 
 export const $ = (id) => document.getElementById(id);
@@ -108,29 +109,24 @@ export function sentence(wants) {
   }).join(t('and'))).filter((s) => s !== '').join(t('or'));
 }
 
-// A description's text read into the form. Requires a text the solver
-// accepted, so every line is well formed.
-export function readIntoForm(text) {
-  const next = {deck: '', hand: '6', groups: [], draws: [], wants: []};
-  for (const raw of text.replace(/^\uFEFF/, '').split(/\r\n|\r|\n/)) {
-    const words = raw.replace(/#.*/, '').split(/[ \t\u3000\r]+/).filter((w) => w !== '');
-    if (words.length === 0) continue;
-    const [head, ...rest] = words;
-    if (head === 'deck') next.deck = rest[0];
-    else if (head === 'hand') next.hand = rest[0];
-    else if (head === 'group') next.groups.push({key: newKey(), name: rest[0], copies: rest[1]});
-    else if (head === 'draw') {
-      next.draws.push({key: newKey(), name: rest[0], copies: rest[1],
-                       draws: rest[2] ?? '1', always: rest.includes('always'),
-                       each: rest.includes('each')});
-    } else if (head === 'want') {
-      next.wants.push({key: newKey(), conditions: rest.map((word) => {
-        const m = /^(.*?)(>=|<=|=)([0-9]+)$/.exec(word) || [word, word, '>=', ''];
-        return {key: newKey(), group: m[1],
-                atLeast: m[2] === '<=' ? '' : m[3],
-                atMost: m[2] === '>=' ? '' : m[3]};
-      })});
-    }
-  }
-  Object.assign(state, next);
+// A description read into the form, as the engine read it (the solve
+// answer's `description`, web/deck_engine.h): the page keeps no reader of
+// the grammar of its own. A condition on prized cards keeps its "@prize".
+export function readIntoForm(description) {
+  const text = (n) => String(n);
+  Object.assign(state, {
+    deck: text(description.deck),
+    hand: text(description.hand),
+    groups: description.groups.map((g) =>
+      ({key: newKey(), name: g.name, copies: text(g.copies)})),
+    draws: description.draws.map((d) =>
+      ({key: newKey(), name: d.name, copies: text(d.copies), draws: text(d.draws),
+        always: d.always, each: d.each})),
+    wants: description.wants.map((w) => ({key: newKey(), conditions: w.conditions.map((c) => {
+      const count = text(c.count);
+      return {key: newKey(), group: c.name + (c.prized ? '@prize' : ''),
+              atLeast: c.relation === '<=' ? '' : count,
+              atMost: c.relation === '>=' ? '' : count};
+    })})),
+  });
 }

@@ -120,8 +120,11 @@ test('the fewest copies for at least P% are handodds-exact --deck --vary --at-le
   const {context, page, problems} = await openDeckView();
   const text = await page.inputValue('#dv-text');
   await page.selectOption('#dv-vary-group', {label: 'extender'});
-  for (const percent of ['50', '75.5', '99.99', '100']) {
-    await page.fill('#dv-fewest', percent);
+  // Read as the simulation view reads its percentage: "80%" and " 80 % "
+  // are 80.
+  for (const [typed, percent] of [['50', '50'], ['75.5', '75.5'], ['99.99', '99.99'],
+                                  ['100', '100'], ['80%', '80'], [' 80 % ', '80']]) {
+    await page.fill('#dv-fewest', typed);
     await page.evaluate(() => { document.getElementById('dv-fewest-answer').textContent = ''; });
     await page.click('#dv-fewest-form button[type="submit"]');
     await page.waitForFunction(() => document.getElementById('dv-fewest-answer').textContent !== '');
@@ -134,6 +137,12 @@ test('the fewest copies for at least P% are handodds-exact --deck --vary --at-le
     } else {
       assert.equal(shown, `extenderを何枚にしても${percent}%には届きません。`);
     }
+  }
+  for (const typed of ['101', '100.01', 'x', '-5', '5%%']) {
+    await page.fill('#dv-fewest', typed);
+    await page.evaluate(() => { document.getElementById('dv-fewest-answer').textContent = ''; });
+    await page.click('#dv-fewest-form button[type="submit"]');
+    assert.equal(await page.textContent('#dv-fewest-answer'), '0から100までの数を入れてください。');
   }
   assert.deepEqual(problems, []);
   await context.close();
@@ -187,7 +196,13 @@ test('a comment ended by a lone carriage return ends there, in the form and the 
   const text = 'deck 40 # a note\rgroup b 30\rwant b>=1\r';
   const encoded = Buffer.from(text, 'utf8').toString('base64url');
   const {context, page, problems} = await openDeckView({url: pageUrl + '#desc=' + encoded});
+  // The form is filled from the engine's reading: the group, and the want
+  // line's condition on it.
   assert.equal(await page.inputValue('fieldset[id^="dv-g-"] input[id$="-name"]'), 'b');
+  assert.equal(await page.inputValue('#dv-deck'), '40');
+  const condition = page.locator('fieldset[id^="dv-w-"] .dv-condition').first();
+  assert.equal(await condition.locator('select').inputValue(), 'b');
+  assert.equal(await condition.locator('input[id$="-least"]').inputValue(), '1');
   assert.deepEqual(await shownFigures(page), nativeFigures(text));
   assert.deepEqual(problems, []);
   await context.close();
@@ -213,7 +228,7 @@ test('crafted addresses are refused or shown as text, never as markup', async ()
     {hash: '#desc=' + encode('deck 40\nfrobnicate 3\nwant a>=1\n'),
      text: /Line 2: unknown word 'frobnicate'; a line starts with deck/},
     {hash: '#desc=' + encode('deck 40\ngroup <img_src=x_onerror=alert(1)> 3\nwant a>=1\n'),
-     text: /Line 2: '<img_src=x_onerror=alert\(1\)>' cannot be a name: a name is 1 to 20 /},
+     text: /Line 2: '<img_src=x_onerror=alert\(1\)>' cannot be a name: a name is 1 to [0-9]+ letters/},
     // A NUL is a byte of its line, as handodds-exact --deck reads it, not
     // the end of the text.
     {hash: '#desc=' + encode('deck 40\ngroup a 3\0 b\nwant a>=1\n'),

@@ -924,6 +924,51 @@ describe('when the engine fails', () => {
       await context.close();
     }
   });
+
+  test('a helper that dies during a pass stops it, and the next pass is whole', async () => {
+    // The page's second worker, its one helper, never answers a stretch:
+    // it dies of an uncaught error instead, as a spoilt memory would.
+    const helperDies = [() => {
+      window.handoddsWorkers = 2;
+      const RealWorker = window.Worker;
+      let made = 0;
+      window.Worker = function (url, options) {
+        if (++made === 2) {
+          const text = `self.addEventListener('message', (e) => {
+            if (e.data.op === 'stretch') {
+              self.postMessage = () => {};
+              setTimeout(() => { throw new Error('RuntimeError: memory access out of bounds'); });
+            }
+          });\n` + document.getElementById('engine-source').textContent;
+          url = URL.createObjectURL(new Blob([text], {type: 'text/javascript'}));
+        }
+        return new RealWorker(url, options);
+      };
+    }];
+    const {context, page, problems} = await openPage(browser, {init: helperDies,
+                                                               epoch: 1700000000});
+    try {
+      await answer(page, 40, 3, 3000000);
+      await page.click('#run');
+      await page.waitForFunction(() => document.getElementById('engine-notice').textContent !== '');
+      assert.equal(await page.textContent('#engine-notice'),
+                   '計算エンジンが止まったので、起動し直しました。もう一度お試しください。');
+      await page.waitForFunction(() => !document.getElementById('run').disabled);
+      assert.equal(await page.isVisible('#progress-area'), false);
+      assert.equal(await page.isVisible('#result'), false);
+      // The helper started in its place deals the next pass with the engine's.
+      await runPass(page);
+      const [native] = nativeReports([{deck: 40, targets: 3, trials: 3000000}],
+                                     {epoch: 1700000000, zone: 'UTC'});
+      assert.deepEqual((await shownReport(page)).dealt, native);
+      assert.equal(await page.evaluate(() => document.body.dataset.workers), '2');
+      assert.ok(Number(await page.evaluate(() => document.body.dataset.joined)) > 0);
+      assert.equal(await page.textContent('#engine-notice'), '');
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
 });
 
 test('usable by keyboard, every field labelled, text in contrast', async () => {
