@@ -53,7 +53,7 @@ std::vector<DealtVaryRow> dealt_rows(const DeckDescription& d, int32_t group,
     const ExactFraction share{std::to_string(dealt.question),
                               std::to_string(dealt.openings)};
     if (at_least != nullptr ? fraction_at_least(share, *at_least)
-                            : dealt.question == dealt.openings) {
+                            : prints_as_certain(share)) {
       break;
     }
   }

@@ -406,5 +406,28 @@ TEST(DeckCommandDealtTest, AtLeastOnDealtRowsSaysTheDecisionIsNotExact) {
   EXPECT_EQ(lines.back(), "the decision is within these intervals, not exact");
 }
 
+TEST(DeckCommandDealtTest, VaryDealsEveryRowUpToTheFirstCertain) {
+  // With 4 copies of 5 cards every hand of 2 holds one: the last row. No
+  // hits of 20000: the interval reaches z^2 / (20000 + z^2).
+  constexpr char kDeck[] = "deck 5\nhand 2\ngroup a 1\nwant a>=1\n";
+  const CommandOutcome table =
+      run(kDeck, {"--deck", "d.txt", "--vary", "a", "--simulate", "20000"});
+  EXPECT_EQ(table.status, kExitSuccess);
+  const std::vector<std::string> lines = lines_of(table.out);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[1], "  a    question");
+  EXPECT_EQ(lines[2].substr(0, 15), "  0    0.000000");
+  EXPECT_EQ(lines[6].substr(0, 15), "  4  100.000000");
+  for (size_t i = 2; i < lines.size(); ++i) {
+    EXPECT_NE(lines[i].find("[simulated, 99.9%: "), std::string::npos);
+  }
+  const CommandOutcome csv = run(kDeck, {"--deck", "d.txt", "--vary", "a",
+                                         "--simulate", "20000", "--csv"});
+  EXPECT_EQ(lines_of(csv.out)[0],
+            "copies,question,low,high,method,openings,seed");
+  EXPECT_EQ(lines_of(csv.out)[1],
+            "0,0.000000,0.000000,0.054109,simulated,20000,1");
+}
+
 }  // namespace
 }  // namespace handodds
