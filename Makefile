@@ -1,11 +1,17 @@
-# Thin driver around CMake: `make run` builds the program alone (Release)
-# and starts it (under luit on a UTF-8 terminal, see tools/run.sh), `make test`
-# builds and runs every test through CTest, `make bench` times the fast trial
-# engine against the plain one (BENCH_ARGS are passed to the benchmark, e.g.
-# BENCH_ARGS=--trials=10000000), `make windows` builds handodds.exe and
-# handodds-exact.exe for Windows in build-windows/ with MinGW-w64, `make web`
-# builds the web page into build-web/ with Emscripten, `make bench-web` times
-# the page's engine in Chromium against the straightforward engine.
+# Thin driver around CMake: `make` builds both programs (handodds-exact
+# needs Boost's headers; without them it is left out and the rest builds),
+# `make run` builds the program alone (Release) and starts it (under luit on
+# a UTF-8 terminal, see tools/run.sh), `make deps` installs what every target
+# needs (tools/install-test-deps.sh, as root on Debian), `make test` builds
+# and runs every test through CTest, installing what is missing first, `make
+# check` the native tests alone, `make format` formats the C++ and the
+# page's JavaScript (`make format-check` only checks), `make bench` times
+# the fast trial engine against the plain one (BENCH_ARGS are passed to the
+# benchmark, e.g. BENCH_ARGS=--trials=10000000), `make windows` builds
+# handodds.exe and handodds-exact.exe for Windows in build-windows/ with
+# MinGW-w64, `make web` builds the web page into build-web/ with
+# Emscripten, `make bench-web` times the page's engine in Chromium against
+# the straightforward engine.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
@@ -14,7 +20,7 @@ BATCH_FUZZ_SECONDS ?= 60
 DECK_FUZZ_SECONDS ?= 45
 LIST_FUZZ_SECONDS ?= 30
 
-.PHONY: all build run test test-sanitize fuzz bench bench-web windows web dist clean
+.PHONY: all build run deps test check format format-check test-sanitize fuzz bench bench-web windows web dist clean
 
 all: build
 
@@ -29,21 +35,48 @@ run:
 	@MAKEFLAGS=--no-print-directory cmake --build '$(BUILD_DIR)' -j $(JOBS) --target handodds
 	@bash tools/run.sh '$(BUILD_DIR)/handodds'
 
+# What every target and test needs, installed where missing (Debian, as
+# root); a machine that has it all is left as it is.
+deps:
+	bash tools/install-test-deps.sh
+
+# Installs what is missing only when a quick look finds something missing,
+# before configuring, so that the build finds Boost's headers.
+DEPS_CHECK = bash tools/install-test-deps.sh --check 2>/dev/null || $(MAKE) deps
+
 # The tests are switched on explicitly, and a run that finds none fails, so
 # that a build directory configured without them cannot pass for a test run.
 test:
+	@$(DEPS_CHECK)
 	cmake -S . -B '$(BUILD_DIR)' -DCMAKE_BUILD_TYPE=Release -DHANDODDS_TESTS=ON
 	cmake --build '$(BUILD_DIR)' -j $(JOBS)
-	bash tools/install-test-deps.sh
 	cd '$(BUILD_DIR)' && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# The native tests alone (CTest's label `native`: the unit tests and the
+# programs' tests on this machine, not Wine, the page, the release or the
+# other processors), for the edit-test loop; nothing is installed.
+check:
+	cmake -S . -B '$(BUILD_DIR)' -DCMAKE_BUILD_TYPE=Release -DHANDODDS_TESTS=ON
+	cmake --build '$(BUILD_DIR)' -j $(JOBS)
+	cd '$(BUILD_DIR)' && ctest --output-on-failure --no-tests=error -j $(JOBS) -L native
+
+# The C++ by clang-format (the repository's .clang-format) and the page's
+# JavaScript by the formatter web/package.json pins, formatted in place;
+# format-check changes nothing and fails on a file not formatted, as the
+# tests do (tools/format.sh).
+format:
+	bash tools/format.sh
+
+format-check:
+	bash tools/format.sh --check
 
 # The whole suite again, built with AddressSanitizer and UBSan. The Windows
 # programs do not change with it, so their tests under Wine run in `make
 # test` alone.
 test-sanitize:
+	@$(DEPS_CHECK)
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHANDODDS_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
-	bash tools/install-test-deps.sh
 	cd build-asan && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # Feeds the dialogue generated input for FUZZ_SECONDS, then the trial
@@ -79,7 +112,7 @@ windows:
 # engine (BENCH_WEB_ARGS are passed on, e.g. BENCH_WEB_ARGS=--trials=100000000).
 BENCH_WEB_ARGS ?=
 bench-web: build web
-	bash tools/install-test-deps.sh
+	@$(DEPS_CHECK)
 	cd web && node bench.mjs $(BENCH_WEB_ARGS)
 
 # One index.html that works opened from disk, with the service worker, the

@@ -2,6 +2,7 @@
 
 #include "batch/batch_with.h"
 #include "batch/engine_choice.h"
+#include "check/dcheck.h"
 #include "random/generator_jump.h"
 #include "rule/hand_state.h"
 
@@ -36,6 +37,7 @@ BatchTallies run_batch_with(int32_t deck_size, int32_t target_count,
 
 BatchTallies run_batch(int32_t deck_size, int32_t target_count,
                        int32_t trial_count, RandomSource& rng) {
+  HANDODDS_DCHECK(batch_parameters_valid(deck_size, target_count));
   return run_batch_with(deck_size, target_count, trial_count, rng,
                         run_batch_options());
 }
@@ -55,6 +57,8 @@ BatchTallies run_batch_on_calling_thread(int32_t deck_size,
 StretchTallies run_stretch(int32_t deck_size, int32_t target_count,
                            int32_t trial_count, uint32_t warm_up,
                            RandomSource& rng) {
+  HANDODDS_DCHECK(batch_parameters_valid(deck_size, target_count));
+  HANDODDS_DCHECK(trial_count >= 1);
   StretchTallies out;
   if (warm_up != 0) {
     const DeckRule rule(deck_size, target_count);
@@ -82,6 +86,7 @@ void skip_values(RandomSource& rng, uint32_t steps) {
 
 ValuesTallies deal_values_fresh(int32_t deck_size, int32_t target_count,
                                 uint32_t values, RandomSource& rng) {
+  HANDODDS_DCHECK(batch_parameters_valid(deck_size, target_count));
   const DeckRule rule(deck_size, target_count);
   HandState hand;
   TrialCounts counts;

@@ -17,6 +17,7 @@ set(programs
     "HANDODDS_BINARY=$<TARGET_FILE:handodds>;HANDODDS_EXACT_BINARY=$<TARGET_FILE:handodds-exact>")
 add_test(NAME dist_build
   COMMAND ${CMAKE_COMMAND} -E env BUILD_ROOT=${CMAKE_BINARY_DIR}/dist-build
+          HANDODDS_DIST_UNCOMMITTED=1
           bash ${PROJECT_SOURCE_DIR}/tools/dist.sh ${dist_dir})
 set_tests_properties(dist_build PROPERTIES FIXTURES_SETUP dist TIMEOUT 1800)
 

@@ -11,11 +11,11 @@ function(handodds_version_header target)
   target_include_directories(${target} PUBLIC ${generated})
 endfunction()
 
-# The manual pages with the version in their title line; `out` is set to
-# their paths in the build tree.
+# The manual pages of the programs named after `out` with the version in
+# their title line; `out` is set to their paths in the build tree.
 function(handodds_manual_pages out)
   set(pages)
-  foreach(name handodds handodds-exact)
+  foreach(name ${ARGN})
     configure_file(${PROJECT_SOURCE_DIR}/man/${name}.1
                    ${PROJECT_BINARY_DIR}/man/${name}.1 @ONLY)
     list(APPEND pages ${PROJECT_BINARY_DIR}/man/${name}.1)

@@ -6,6 +6,7 @@
 
 #include "deck/deck_text.h"
 #include "deck/deck_words.h"
+#include "deck/full_width.h"
 
 namespace handodds {
 namespace {
@@ -519,7 +520,8 @@ DeckReading Reader::read(std::string_view text) {
   }
   bool any = false;
   int32_t line = 0;
-  for (const std::vector<std::string>& words : description_lines(text)) {
+  for (const std::vector<std::string>& words :
+       description_lines(fold_full_width(text))) {
     ++line;
     if (words.empty()) continue;
     any = true;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 
+#include "check/dcheck.h"
+
 namespace handodds {
 namespace {
 
@@ -1103,6 +1105,16 @@ Figures figures_of(const DeckDescription& d, const PassAim& aim,
 
 DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
                        int64_t max_states, int32_t min_bits) {
+  // What the solver's arrays are sized by, as read_deck_description()
+  // leaves it; checked once here, at the entry.
+  HANDODDS_DCHECK(d.deck >= 1 && d.deck <= kDeckMaxCards);
+  HANDODDS_DCHECK(d.hand >= 1 && d.hand <= kDeckMaxHand);
+  HANDODDS_DCHECK(d.groups.size() <= static_cast<size_t>(kDeckMaxGroups));
+  HANDODDS_DCHECK(d.draws.size() <= static_cast<size_t>(kDeckMaxDrawKinds));
+  HANDODDS_DCHECK(d.roles.size() <= static_cast<size_t>(kDeckMaxRoles));
+  HANDODDS_DCHECK(d.wants.size() <= static_cast<size_t>(kDeckMaxWants));
+  HANDODDS_DCHECK(d.keeps.size() <= static_cast<size_t>(kDeckMaxKeeps));
+  HANDODDS_DCHECK(max_states >= 0);
   DeckSolving solving;
   const auto too_complex = [&] {
     solving.ok = false;
@@ -1142,6 +1154,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     if (t[kKept].n == 0) {
       solving.refusal.problem = DeckProblem::kKeepNeverMet;
       solving.refusal.line = d.mulligan_line;
+      solving.states = max_states - budget;
       return solving;
     }
     odds.shuffled_back = shown(t[kShuffled]);
@@ -1200,20 +1213,22 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     }
   };
   take(first);
-  for (size_t g = 0; g < d.groups.size(); ++g) {
-    if (group_done[g]) continue;
+  // Roles first: a role's pass counts its members exactly, and so reports
+  // each member group that is an item of its own.
+  for (size_t r = 0; r < d.roles.size(); ++r) {
+    if (role_done[r]) continue;
     PassAim aim;
-    aim.split_group = static_cast<int32_t>(g);
+    aim.exact_role = static_cast<int32_t>(r);
     aim.question = question_plays;
     aim.report_exact = true;
     const Figures f = figures_of(d, aim, false, false, budget, min_bits);
     if (!f.ok) return too_complex();
     take(f);
   }
-  for (size_t r = 0; r < d.roles.size(); ++r) {
-    if (role_done[r]) continue;
+  for (size_t g = 0; g < d.groups.size(); ++g) {
+    if (group_done[g]) continue;
     PassAim aim;
-    aim.exact_role = static_cast<int32_t>(r);
+    aim.split_group = static_cast<int32_t>(g);
     aim.question = question_plays;
     aim.report_exact = true;
     const Figures f = figures_of(d, aim, false, false, budget, min_bits);

@@ -2,12 +2,14 @@
 #define HANDODDS_DECK_DECK_SOLVER_H_
 
 // The exact odds of a deck description, counted over every order of a
-// fairly shuffled deck. A hand is dealt card by card: the opening hand, then
-// while some kind of draw card can be played (the first in the
-// description's order that is held and not yet played, may still be played,
-// and is triggered), its cards, and so on until none can be. The counting
-// follows the deck card by card through states that keep only what the rules
-// and the question tell apart; see docs/design.md.
+// fairly shuffled deck. An opening is dealt card by card: the opening hand
+// (with its mulligan, each round a fresh deal of the whole deck), the
+// prizes, then while some kind of draw or search card can be played (the
+// first in the description's order that is held and not yet played, may
+// still be played, and is triggered), its cards, and for each turn its card
+// and the cards played again. The counting follows the deck card by card
+// through states that keep only what the rules and the question tell
+// apart; see docs/design.md.
 
 #include <cstdint>
 #include <vector>

@@ -40,9 +40,17 @@ DeckVarying over_copies(const DeckDescription& d, int32_t group,
   for (int32_t copies = 0; copies <= most; ++copies) {
     const DeckSolving solving = solve_deck(with_copies(d, group, copies),
                                            DeckDetail::kQuestionOnly, budget);
-    if (!solving.ok) return too_complex(max_states);
+    ExactFraction question = solving.odds.question;
+    if (!solving.ok) {
+      if (solving.refusal.problem != DeckProblem::kKeepNeverMet) {
+        return too_complex(max_states);
+      }
+      // A redraw that no hand with so many copies can end keeps no hand,
+      // so it never meets the question.
+      question = {"0", "1"};
+    }
     budget -= solving.states;
-    if (!row(varying, copies, solving.odds.question)) break;
+    if (!row(varying, copies, question)) break;
   }
   varying.ok = true;
   return varying;

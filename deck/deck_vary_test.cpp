@@ -36,6 +36,25 @@ TEST(DeckVaryTest, EachRowIsTheDescriptionWithThatManyCopies) {
   }
 }
 
+TEST(DeckVaryTest, OverTheWholeMulligan) {
+  // A London mulligan: each row is the whole procedure's odds.
+  const DeckDescription london =
+      read("deck 9\nhand 3\ngroup a 2\nmulligan london 2\nwant a>=1\n");
+  const DeckVarying rows = vary_group(london, 0);
+  ASSERT_TRUE(rows.ok);
+  for (const DeckVaryRow& row : rows.rows) {
+    const DeckSolving direct = solve_deck(with_copies(london, 0, row.copies));
+    ASSERT_TRUE(direct.ok);
+    EXPECT_EQ(row.question, direct.odds.question) << row.copies;
+  }
+  // A redraw for a card of none: no hand is ever kept, so 0%.
+  const DeckVarying redraw = vary_group(
+      read("deck 9\nhand 3\ngroup a 2\nmulligan redraw\nwant a>=1\n"), 0);
+  ASSERT_TRUE(redraw.ok);
+  EXPECT_EQ(redraw.rows[0].question.numerator, "0");
+  EXPECT_EQ(percent_text(redraw.rows[1].question), "100.000000");
+}
+
 TEST(DeckVaryTest, StopsAtTheFirstRowThatPrintsAHundred) {
   const DeckDescription d =
       read("deck 60\nhand 20\ngroup a 1\ngroup b 1\nwant a>=1\n");

@@ -3,13 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace handodds {
 namespace {
+
+// The keys between braces in `text`, and whether every brace is one of a
+// pair around a key.
+bool placeholders(const std::string& text, std::vector<std::string>& keys) {
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '}') return false;
+    if (text[at] != '{') continue;
+    const size_t close = text.find('}', at);
+    if (close == std::string::npos) return false;
+    keys.push_back(text.substr(at + 1, close - at - 1));
+    at = close;
+  }
+  return true;
+}
 
 TEST(DeckWordsTest, EveryProblemHasItsCodeAndWordsInBothLanguages) {
   ASSERT_EQ(kDeckProblemCount, static_cast<size_t>(DeckProblem::kProblemCount));
@@ -19,28 +32,29 @@ TEST(DeckWordsTest, EveryProblemHasItsCodeAndWordsInBothLanguages) {
     SCOPED_TRACE(w.code);
     EXPECT_EQ(static_cast<size_t>(w.problem), i);
     EXPECT_TRUE(codes.insert(w.code).second);
-    EXPECT_TRUE(std::regex_match(w.code, std::regex("[a-z0-9_]+")));
+    const std::string code = w.code;
+    EXPECT_EQ(code.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"),
+              std::string::npos);
     EXPECT_STRNE(w.english, "");
     EXPECT_STRNE(w.japanese, "");
-    // Every value a sentence names is one the problem carries.
+    // Every value a sentence names is one the problem carries, and every
+    // other key is a limit.
     const std::string values = w.values;
     const size_t carried =
         values.empty() ? 0 : 1 + std::count(values.begin(), values.end(), ',');
     for (const std::string& text :
          {std::string(w.english) + w.english_hint,
           std::string(w.japanese) + w.japanese_hint}) {
-      const std::regex placeholder("\\{(w?)([0-9])\\}");
-      for (auto m = std::sregex_iterator(text.begin(), text.end(), placeholder);
-           m != std::sregex_iterator(); ++m) {
-        EXPECT_LT(static_cast<size_t>(std::stoi((*m)[2])), carried) << text;
+      std::vector<std::string> keys;
+      EXPECT_TRUE(placeholders(text, keys)) << text;
+      for (const std::string& key : keys) {
+        const std::string digit =
+            key.size() == 2 && key[0] == 'w' ? key.substr(1) : key;
+        if (key == "name_length" || key == "deck_cards") continue;
+        ASSERT_TRUE(digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9')
+            << text;
+        EXPECT_LT(static_cast<size_t>(digit[0] - '0'), carried) << text;
       }
-      EXPECT_EQ(std::regex_replace(text,
-                                   std::regex("\\{(w?[0-9]|name_length|"
-                                              "deck_cards)\\}"),
-                                   "")
-                    .find_first_of("{}"),
-                std::string::npos)
-          << text;
     }
   }
 }

@@ -248,7 +248,7 @@ TEST(DeckListTest, ReadsListsOfEveryForm) {
   }
 }
 
-TEST(DeckListTest, TheFileAndTheLinkOfOneDeckAreTheSameCards) {
+TEST(DeckListTest, TheFileAndTheLinkOfOneDeckGiveOneDescription) {
   const DeckListReading file = read_deck_list(kNumberFile);
   const DeckListReading link = read_deck_list(kLink);
   ASSERT_TRUE(file.ok && link.ok);
@@ -258,6 +258,7 @@ TEST(DeckListTest, TheFileAndTheLinkOfOneDeckAreTheSameCards) {
     EXPECT_EQ(file.list.cards[i].section, link.list.cards[i].section);
     EXPECT_EQ(file.list.cards[i].copies, link.list.cards[i].copies);
   }
+  EXPECT_EQ(list_description(file.list), list_description(link.list));
 }
 
 // Each line's reading alone, the sections and names it gives.

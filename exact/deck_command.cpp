@@ -10,7 +10,7 @@
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
 #include "deck/exact_fraction.h"
-#include "exact/deck_report.h"
+#include "exact_io/deck_report.h"
 #include "text/shown_text.h"
 
 namespace handodds {

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "console/input_file.h"
-#include "exact/exact_args.h"
-#include "exact/exact_output.h"
-#include "exact/outcome.h"
+#include "exact_io/exact_args.h"
+#include "exact_io/exact_output.h"
+#include "exact_io/outcome.h"
 
 namespace handodds {
 

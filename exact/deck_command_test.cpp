@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "deck/deck_solver.h"
-#include "exact/deck_report.h"
+#include "exact_io/deck_report.h"
 #include "exact/exact_command.h"
+#include "exact_io/deck_report.h"
 
 namespace handodds {
 namespace {

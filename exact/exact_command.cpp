@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "exact/deck_command.h"
-#include "exact/exact_args.h"
-#include "exact/exact_output.h"
 #include "exact/list_command.h"
 #include "exact/version.h"
+#include "exact_io/exact_args.h"
+#include "exact_io/exact_output.h"
 #include "odds/exact_odds.h"
 #include "odds/report.h"
 #include "text/shown_text.h"

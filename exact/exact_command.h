@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/input_file.h"
-#include "exact/exact_output.h"
-#include "exact/outcome.h"
+#include "exact_io/exact_output.h"
+#include "exact_io/outcome.h"
 
 namespace handodds {
 

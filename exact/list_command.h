@@ -5,8 +5,8 @@
 
 #include "console/input_file.h"
 #include "decklist/deck_list.h"
-#include "exact/exact_args.h"
 #include "exact/exact_command.h"
+#include "exact_io/exact_args.h"
 
 namespace handodds {
 

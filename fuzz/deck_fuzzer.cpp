@@ -16,7 +16,7 @@
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
 #include "deck/deck_words.h"
-#include "exact/deck_report.h"
+#include "exact_io/deck_report.h"
 #include "text/unicode_class.h"
 #include "text/utf8.h"
 

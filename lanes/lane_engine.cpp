@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "check/dcheck.h"
 #include "lanes/lane_store.h"
 #include "lanes/serial_dealer.h"
 #include "lanes/stretch_join.h"
@@ -231,6 +232,7 @@ LaneEngineOptions default_lane_options() {
 TrialCounts deal_batch(int32_t deck_size, int32_t target_count, int64_t trials,
                        uint32_t& state, const LaneEngineOptions& options,
                        LaneEngineReport* report) {
+  HANDODDS_DCHECK(batch_parameters_valid(deck_size, target_count));
   LaneEngineReport unused;
   LaneEngineReport& r = report ? *report : unused;
   r = LaneEngineReport{};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "check/dcheck.h"
+
 namespace handodds {
 
 LaneStore::LaneStore(int count, int layout)
@@ -10,6 +12,9 @@ LaneStore::LaneStore(int count, int layout)
       layout_(layout),
       storage_(static_cast<size_t>(count) *
                (2 + kMaxMaskWords + kTargetCounts)) {
+  HANDODDS_DCHECK(count >= 0);
+  HANDODDS_DCHECK(layout == kHeldCards ||
+                  (layout >= 1 && layout <= kMaxMaskWords));
   uint32_t* next = storage_.data();
   auto column = [&] {
     uint32_t* c = next;
@@ -30,6 +35,7 @@ void LaneStore::set_hands_fresh() {
 }
 
 HandState LaneStore::hand(int lane) const {
+  HANDODDS_DCHECK(lane >= 0 && lane < count_);
   HandState h;
   h.info = columns_.info[lane];
   if (layout_ != kHeldCards) {
@@ -44,6 +50,7 @@ HandState LaneStore::hand(int lane) const {
 }
 
 void LaneStore::set_hand(int lane, const HandState& hand) {
+  HANDODDS_DCHECK(lane >= 0 && lane < count_);
   columns_.info[lane] = hand.info;
   if (layout_ != kHeldCards) {
     for (int w = 0; w < kMaxMaskWords; ++w) {
@@ -66,6 +73,7 @@ void LaneStore::set_hand(int lane, const HandState& hand) {
 }
 
 TrialCounts LaneStore::counts(int lane) const {
+  HANDODDS_DCHECK(lane >= 0 && lane < count_);
   TrialCounts c;
   for (int t = 0; t < kTargetCounts; ++t) c.ended[t] = columns_.ended[t][lane];
   return c;

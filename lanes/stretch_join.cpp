@@ -1,5 +1,7 @@
 #include "lanes/stretch_join.h"
 
+#include "check/dcheck.h"
+
 namespace handodds {
 
 StretchJoin join_stretch(const DeckRule& rule, const HandState& true_hand,
@@ -26,6 +28,7 @@ StretchJoin join_stretch(const DeckRule& rule, const HandState& true_hand,
 StretchJoiner::StretchJoiner(const DeckRule& rule, const HandState& hand,
                              uint32_t state, uint32_t length, int64_t trials)
     : rule_(rule), length_(length), trials_(trials) {
+  HANDODDS_DCHECK(trials >= 1);
   out_.hand = hand;
   out_.state = state;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "check/dcheck.h"
 #include "odds/binary_rounding.h"
 #include "rule/rule.h"
 
@@ -26,6 +27,7 @@ uint64_t choose(int64_t n, int64_t k) {
 }  // namespace
 
 ExactOdds exact_odds(int32_t deck_size, int32_t target_count) {
+  HANDODDS_DCHECK(batch_parameters_valid(deck_size, target_count));
   const int64_t n = deck_size;
   // Target cards beyond the deck's size do not exist; the extra-draw card
   // exists only when the target cards leave room for it.
@@ -62,6 +64,7 @@ ExactOdds exact_odds(int32_t deck_size, int32_t target_count) {
 }
 
 double exact_percentage(uint64_t numerator, uint64_t denominator) {
+  HANDODDS_DCHECK(denominator > 0);
   if (numerator == 0) return 0.0;
   const rounding::Extended p =
       rounding::round_quotient(u128{numerator} * 100, denominator, 53);
@@ -84,12 +87,17 @@ std::array<double, kReportLines> exact_percentages(int32_t deck_size,
 
 uint64_t nearest_multiple(uint64_t numerator, uint64_t denominator,
                           uint64_t scale) {
+  HANDODDS_DCHECK(numerator <= denominator && denominator > 0 &&
+                  denominator < (uint64_t{1} << 60) &&
+                  scale < (uint64_t{1} << 60));
   const u128 twice = u128{numerator} * scale * 2 + denominator;
   return static_cast<uint64_t>(twice / (u128{denominator} * 2));
 }
 
 bool percentage_at_least(uint64_t numerator, uint64_t denominator,
                          const DecimalPercent& p) {
+  HANDODDS_DCHECK(numerator <= denominator && denominator > 0 &&
+                  denominator < (uint64_t{1} << 60));
   // The whole part of the percentage, then one decimal digit at a time;
   // the remainder stays below the denominator, so ten times it fits.
   const u128 scaled = u128{numerator} * 100;
@@ -113,6 +121,7 @@ bool percentage_at_least(uint64_t numerator, uint64_t denominator,
 
 std::optional<int32_t> fewest_targets_reaching(int32_t deck_size,
                                                const DecimalPercent& p) {
+  HANDODDS_DCHECK(deck_size_allowed(deck_size));
   for (int32_t targets = min_target_count(deck_size);
        targets <= kMaxTargetCount; ++targets) {
     const ExactOdds odds = exact_odds(deck_size, targets);

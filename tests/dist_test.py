@@ -331,6 +331,28 @@ class SourcesTest(unittest.TestCase):
                      "tools/dist.sh", "dialogue/main.cpp"):
             self.assertIn(f"{top}/{path}", names)
 
+    def test_sources_have_the_modes_of_the_other_archives(self):
+        # Folders and scripts 0755, every other file 0644, as in the other
+        # archives: not group-writable whatever the packer's umask.
+        with tarfile.open(os.path.join(DIST, SOURCES)) as tar:
+            modes = {m.name: (m.mode, m.isdir()) for m in tar.getmembers()
+                     if m.isdir() or m.isfile()}
+        wrong = {name: oct(mode) for name, (mode, folder) in modes.items()
+                 if mode not in ((0o755,) if folder else (0o644, 0o755))}
+        self.assertEqual(wrong, {})
+        top = f"handodds-{VERSION}"
+        self.assertEqual(modes[f"{top}/CMakeLists.txt"][0], 0o644)
+
+    def test_the_maintainer_is_the_setting_or_the_commit_author(self):
+        control = subprocess.run(
+            ["dpkg-deb", "-f", os.path.join(DIST, DEB), "Maintainer"],
+            check=True, capture_output=True, text=True, timeout=60)
+        wanted = os.environ.get("HANDODDS_MAINTAINER") or subprocess.run(
+            ["git", "log", "-1", "--format=%an <%ae>"], check=True,
+            capture_output=True, text=True, timeout=60,
+            cwd=os.path.dirname(os.path.abspath(__file__))).stdout.strip()
+        self.assertEqual(control.stdout.strip(), wanted)
+
 
 if __name__ == "__main__":
     unittest.main()

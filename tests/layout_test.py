@@ -40,15 +40,20 @@ FRONT_DOORS = {
 FRONT_ENDS = {
     "console": set(),
     "dialogue": {"console"},
-    "exact": {"console"},
+    # handodds-exact: its commands over what it reads from its arguments
+    # and the reports it writes.
+    "exact": {"console", "exact_io"},
+    "exact_io": {"console"},
     "web": set(),
 }
 # What a front end may not reach even through a front door: the dialogue
 # reads no deck description, so handodds builds without Boost's headers.
-FORBIDDEN = {"dialogue": {"deck", "decklist"}}
+FORBIDDEN = {"dialogue": {"deck", "decklist", "dealer"}}
 
 # The folders each part may include from, its own included.
 BELOW = {
+    # The contracts' run-time check, below every part.
+    "check": {"check"},
     "random": {"random"},
     "rule": {"rule", "random"},
     "threads": {"threads"},
@@ -74,6 +79,11 @@ BELOW = {
     # descriptions, on the work queue's threads.
     "dealer": {"dealer", "deck", "odds", "rule", "threads", "text"},
 }
+# Every part may check its contracts (check/dcheck.h), and so may a front
+# door, which a front end then sees.
+for below in BELOW.values():
+    below.add("check")
+FRONT_DOORS.add("check/dcheck.h")
 ANYTHING = {"bench", "fuzz", "tests"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "check/dcheck.h"
 #include "threads/processor_pins.h"
 
 namespace handodds {
@@ -22,9 +23,11 @@ namespace handodds {
 // order to up to `threads` threads, the calling one included. Once a work(i)
 // returns false no further item is handed out; those already taken run to
 // their end. Returns how many items ran: they are items [0, returned). Should
-// no thread start, the calling one does everything.
+// no thread start, the calling one does everything. Requires threads >= 0
+// and items >= 0.
 template <typename Work>
 int share_work(int threads, int items, const Work& work) {
+  HANDODDS_DCHECK(threads >= 0 && items >= 0);
   std::atomic<int> next{0};
   std::atomic<bool> stop{false};
   auto take_items = [&] {

@@ -13,6 +13,16 @@
 # order, owned by root, with fixed modes, compressed without names or times.
 # The builds go to BUILD_ROOT (default build-dist/), and are reused by the
 # next run.
+#
+# The programs are built from the working tree and the sources archived
+# from the commit, so a tree with changes not committed (or files not yet
+# added) is refused: the two would differ. The release's tests, which build
+# one from whatever tree they run in, set HANDODDS_DIST_UNCOMMITTED=1 to
+# build it anyway; such a release is for the tests alone.
+#
+# HANDODDS_MAINTAINER names the Debian package's maintainer, "Name
+# <address>"; by default the author of the commit released, as git records
+# them, so that every clone gives the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
@@ -27,6 +37,31 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 fi
 export SOURCE_DATE_EPOCH
+
+if [ -n "$(git status --porcelain 2>/dev/null)" ]; then
+  if [ "${HANDODDS_DIST_UNCOMMITTED:-}" != 1 ]; then
+    echo "the tree has changes not committed (git status): commit them first," \
+      "as the release archives the commit's sources" >&2
+    exit 1
+  fi
+  echo "warning: built from changes not committed, for the tests alone" >&2
+fi
+maintainer=${HANDODDS_MAINTAINER:-$(git log -1 --format='%an <%ae>')}
+# "Name <address>", with none of the characters that sed or the control
+# file would read as more than text.
+maintainer_ok() {
+  local name=${1% <*} rest=${1##* <}
+  [[ $1 == "$name <$rest" && $rest == *'>' ]] || return 1
+  local address=${rest%'>'}
+  [[ -n $name && $address == ?*@?* && $address != *[[:space:]]* ]] || return 1
+  case $name$address in
+    *[\<\>\&\|\\\$\`\"]* | *$'\n'* | *$'\r'*) return 1 ;;
+  esac
+}
+if ! maintainer_ok "$maintainer"; then
+  echo "HANDODDS_MAINTAINER must be 'Name <address>', not '$maintainer'" >&2
+  exit 1
+fi
 
 missing=()
 for tool in dpkg-deb dpkg-shlibdeps zip gzip; do
@@ -108,7 +143,7 @@ gzip -9 -n -c CHANGELOG.md >"$doc/CHANGELOG.md.gz"
   echo
   echo "  * Release $version; see CHANGELOG.md.gz beside this file."
   echo
-  echo " -- the handodds authors <handodds@example.org>  $(date -u -R -d "@$SOURCE_DATE_EPOCH")"
+  echo " -- $maintainer  $(date -u -R -d "@$SOURCE_DATE_EPOCH")"
 } | gzip -9 -n >"$doc/changelog.gz"
 # The libraries the programs need, as dpkg-shlibdeps works them out.
 depends=$(cd "$package" && dpkg-shlibdeps -O \
@@ -117,7 +152,8 @@ depends=$(cd "$package" && dpkg-shlibdeps -O \
 settle "$deb"
 installed_size=$(du -s -k --apparent-size --exclude=DEBIAN "$deb" | cut -f1)
 sed -e "s/@VERSION@/$version/" -e "s/@INSTALLED_SIZE@/$installed_size/" \
-  -e "s/@DEPENDS@/$depends/" packaging/control >"$deb/DEBIAN/control"
+  -e "s/@DEPENDS@/$depends/" -e "s|@MAINTAINER@|$maintainer|" \
+  packaging/control >"$deb/DEBIAN/control"
 (cd "$deb" && find usr -type f | sort | xargs md5sum) >"$deb/DEBIAN/md5sums"
 settle "$deb/DEBIAN"
 dpkg-deb --root-owner-group -Zxz --build "$deb" \
@@ -162,7 +198,9 @@ cp "$web/index.html" "$stage/out/handodds-$version.html"
 zip_folder "$stage" "$web_name" "$stage/out/$web_name.zip"
 
 # ---- The sources ------------------------------------------------------------------
-git archive --format=tar --prefix="handodds-$version/" HEAD |
+# Plain modes, 0644 and 0755, as in every other archive (git's own umask
+# would leave them group-writable).
+git -c tar.umask=0022 archive --format=tar --prefix="handodds-$version/" HEAD |
   gzip -9 -n >"$stage/out/handodds-$version-src.tar.gz"
 
 # ---- Checks and checksums ---------------------------------------------------------

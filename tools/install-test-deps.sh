@@ -11,7 +11,16 @@
 # GoogleTest's sources, qemu-user and the ARM64 C library and libfaketime
 # (a foreign architecture of dpkg), which run it here; and for the release
 # (tools/dist.sh) zip, dpkg's development tools and lintian.
+# Installs only what is missing; with --check it only says whether anything
+# is (exit status 1), for `make test` to call it only then.
 set -euo pipefail
+check=0
+if [ "${1:-}" = --check ]; then
+  check=1
+elif [ $# -gt 0 ]; then
+  echo "usage: $0 [--check]" >&2
+  exit 2
+fi
 # shellcheck source=tools/luit.sh
 source "${BASH_SOURCE[0]%/*}/luit.sh"
 # shellcheck source=tools/web-npm.sh
@@ -59,6 +68,13 @@ web_npm_current "$web_dir" || npm_ci=1
 [ ${#missing[@]} -eq 0 ] && [ ${#windows[@]} -eq 0 ] && [ ${#web[@]} -eq 0 ] &&
   [ ${#arm64[@]} -eq 0 ] && [ ${#release[@]} -eq 0 ] && [ $npm_ci -eq 0 ] &&
   exit 0
+# --check says what is missing and installs nothing.
+if [ "$check" -eq 1 ]; then
+  [ $npm_ci -eq 1 ] && web+=("the npm packages of web/package-lock.json")
+  echo "missing prerequisites: ${missing[*]} ${windows[*]} ${web[*]}" \
+    "${arm64[*]}" "${release[*]}" >&2
+  exit 1
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
   [ $npm_ci -eq 1 ] && web+=("the npm packages of web/package-lock.json")

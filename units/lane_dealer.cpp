@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "check/dcheck.h"
 #include "units/lane_units.h"
 
 namespace handodds {
@@ -72,6 +73,7 @@ const char* vector_unit_name(VectorUnit unit) {
 
 DealPlan plan_deal(VectorUnit unit, int32_t deck_size, int32_t target_count,
                    int asked) {
+  HANDODDS_DCHECK(batch_parameters_valid(deck_size, target_count));
   const LaneUnit* u = find_unit(unit);
   if (u == nullptr) u = find_unit(VectorUnit::kPlain);
   DealPlan plan;
@@ -100,6 +102,8 @@ DealPlan plan_deal(VectorUnit unit, int32_t deck_size, int32_t target_count,
 void deal_lanes(const DealPlan& plan, const DeckRule& rule,
                 const LaneColumns& columns, int first, int count,
                 uint32_t values) {
+  HANDODDS_DCHECK(vector_unit_supported(plan.unit));
+  HANDODDS_DCHECK(first >= 0 && count >= 0 && count % plan.group == 0);
   find_unit(plan.unit)->deal(plan, rule, columns, first, count, values);
 }
 

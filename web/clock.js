@@ -29,14 +29,30 @@ export function handoddsClockSeed(date) {
 // them. No answer a player means needs a tenth of it.
 const HANDODDS_FIELD_MAX = 64;
 
+// What a Japanese input method types in place of plain characters, read as
+// them, as the deck description's reader does (deck/full_width.h): the
+// full-width forms of ASCII (U+FF01 to U+FF5E: digits, letters, ＃, ＝, ．,
+// ％, ...), the ideographic space as a space, ≥ and ≧ as ">=", ≤ and ≦ as
+// "<=". Never longer than `text`; linear in it.
+export function handoddsFoldFullWidth(text) {
+  return String(text).replace(/[\uFF01-\uFF5E\u3000\u2264-\u2267]/g, (c) => {
+    const code = c.charCodeAt(0);
+    if (code === 0x3000) return ' ';
+    if (code <= 0x2267) return code % 2 === 1 ? '>=' : '<=';
+    return String.fromCharCode(code - 0xFEE0);
+  });
+}
+
 // An answer read as the console reads it: white space around it, an
 // optional sign, decimal digits; values past a signed 32-bit integer are
 // clamped. Anything else in the field is no number (null), where the
 // console would read the number and leave the rest for the next question;
-// so is a text longer than HANDODDS_FIELD_MAX.
+// so is a text longer than HANDODDS_FIELD_MAX. Full-width digits and
+// spaces are read as plain ones, after the length is checked.
 export function handoddsReadAnswer(text) {
   text = String(text);
   if (text.length > HANDODDS_FIELD_MAX) return null;
+  text = handoddsFoldFullWidth(text);
   const m = /^[\t\n\v\f\r ]*([+-]?)([0-9]+)[\t\n\v\f\r ]*$/.exec(text);
   if (m === null) return null;
   const digits = m[2].replace(/^0+(?=.)/, '');
@@ -49,12 +65,14 @@ export function handoddsReadAnswer(text) {
 // A percentage for "at least P%": digits with at most one point, an
 // optional "%" behind; from 0 to 100; white space around it and before the
 // "%". Gives {whole, decimals} (decimals without trailing zeros) or null;
-// null too for a text longer than HANDODDS_FIELD_MAX. Every step is linear
-// in the text: the white space is trimmed first, and the pattern left has
-// one way only to match.
+// null too for a text longer than HANDODDS_FIELD_MAX. Full-width digits,
+// point and "％" are read as plain ones, after the length is checked. Every
+// step is linear in the text: the white space is trimmed first, and the
+// pattern left has one way only to match.
 export function handoddsReadPercent(text) {
   text = String(text);
   if (text.length > HANDODDS_FIELD_MAX) return null;
+  text = handoddsFoldFullWidth(text);
   const m = /^([0-9]*)(?:\.([0-9]*))?(?:\s*%)?$/.exec(text.trim());
   if (m === null || (m[1] + (m[2] || '')) === '') return null;
   const wholeDigits = m[1].replace(/^0+/, '');

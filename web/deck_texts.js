@@ -11,12 +11,15 @@ export const HANDODDS_DECK_TEXTS = {
     handSize: '初手の枚数',
     first: '先攻 5',
     second: '後攻 6',
+    seven: '7枚',
     groupsHeading: 'グループ',
+    groupLegend: 'グループ{n}',
     groupName: 'グループ名',
     groupCopies: '枚数',
     addGroup: 'グループを追加',
     remove: '削除',
     drawsHeading: 'ドローカード',
+    drawLegend: 'ドローカード{n}',
     drawName: 'カード名',
     drawCopies: '枚数',
     drawDraws: '引く枚数',
@@ -64,12 +67,19 @@ export const HANDODDS_DECK_TEXTS = {
     linkTooLong: 'リンクが長すぎるため読み込みません。',
     shareTooLong: '説明文が長すぎてリンクにできません。説明文をコピーして渡してください。',
     linkBroken: 'リンクを読めません(壊れているか、別の形式です)。',
-    and: ' かつ ',
-    or: '、または ',
-    condAtLeast: '{g} {a}枚以上',
-    condAtMost: '{g} {b}枚以下',
-    condBetween: '{g} {a}〜{b}枚',
-    condExactly: '{g} ちょうど{a}枚',
+    and: '、',
+    or: '。または、',
+    condAtLeast: '{g} {a} 枚以上',
+    condAtMost: '{g} {b} 枚以下',
+    condBetween: '{g} {a}〜{b} 枚',
+    condExactly: '{g} {a} 枚',
+    condNone: '{g} 0 枚',
+    prized: '{g}(プライズ)',
+    // The form's own refusals, of a field the text cannot say as meant.
+    fieldEmpty: '{what}を入れてください。',
+    fieldOneWord: '{what}には空白や「#」を入れられません。',
+    fieldNames: {deck: 'デッキ枚数', hand: '初手の枚数', name: '名前', copies: '枚数',
+                 draws: '引く枚数', count: '条件の枚数'},
   },
   en: {
     tabSimulation: 'Simulation',
@@ -80,12 +90,15 @@ export const HANDODDS_DECK_TEXTS = {
     handSize: 'Cards in the opening hand',
     first: 'First: 5',
     second: 'Second: 6',
+    seven: '7 cards',
     groupsHeading: 'Groups',
+    groupLegend: 'Group {n}',
     groupName: 'Group name',
     groupCopies: 'Copies',
     addGroup: 'Add a group',
     remove: 'Remove',
     drawsHeading: 'Draw cards',
+    drawLegend: 'Draw card {n}',
     drawName: 'Card name',
     drawCopies: 'Copies',
     drawDraws: 'Cards drawn',
@@ -133,12 +146,21 @@ export const HANDODDS_DECK_TEXTS = {
     linkTooLong: 'The link is too long; it is not read.',
     shareTooLong: 'The description is too long for a link; copy its text instead.',
     linkBroken: 'The link cannot be read (it is damaged or of another kind).',
-    and: ' and ',
-    or: ', or ',
-    condAtLeast: '{g} {a} or more',
-    condAtMost: '{g} {b} or fewer',
-    condBetween: '{g} {a} to {b}',
-    condExactly: '{g} exactly {a}',
+    and: ', ',
+    or: '; or ',
+    condAtLeast: 'at least {a} {g}',
+    condAtMost: 'at most {b} {g}',
+    condBetween: '{a} to {b} {g}',
+    condExactly: 'exactly {a} {g}',
+    condNone: 'no {g}',
+    prized: '{g} among the prizes',
+    // The form's own refusals, of a field the text cannot say as meant.
+    fieldEmpty: 'enter {what}.',
+    fieldOneWord: '{what} cannot hold a space or "#".',
+    fieldNames: {deck: 'the number of cards in the deck',
+                 hand: 'the number of cards in the opening hand', name: 'a name',
+                 copies: 'the number of copies', draws: 'the number of cards drawn',
+                 count: 'a condition\'s count'},
   },
 };
 
@@ -151,4 +173,67 @@ export function handoddsDeckProblem(language, refusal) {
     throw new Error(`the refusal ${refusal.code} has no ${language} words`);
   }
   return words;
+}
+
+// The form's own refusal of a field, `code` 'empty' or 'one_word', in both
+// languages as the engine gives its own: {ja, en}.
+export function handoddsFieldProblem(code, field) {
+  const words = {};
+  for (const language of ['ja', 'en']) {
+    const texts = HANDODDS_DECK_TEXTS[language];
+    const template = texts[code === 'empty' ? 'fieldEmpty' : 'fieldOneWord'];
+    words[language] = template.replace('{what}', texts.fieldNames[field]);
+  }
+  return words;
+}
+
+// A want line's conditions as the description writes them ("starter>=1
+// brick=0"), read as a sentence in `language`: "starter 1 枚以上、brick 0
+// 枚", "at least 1 starter, no brick". At least and at most on one name are
+// read together ("1 to 2 starter"). A condition is split at its first <, >
+// or =, as the reader splits it; a word of another form is shown as it is.
+export function handoddsConditionSentence(language, text) {
+  const texts = HANDODDS_DECK_TEXTS[language];
+  const fill = (template, values) =>
+    template.replace(/\{([a-z])\}/g, (m, k) => String(values[k]));
+  const parts = [];
+  const open = new Map();  // a name -> its part still taking a bound
+  for (const word of String(text).split(' ').filter((w) => w !== '')) {
+    const at = word.search(/[<>=]/);
+    const operator = at < 0 ? '' : (word[at] === '=' ? '=' : word.slice(at, at + 2));
+    const count = word.slice(at + operator.length);
+    if (at <= 0 || !['>=', '<=', '='].includes(operator) || !/^[0-9]+$/.test(count)) {
+      parts.push({word});
+      continue;
+    }
+    const name = word.slice(0, at);
+    const n = count.replace(/^0+(?=.)/, '');
+    let part = open.get(name);
+    const slot = operator === '>=' ? 'least' : 'most';
+    if (part === undefined || operator === '=' || slot in part) {
+      part = {name};
+      parts.push(part);
+      open.set(name, part);
+    }
+    if (operator === '=') {
+      part.least = n;
+      part.most = n;
+      open.delete(name);
+    } else {
+      part[slot] = n;
+    }
+  }
+  return parts.map((p) => {
+    if ('word' in p) return p.word;
+    const g = p.name.endsWith('@prize')
+      ? fill(texts.prized, {g: p.name.slice(0, -'@prize'.length)}) : p.name;
+    const values = {g, a: p.least, b: p.most};
+    if (p.most === '0' && (p.least === undefined || p.least === '0')) {
+      return fill(texts.condNone, values);
+    }
+    if (p.least !== undefined && p.most !== undefined) {
+      return fill(texts[p.least === p.most ? 'condExactly' : 'condBetween'], values);
+    }
+    return fill(texts[p.most !== undefined ? 'condAtMost' : 'condAtLeast'], values);
+  }).join(texts.and);
 }

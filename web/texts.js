@@ -15,8 +15,12 @@ export const HANDODDS_TEXTS = {
     targetRangeAfter: 'から199までです。',
     trialZero: '精度に0は使えません。1以上の数を入れてください。',
     // The page's own.
-    title: 'handodds — 初手の確率',
+    // A no-break space keeps the dash beside the name, so that a narrow
+    // screen breaks the title after it (word-break: keep-all keeps 初手の確率
+    // whole).
+    title: 'handodds\u00A0— 初手の確率',
     intro: '6枚の初手にルモテが何枚来るかを、何度も配って数えます。',
+    rule: 'ルモテは初手に来てほしいカードです。デッキには追加ドローのカードも1枚あり、初手にそれがあってルモテがないと3枚多く引くため、確率は単純な超幾何分布の値より高くなります。',
     languageSwitch: 'English',
     run: '実行',
     onceMore: 'もう一回',
@@ -69,8 +73,9 @@ export const HANDODDS_TEXTS = {
     targetRangeBefore: 'Target cards: from ',
     targetRangeAfter: ' to 199.',
     trialZero: 'The precision cannot be 0. Enter 1 or more.',
-    title: 'handodds — opening hand odds',
+    title: 'handodds\u00A0— opening hand odds',
     intro: 'Deals many six-card opening hands and counts the target cards in them.',
+    rule: 'Target cards are the cards you hope to open with. The deck also holds one extra-draw card: a hand with it and no target card draws three more, so the odds are higher than the plain hypergeometric figure for six cards.',
     languageSwitch: '日本語',
     run: 'Run',
     onceMore: 'Once more',

@@ -2,13 +2,14 @@
 // time with the last text always answered, a notice with Cancel after a
 // moment, the odds or the refusal beside its field, the table over a
 // group's copies and the fewest copies for at least P%.
-import {handoddsReadPercent} from '../clock.js';
-import {handoddsDeckProblem} from '../deck_texts.js';
+import {handoddsFoldFullWidth, handoddsReadPercent} from '../clock.js';
+import {handoddsConditionSentence, handoddsDeckProblem, handoddsFieldProblem}
+  from '../deck_texts.js';
 import {EngineFailure} from '../worker_client.js';
 import {ask, stopEngine} from './engine.js';
 import {view} from './layout.js';
 import {updateShare} from './share.js';
-import {$, describe, el, fill, language, sentence, state, t} from './state.js';
+import {$, describe, el, fill, language, state, t} from './state.js';
 
 export const answer = {busy: false, pending: null, last: null, shownFor: null, timer: 0};
 const PROGRESS_AFTER_MS = 300;
@@ -19,10 +20,10 @@ export function edited() {
   request();
 }
 export function request() {
-  const {text, fields} = state.verbatim !== null
-    ? {text: state.verbatim, fields: null} : describe();
+  const {text, fields, faults} = state.verbatim !== null
+    ? {text: state.verbatim, fields: null, faults: []} : describe();
   $('dv-text').value = text;
-  answer.pending = {text, fields};
+  answer.pending = {text, fields, faults};
   pump();
 }
 async function pump() {
@@ -46,8 +47,19 @@ async function pump() {
     $('dv-progress').hidden = true;
     answer.busy = false;
   }
-  if (result !== null && answer.pending === null) show(job, result);
+  if (result !== null && answer.pending === null) show(job, ownFault(job, result));
   pump();
+}
+
+// The reader stops at the first line it refuses; a field the form cannot
+// write as meant is named as such, unless an earlier line is refused.
+function ownFault(job, result) {
+  const fault = job.faults[0];
+  if (fault === undefined || (!result.ok && result.line > 0 && result.line < fault.line)) {
+    return result;
+  }
+  return {ok: false, code: 'field_' + fault.code, line: fault.line, values: [],
+          words: handoddsFieldProblem(fault.code, fault.what), input: fault.input};
 }
 $('dv-cancel').addEventListener('click', () => {
   answer.pending = null;
@@ -75,11 +87,13 @@ export function show(job, result) {
     const fieldId = job.fields && result.line > 0 ? job.fields[result.line - 1] : null;
     if (fieldId && $(fieldId + '-notice')) {
       $(fieldId + '-notice').textContent = message;
-      // The input of the row that holds the value refused, else its first.
+      // The input the form's own check named, else the input of the row
+      // that holds the value refused (as the reader read it), else its first.
       const inputs = $(fieldId).tagName === 'INPUT' ? [$(fieldId)]
         : [...$(fieldId).querySelectorAll('input:not([type="checkbox"])')];
       const values = (result.values || []).map(String);
-      const input = inputs.find((i) => values.includes(i.value.trim())) || inputs[0];
+      const input = (result.input && $(result.input)) ||
+        inputs.find((i) => values.includes(handoddsFoldFullWidth(i.value).trim())) || inputs[0];
       if (input) input.setAttribute('aria-invalid', 'true');
     } else if (job.fields === null && result.line > 0) {
       $('dv-text-notice').textContent = fill(t('lineOf'), {n: result.line, m: message});
@@ -94,10 +108,11 @@ export function show(job, result) {
   const row = (label, percent, cls) => el('tr', {class: cls},
     el('th', {scope: 'row', text: label}), el('td', {text: percent + '%'}));
   body.append(row(t('questionLine'), result.question, 'dv-question'));
-  for (const w of result.wants) body.append(row('want ' + w.text, w.percent, 'dv-want'));
+  const said = (w) => handoddsConditionSentence(language(), w.text);
+  for (const w of result.wants) body.append(row(said(w), w.percent, 'dv-want'));
   $('dv-status').textContent = fill(t('answerSpoken'), {p: result.question});
-  $('dv-readback').textContent = job.fields
-    ? fill(t('readBack'), {s: sentence(state.wants)}) : '';
+  $('dv-readback').textContent =
+    fill(t('readBack'), {s: result.wants.map(said).join(t('or'))});
   const held = $('dv-held');
   held.replaceChildren();
   for (const g of result.held) {

@@ -30,7 +30,8 @@ export function buildForm(focusId) {
     el('div', {}, field('dv-hand', t('handSize'), state, 'hand', numeric),
       el('div', {class: 'dv-quick'},
         smallButton(t('first'), () => { state.hand = '5'; edited(); buildForm('dv-hand'); }),
-        smallButton(t('second'), () => { state.hand = '6'; edited(); buildForm('dv-hand'); })),
+        smallButton(t('second'), () => { state.hand = '6'; edited(); buildForm('dv-hand'); }),
+        smallButton(t('seven'), () => { state.hand = '7'; edited(); buildForm('dv-hand'); })),
       notice('dv-hand')));
   formArea.append(sizes);
 
@@ -38,7 +39,7 @@ export function buildForm(focusId) {
   state.groups.forEach((g, i) => {
     const id = 'dv-g-' + g.key;
     formArea.append(el('fieldset', {class: 'dv-item', id},
-      el('legend', {class: 'visually-hidden', text: t('groupsHeading') + ' ' + (i + 1)}),
+      el('legend', {class: 'visually-hidden', text: fill(t('groupLegend'), {n: i + 1})}),
       el('div', {class: 'dv-row'},
         field(id + '-name', t('groupName'), g, 'name'),
         field(id + '-copies', t('groupCopies'), g, 'copies', numeric),
@@ -64,7 +65,7 @@ export function buildForm(focusId) {
       return el('div', {class: 'dv-check'}, box, el('label', {for: id + '-' + key, text: label}));
     };
     formArea.append(el('fieldset', {class: 'dv-item', id},
-      el('legend', {class: 'visually-hidden', text: t('drawsHeading') + ' ' + (i + 1)}),
+      el('legend', {class: 'visually-hidden', text: fill(t('drawLegend'), {n: i + 1})}),
       el('div', {class: 'dv-row'},
         field(id + '-name', t('drawName'), d, 'name'),
         field(id + '-copies', t('drawCopies'), d, 'copies', numeric),

@@ -30,9 +30,31 @@ export function decodeAddress(hash) {
 }
 export const shareAddress = (text) => ADDRESS_KEY + encodeText(text);
 
+// What the browser keeps for the next visit: the view shown last, and the
+// last description answered, so that the page reopens where the player
+// left it. Storage may be refused (private windows, pages from disk in some
+// browsers); the page then opens on the simulation.
+export const VIEW_KEY = 'handodds-view';
+export const TEXT_KEY = 'handodds-deck-text';
+export function remember(key, value) {
+  try {
+    localStorage.setItem(key, value);
+  } catch (e) {
+    // Not kept; this visit goes on as it is.
+  }
+}
+export function recalled(key) {
+  try {
+    return localStorage.getItem(key);
+  } catch (e) {
+    return null;
+  }
+}
+
 // The link to a description's text, and the page's address while the view
 // shows.
 export function updateShare(text) {
+  remember(TEXT_KEY, text);
   const address = shareAddress(text);
   // A link the page would refuse to read is not offered: the text can
   // still be copied out.

@@ -1,11 +1,12 @@
 // The deck view started: the tabs between the two views, a text pasted or
 // opened from a link, the address followed, the texts in the page's
-// language.
+// language, the view shown last reopened.
 import {answer, request, show} from './answers.js';
 import {ask} from './engine.js';
 import {buildForm} from './form.js';
 import {tabs, view} from './layout.js';
-import {ADDRESS_KEY, decodeAddress, shareAddress} from './share.js';
+import {ADDRESS_KEY, TEXT_KEY, VIEW_KEY, decodeAddress, recalled, remember, shareAddress}
+  from './share.js';
 import {$, readIntoForm, setShowing, showing, state, t} from './state.js';
 
 // A pasted or linked text: asked of the solver as it is; accepted, it
@@ -29,6 +30,7 @@ $('dv-load').addEventListener('click', () => loadText($('dv-text').value));
 // ---- Switching views ----------------------------------------------------------
 function showView(which, answerNow = true) {
   setShowing(which);
+  remember(VIEW_KEY, which);
   document.body.classList.toggle('deck-mode', which === 'deck');
   view.hidden = which !== 'deck';
   // A tab list: only the chosen tab is in the Tab order; the arrows move
@@ -95,4 +97,15 @@ function applyTexts() {
 new MutationObserver(applyTexts).observe(document.documentElement,
                                          {attributes: true, attributeFilter: ['lang']});
 applyTexts();
-followAddress();
+// A page opened without an address reopens the view shown last, with the
+// description last answered there; the text is read like a pasted one.
+const lastText = recalled(TEXT_KEY);
+if (location.hash.length <= 1 && recalled(VIEW_KEY) === 'deck') {
+  showView('deck', lastText === null);
+  if (lastText !== null) {
+    $('dv-text').value = lastText;
+    loadText(lastText);
+  }
+} else {
+  followAddress();
+}

@@ -12,6 +12,7 @@
 // el), the form's state with newKey for its rows, which view shows, and the
 // description written from the state, and the form filled from the
 // description the engine read.
+import {handoddsFoldFullWidth} from '../clock.js';
 import {HANDODDS_DECK_TEXTS} from '../deck_texts.js';
 
 export const $ = (id) => document.getElementById(id);
@@ -65,24 +66,45 @@ export function setShowing(which) {
 }
 
 // The description's text, and for each of its lines the id of the field
-// that wrote it, so that a refusal is shown beside its field.
+// that wrote it, so that a refusal is shown beside its field. Also the
+// fields the text cannot say as meant (`faults`, in the order of their
+// lines): one left empty, or holding a space or a "#", which the text would
+// read as two words or a comment. The reader refuses every such line, but
+// in the text's terms ("unexpected word", "missing a value") and beside
+// the wrong field; the form names the field itself.
 export function describe() {
   const lines = [];
   const fields = [];
+  const faults = [];
   const add = (line, field) => { lines.push(line); fields.push(field); };
-  add('deck ' + state.deck.trim(), 'dv-deck');
-  add('hand ' + state.hand.trim(), 'dv-hand');
+  // The value of a field that is one word of the line about to be added.
+  const word = (value, input, what, optional = false) => {
+    const folded = handoddsFoldFullWidth(value).trim();
+    const code = folded === '' ? (optional ? null : 'empty')
+      : (/[ \t#]/.test(folded) ? 'one_word' : null);
+    if (code !== null) faults.push({line: lines.length + 1, input, code, what});
+    return value.trim();
+  };
+  add('deck ' + word(state.deck, 'dv-deck', 'deck'), 'dv-deck');
+  add('hand ' + word(state.hand, 'dv-hand', 'hand'), 'dv-hand');
   for (const g of state.groups) {
-    add('group ' + g.name.trim() + ' ' + g.copies.trim(), 'dv-g-' + g.key);
+    const id = 'dv-g-' + g.key;
+    add('group ' + word(g.name, id + '-name', 'name') + ' ' +
+        word(g.copies, id + '-copies', 'copies'), id);
   }
   for (const d of state.draws) {
-    add('draw ' + d.name.trim() + ' ' + d.copies.trim() + ' ' +
-        d.draws.trim() + (d.always ? ' always' : '') + (d.each ? ' each' : ''),
-        'dv-d-' + d.key);
+    const id = 'dv-d-' + d.key;
+    add('draw ' + word(d.name, id + '-name', 'name') + ' ' +
+        word(d.copies, id + '-copies', 'copies') + ' ' +
+        word(d.draws, id + '-draws', 'draws') + (d.always ? ' always' : '') +
+        (d.each ? ' each' : ''), id);
   }
   for (const w of state.wants) {
     const words = [];
     for (const c of w.conditions) {
+      const cid = 'dv-w-' + w.key + '-' + c.key;
+      word(c.atLeast, cid + '-least', 'count', true);
+      word(c.atMost, cid + '-most', 'count', true);
       const name = c.group.trim();
       const a = c.atLeast.trim();
       const b = c.atMost.trim();
@@ -94,19 +116,7 @@ export function describe() {
     }
     if (words.length > 0) add('want ' + words.join(' '), 'dv-w-' + w.key);
   }
-  return {text: lines.join('\n') + '\n', fields};
-}
-
-// The want lines read back in a sentence.
-export function sentence(wants) {
-  return wants.map((w) => w.conditions.map((c) => {
-    const values = {g: c.group, a: c.atLeast, b: c.atMost};
-    if (c.atLeast !== '' && c.atMost !== '') {
-      return fill(t(c.atLeast === c.atMost ? 'condExactly' : 'condBetween'), values);
-    }
-    if (c.atMost !== '') return fill(t('condAtMost'), values);
-    return fill(t('condAtLeast'), values);
-  }).join(t('and'))).filter((s) => s !== '').join(t('or'));
+  return {text: lines.join('\n') + '\n', fields, faults};
 }
 
 // A description read into the form, as the engine read it (the solve

@@ -3,6 +3,7 @@
 // address and as text; crafted addresses and refused fields are shown as
 // text beside their fields, in both languages.
 import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
 import {existsSync, mkdirSync, mkdtempSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -110,7 +111,7 @@ test('descriptions entered through the form answer with handodds-exact --deck\'s
     assert.deepEqual(rows, nativeFigures(text, ['--vary', group]), text);
   }
   // The last want line read back in a sentence.
-  assert.match(await page.textContent('#dv-readback'), /土地 2〜4枚 かつ spell 1枚以上/);
+  assert.equal(await page.textContent('#dv-readback'), '問い: 土地 2〜4 枚、spell 1 枚以上');
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -269,6 +270,227 @@ test('refusals stand beside their fields, in Japanese and in English', async () 
   await context.close();
 });
 
+// Each field the text cannot say as meant (empty, or more than one word)
+// is named beside itself and marked; the text's own refusal would be in
+// its terms ("unexpected word") and beside another field.
+test('a field the text cannot hold is named beside itself, in both languages', async () => {
+  const {context, page, problems} = await openDeckView();
+  const group = 'fieldset[id^="dv-g-"] >> nth=0';
+  const draw = 'fieldset[id^="dv-d-"] >> nth=0';
+  const want = 'fieldset[id^="dv-w-"] >> nth=0';
+  // [row, input, typed, notice shown, its English]
+  const NAME_ONE = ['名前には空白や「#」を入れられません。', 'a name cannot hold a space or "#".'];
+  const CASES = [
+    [group, 'input[id$="-name"]', 'my starter', ...NAME_ONE],
+    [group, 'input[id$="-name"]', 'my\u3000starter', ...NAME_ONE],
+    [group, 'input[id$="-name"]', '', '名前を入れてください。', 'enter a name.'],
+    [group, 'input[id$="-name"]', 'a#b', ...NAME_ONE],
+    [group, 'input[id$="-name"]', 'a＃b', ...NAME_ONE],
+    [group, 'input[id$="-copies"]', '', '枚数を入れてください。', 'enter the number of copies.'],
+    [group, 'input[id$="-copies"]', '1 2', '枚数には空白や「#」を入れられません。',
+     'the number of copies cannot hold a space or "#".'],
+    [draw, 'input[id$="-name"]', 'my card', ...NAME_ONE],
+    [draw, 'input[id$="-draws"]', '', '引く枚数を入れてください。',
+     'enter the number of cards drawn.'],
+    [want, '.dv-condition >> nth=0 >> input[id$="-least"]', '1 1',
+     '条件の枚数には空白や「#」を入れられません。', 'a condition\'s count cannot hold a space or "#".'],
+    [null, '#dv-deck', '', 'デッキ枚数を入れてください。', 'enter the number of cards in the deck.'],
+    // The reader's own refusals keep their place: the value refused.
+    [group, 'input[id$="-copies"]', '２５０', '枚数は0から200までです(250は使えません)。',
+     'the copies must be from 0 to 200, not 250.'],
+  ];
+  for (const [row, input, typed, ja, en] of CASES) {
+    const field = row === null ? page.locator(input) : page.locator(row).locator(input);
+    const before = await field.inputValue();
+    await field.fill(typed);
+    await settled(page, 'refused');
+    const notice = row === null ? page.locator(input + '-notice') : page.locator(row).locator('.notice').last();
+    assert.equal(await notice.textContent(), ja, typed);
+    const marked = await page.$$eval('#dv-form [aria-invalid="true"]', (n) => n.map((i) => i.id));
+    assert.deepEqual(marked, [await field.getAttribute('id')], typed);
+    await page.click('#language');
+    assert.equal(await notice.textContent(), en, typed);
+    await page.click('#language');
+    await field.fill(before);
+    await settled(page);
+  }
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// The page's refusals of a pasted text are the console's, hint and all.
+test('a pasted text\'s refusal is worded as handodds-exact words it',
+     {skip: !existsSync(exactBinary) && 'handodds-exact is not built'}, async () => {
+  const {context, page, problems} = await openDeckView();
+  await page.click('#language');
+  const TEXTS = [
+    '# nothing but a comment\n',
+    'deck 40\nfrobnicate 3\nwant a>=1\n',
+    'deck 40\ngroup a\nwant a>=1\n',
+    'deck 40 41\nwant a>=1\n',
+    'deck x\nwant a>=1\n',
+    'deck 400\nwant a>=1\n',
+    'deck 40\ndeck 40\n',
+    'deck 40\ngroup 12 3\n',
+    'deck 40\ngroup a 3\ngroup a 4\nwant a>=1\n',
+    'deck 9\ngroup a 1\n' + 'want a>=1\n'.repeat(17),
+    'deck 40\ngroup a 30\ngroup b 20\nwant a>=1\n',
+    'deck 5\nhand 6\ngroup a 1\nwant a>=1\n',
+    'deck 40\ngroup a 3\nwant a>1\n',
+    'deck 40\ngroup a 3\nwant b>=1\n',
+    'group a 3\nwant a>=1\n',
+    'deck 40\ngroup a 3\n',
+  ];
+  for (const text of TEXTS) {
+    await page.fill('#dv-text', text);
+    await page.click('#dv-load');
+    await settled(page, 'refused');
+    const file = join(scratch, 'refused.txt');
+    writeFileSync(file, text);
+    const native = spawnSync(exactBinary, ['--deck', file]);
+    assert.equal(native.status, 2, text);
+    const console = native.stderr.toString('utf8').trim().replace(/^.*?refused\.txt: /, '');
+    const shown = (await page.textContent('#dv-refusal')).replace(/^No answer: /, '');
+    // The page quotes with "...", the console with '...'.
+    assert.equal(shown.replace(/"/g, '\'').replace(/^Line /, 'line '), console + '.', text);
+  }
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// Typed with a Japanese input method on: the form's fields and a pasted
+// text alike are read as their plain twins, as handodds-exact reads them.
+test('full-width digits, signs and spaces are read as handodds-exact reads them',
+     {skip: !existsSync(exactBinary) && 'handodds-exact is not built'}, async () => {
+  const {context, page, problems} = await openDeckView();
+  await page.fill('#dv-deck', '４０');
+  await page.locator('fieldset[id^="dv-g-"] input[id$="-copies"] >> nth=0').fill('\u3000９');
+  await settled(page);
+  const typed = await page.inputValue('#dv-text');
+  assert.match(typed, /^deck ４０\n/);
+  const plain = typed.replace('４０', '40').replace('\u3000９', '9');
+  assert.deepEqual(await shownFigures(page), nativeFigures(typed));
+  assert.deepEqual(await shownFigures(page), nativeFigures(plain));
+  const pasted = 'ｄｅｃｋ　４０　＃ my deck\nhand ５\ngroup starter ９\ngroup brick ３\n' +
+                 'want starter≧１ brick≦０\nwant starter＞＝２\n';
+  await page.fill('#dv-text', pasted);
+  await page.click('#dv-load');
+  await settled(page);
+  assert.deepEqual(await shownFigures(page), nativeFigures(pasted));
+  assert.deepEqual(await shownFigures(page), nativeFigures(
+    'deck 40\nhand 5\ngroup starter 9\ngroup brick 3\nwant starter>=1 brick<=0\nwant starter>=2\n'));
+  // The form took it in as read.
+  assert.equal(await page.inputValue('#dv-hand'), '5');
+  assert.deepEqual(await page.$$eval('#dv-odds th', (t) => t.map((h) => h.textContent)),
+                   ['欲しい手札になる確率', 'starter 1 枚以上、brick 0 枚', 'starter 2 枚以上']);
+  // The fewest copies for a percentage typed full-width.
+  await page.fill('#dv-fewest', '５０．５');
+  await page.click('#dv-fewest-form button[type="submit"]');
+  await page.waitForFunction(() => document.getElementById('dv-fewest-answer').textContent !== '');
+  const file = join(scratch, 'fewest-wide.txt');
+  writeFileSync(file, pasted);
+  const native = nativeExact(['--deck', file, '--vary', 'starter', '--at-least', '50.5']);
+  assert.equal(native.status, 0);
+  assert.match(await page.textContent('#dv-fewest-answer'), new RegExp(`^starterが${native.out.trim()}枚以上で`));
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// The want lines are read as sentences in each language, the legends name
+// one row each, and the hand has a button for 7 beside 5 and 6.
+test('want lines read as sentences, a legend a row, and a hand of 7 a tap away',
+     {skip: !existsSync(exactBinary) && 'handodds-exact is not built'}, async () => {
+  const {context, page, problems} = await openDeckView();
+  await enter(page, {deck: 40, hand: 5, groups: [['starter', 9], ['brick', 4], ['extender', 6]],
+                     draws: [['pot', 2, 2, false, false]],
+                     wants: [[['starter', 1, ''], ['brick', '', 0]],
+                             [['starter', 1, 2], ['extender', 2, 2]],
+                             [['brick', '', 1], ['extender', 1, '']]]});
+  await page.click('text=7枚');
+  await settled(page);
+  const text = await page.inputValue('#dv-text');
+  assert.match(text, /^deck 40\nhand 7\n/);
+  assert.deepEqual(await shownFigures(page), nativeFigures(text));
+  const SAID = {
+    ja: ['starter 1 枚以上、brick 0 枚', 'starter 1〜2 枚、extender 2 枚',
+         'brick 1 枚以下、extender 1 枚以上'],
+    en: ['at least 1 starter, no brick', '1 to 2 starter, exactly 2 extender',
+         'at most 1 brick, at least 1 extender'],
+  };
+  const LEGENDS = {
+    ja: ['グループ1', 'グループ2', 'グループ3', 'ドローカード1', '1行目', '2行目', '3行目'],
+    en: ['Group 1', 'Group 2', 'Group 3', 'Draw card 1', 'Line 1', 'Line 2', 'Line 3'],
+  };
+  for (const language of ['ja', 'en']) {
+    if (language === 'en') await page.click('#language');
+    const rows = await page.$$eval('#dv-odds tr.dv-want th', (t) => t.map((h) => h.textContent));
+    assert.deepEqual(rows, SAID[language]);
+    assert.equal(await page.textContent('#dv-readback'),
+                 (language === 'ja' ? '問い: ' : 'Question: ') +
+                 SAID[language].join(language === 'ja' ? '。または、' : '; or '));
+    assert.deepEqual(await page.$$eval('#dv-form legend', (l) => l.map((e) => e.textContent)),
+                     LEGENDS[language]);
+    assert.ok(await page.isVisible(`text=${language === 'ja' ? '7枚' : '7 cards'}`));
+  }
+  // A pasted description with a role and the prizes, said the same way.
+  const pasted = 'deck 60\nhand 7\nprize 6\ngroup land 24\ngroup fetch 4\ngroup key 1\n' +
+                 'role mana land fetch\nwant mana>=2 mana<=4 key@prize=0\nwant key>=1\n';
+  await page.fill('#dv-text', pasted);
+  await page.click('#dv-load');
+  await settled(page);
+  // The question and its two want lines (the console prints more of the
+  // grown form's figures than the view shows yet).
+  const odds = await page.$$eval('#dv-odds td', (t) => t.map((d) => d.textContent.replace(/%$/, '')));
+  assert.deepEqual(odds, nativeFigures(pasted).slice(0, 3));
+  for (const [language, said] of [
+    ['en', ['2 to 4 mana, no key among the prizes', 'at least 1 key']],
+    ['ja', ['mana 2〜4 枚、key(プライズ) 0 枚', 'key 1 枚以上']]]) {
+    if (await page.evaluate(() => document.documentElement.lang) !== language) {
+      await page.click('#language');
+    }
+    assert.deepEqual(
+      await page.$$eval('#dv-odds tr.dv-want th', (t) => t.map((h) => h.textContent)), said);
+  }
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// The page opened again without an address shows the view chosen last,
+// with the description last answered there.
+test('the view chosen last is the view reopened', async () => {
+  const {context, page, problems} = await openDeckView();
+  await page.fill('#dv-deck', '30');
+  await settled(page);
+  const text = await page.inputValue('#dv-text');
+  const figures = await shownFigures(page);
+  for (const how of ['reload', 'bare address']) {
+    if (how === 'reload') await page.reload();
+    else await page.goto(pageUrl);
+    await page.waitForSelector('body[data-ready="true"]');
+    await settled(page);
+    assert.equal(await page.getAttribute('#tab-deck', 'aria-selected'), 'true', how);
+    assert.equal(await page.isVisible('#deck-view'), true, how);
+    assert.equal(await page.inputValue('#dv-text'), text, how);
+    assert.equal(await page.inputValue('#dv-deck'), '30', how);
+    assert.deepEqual(await shownFigures(page), figures, how);
+  }
+  await page.click('#tab-simulation');
+  await page.goto(pageUrl);
+  await page.waitForSelector('body[data-ready="true"]');
+  assert.equal(await page.getAttribute('#tab-simulation', 'aria-selected'), 'true');
+  assert.equal(await page.isVisible('#deck-view'), false);
+  assert.equal(await page.isVisible('#questions'), true);
+  // A simulation's address opens the simulation whatever was chosen last.
+  await page.click('#tab-deck');
+  await settled(page);
+  await page.goto(pageUrl + '#deck=40&targets=3');
+  await page.waitForSelector('body[data-ready="true"]');
+  assert.equal(await page.getAttribute('#tab-simulation', 'aria-selected'), 'true');
+  assert.equal(await page.inputValue('#targets'), '3');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('Cancel ends the count under way, and the next edit is answered afresh', async () => {
   const {context, page, problems} = await openDeckView();
   const figures = await shownFigures(page);
@@ -355,6 +577,20 @@ test('screenshots of the deck view at 360x740 and 1280x800', async () => {
     const overflow = await page.evaluate(() =>
       document.documentElement.scrollWidth > window.innerWidth);
     assert.equal(overflow, false, `the view is wider than ${width} pixels`);
+    // In English, a name with a space named beside its field; then the
+    // want lines as sentences.
+    await page.click('#language');
+    const name = page.locator('fieldset[id^="dv-g-"] input[id$="-name"]').first();
+    await name.fill('my starter');
+    await settled(page, 'refused');
+    await page.locator('#dv-form').screenshot({
+      path: join(artifactDir, `deck-refusal-en-${width}x${height}.png`)});
+    await name.fill('starter');
+    await settled(page);
+    // From the top, so that the odds' sticky line stands where it starts.
+    await page.evaluate(() => { document.activeElement.blur(); window.scrollTo(0, 0); });
+    await page.screenshot({path: join(artifactDir, `deck-en-${width}x${height}.png`),
+                           fullPage: true});
     await context.close();
   }
 });

@@ -136,18 +136,23 @@ test('answers and percentages are read as the console and handodds-exact read th
     const answers = await page.evaluate(() => [
       '40', ' +40 ', '0040', '-0', '-7', '2147483647', '2147483648', '99999999999',
       '-2147483648', '-99999999999', '', ' ', '+', '-', '4 0', '40x', '0x1F', '４０',
-      '1e5', '40.0',
+      '1e5', '40.0', '\u3000＋４０\u3000', '４\u30000', '－７', '４０ｘ', '٤٠',
+      ' '.repeat(62) + '４０', ' '.repeat(63) + '４０',
     ].map((text) => [text, handoddsReadAnswer(text)]));
     assert.deepEqual(answers, [
       ['40', 40], [' +40 ', 40], ['0040', 40], ['-0', 0], ['-7', -7],
       ['2147483647', 2147483647], ['2147483648', 2147483647], ['99999999999', 2147483647],
       ['-2147483648', -2147483648], ['-99999999999', -2147483648], ['', null], [' ', null],
-      ['+', null], ['-', null], ['4 0', null], ['40x', null], ['0x1F', null], ['４０', null],
+      ['+', null], ['-', null], ['4 0', null], ['40x', null], ['0x1F', null], ['４０', 40],
       ['1e5', null], ['40.0', null],
+      // Typed with a Japanese input method on: full-width digits, signs and
+      // spaces; the length is checked before they are read.
+      ['\u3000＋４０\u3000', 40], ['４\u30000', null], ['－７', -7], ['４０ｘ', null],
+      ['٤٠', null], [' '.repeat(62) + '４０', 40], [' '.repeat(63) + '４０', null],
     ]);
     const percents = await page.evaluate(() => [
       '50', '50%', '050.50', '.5', '5.', '100', '100.000', '0', '100.0001', '101', '-1',
-      '', '.', 'abc', '1,5', '1000',
+      '', '.', 'abc', '1,5', '1000', '５０％', '\u3000５０．５０\u3000％', '１０１',
     ].map((text) => [text, handoddsReadPercent(text)]));
     assert.deepEqual(percents, [
       ['50', {whole: 50, decimals: ''}], ['50%', {whole: 50, decimals: ''}],
@@ -155,13 +160,83 @@ test('answers and percentages are read as the console and handodds-exact read th
       ['5.', {whole: 5, decimals: ''}], ['100', {whole: 100, decimals: ''}],
       ['100.000', {whole: 100, decimals: ''}], ['0', {whole: 0, decimals: ''}],
       ['100.0001', null], ['101', null], ['-1', null], ['', null], ['.', null],
-      ['abc', null], ['1,5', null], ['1000', null],
+      ['abc', null], ['1,5', null], ['1000', null], ['５０％', {whole: 50, decimals: ''}],
+      ['\u3000５０．５０\u3000％', {whole: 50, decimals: '5'}], ['１０１', null],
     ]);
     const seeds = await page.evaluate(() => ['1', '2147483647', '2147483648', '4294967295',
       '0', '01', '4294967296', '12345678901', '1e3', ' 1'].map((t) => handoddsReadSeed(t)));
     assert.deepEqual(seeds, [1, 2147483647, null, 4294967295, null, 1, null, null, null, null]);
   } finally {
     await context.close();
+  }
+});
+
+test('a pass answered in full-width digits is the console\'s pass of the plain answers', async () => {
+  const {context, page, problems} = await openPage(browser, {epoch: 1600000000});
+  try {
+    await answer(page, '４０', '\u3000３', '１０００');
+    await runPass(page);
+    const [native] = nativeReports([{deck: 40, targets: 3, trials: 1000}],
+                                   {epoch: 1600000000, zone: 'UTC'});
+    assert.deepEqual((await shownReport(page)).dealt, native);
+    assert.match(await page.inputValue('#share'), /^#deck=40&targets=3&trials=1000&/);
+    await page.fill('#percent', '５０％');
+    await page.click('#find');
+    await page.waitForFunction(() => document.getElementById('percent-answer').dataset.targets);
+    const {out} = nativeExact([40, '--at-least', 50]);
+    assert.equal(await page.$eval('#percent-answer', (p) => p.dataset.targets), out.trim());
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The title breaks only at a space, never inside a word (初手の確率 stays
+// whole), and the line under the intro says what the target cards are and
+// why the odds are not the plain hypergeometric figure.
+test('the title wraps between words, and the rule is told in both languages', async () => {
+  for (const [width, height] of [[360, 740], [1280, 800]]) {
+    const {context, page, problems} = await openPage(browser, {viewport: {width, height}});
+    try {
+      for (const [language, rule] of [['ja', /ルモテは初手に来てほしいカード.*追加ドロー.*超幾何分布/],
+                                      ['en', /Target cards are .*one extra-draw card.*hypergeometric/]]) {
+        if (await page.evaluate(() => document.documentElement.lang) !== language) {
+          await page.click('#language');
+        }
+        // Each character's line, read from its box.
+        const lines = await page.evaluate(() => {
+          const node = document.getElementById('title').firstChild;
+          const range = document.createRange();
+          const tops = [];
+          for (let i = 0; i < node.length; ++i) {
+            range.setStart(node, i);
+            range.setEnd(node, i + 1);
+            tops.push(Math.round(range.getBoundingClientRect().top));
+          }
+          return {text: node.textContent, tops};
+        });
+        const breaks = [];
+        for (let i = 1; i < lines.tops.length; ++i) {
+          if (lines.tops[i] > lines.tops[i - 1]) breaks.push(i);
+        }
+        for (const i of breaks) {
+          assert.equal(lines.text[i - 1], ' ', `${width} ${language}: "${lines.text}" breaks at ${i}`);
+        }
+        if (width === 360) {
+          // Too long for one line beside the language switch: it breaks
+          // after the dash, the name and the dash together.
+          assert.equal(breaks.length, 1, `${language}: ${breaks}`);
+          assert.match(lines.text.slice(0, breaks[0]), /^handodds\u00A0— $/);
+        } else {
+          assert.deepEqual(breaks, []);
+        }
+        assert.match(await page.textContent('#rule'), rule);
+        assert.ok(await page.isVisible('#rule'));
+      }
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
   }
 });
 

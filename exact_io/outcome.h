@@ -1,5 +1,5 @@
-#ifndef HANDODDS_EXACT_OUTCOME_H_
-#define HANDODDS_EXACT_OUTCOME_H_
+#ifndef HANDODDS_EXACT_IO_OUTCOME_H_
+#define HANDODDS_EXACT_IO_OUTCOME_H_
 
 #include <string>
 
@@ -27,4 +27,4 @@ CommandOutcome command_failure(int status, const std::string& message);
 
 }  // namespace handodds
 
-#endif  // HANDODDS_EXACT_OUTCOME_H_
+#endif  // HANDODDS_EXACT_IO_OUTCOME_H_

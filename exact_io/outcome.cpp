@@ -1,4 +1,4 @@
-#include "exact/outcome.h"
+#include "exact_io/outcome.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "exact/exact_output.h"
+#include "exact_io/exact_output.h"
 
 #include <gtest/gtest.h>
 

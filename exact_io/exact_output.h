@@ -1,5 +1,5 @@
-#ifndef HANDODDS_EXACT_EXACT_OUTPUT_H_
-#define HANDODDS_EXACT_EXACT_OUTPUT_H_
+#ifndef HANDODDS_EXACT_IO_EXACT_OUTPUT_H_
+#define HANDODDS_EXACT_IO_EXACT_OUTPUT_H_
 
 // handodds-exact's output forms: the table of a deck (odds/exact_table.h)
 // with its bars, and comma-separated values.
@@ -49,4 +49,4 @@ std::string format_csv(const std::vector<ExactRow>& rows);
 
 }  // namespace handodds
 
-#endif  // HANDODDS_EXACT_EXACT_OUTPUT_H_
+#endif  // HANDODDS_EXACT_IO_EXACT_OUTPUT_H_

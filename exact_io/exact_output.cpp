@@ -1,9 +1,9 @@
-#include "exact/exact_output.h"
+#include "exact_io/exact_output.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "exact/exact_args.h"
+#include "exact_io/exact_args.h"
 #include "odds/percentage.h"
 #include "rule/rule.h"
 

@@ -1,4 +1,4 @@
-#include "exact/exact_args.h"
+#include "exact_io/exact_args.h"
 
 #include <algorithm>
 #include <limits>

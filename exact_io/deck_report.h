@@ -1,5 +1,5 @@
-#ifndef HANDODDS_EXACT_DECK_REPORT_H_
-#define HANDODDS_EXACT_DECK_REPORT_H_
+#ifndef HANDODDS_EXACT_IO_DECK_REPORT_H_
+#define HANDODDS_EXACT_IO_DECK_REPORT_H_
 
 // handodds-exact --deck's output: the odds of a description as text or
 // comma-separated values, the --vary table, and the English wording of a
@@ -13,7 +13,7 @@
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
-#include "exact/exact_output.h"
+#include "exact_io/exact_output.h"
 
 namespace handodds {
 
@@ -100,4 +100,4 @@ std::string deck_refusal_message(const DeckRefusal& refusal);
 
 }  // namespace handodds
 
-#endif  // HANDODDS_EXACT_DECK_REPORT_H_
+#endif  // HANDODDS_EXACT_IO_DECK_REPORT_H_

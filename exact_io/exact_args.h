@@ -1,5 +1,5 @@
-#ifndef HANDODDS_EXACT_EXACT_ARGS_H_
-#define HANDODDS_EXACT_EXACT_ARGS_H_
+#ifndef HANDODDS_EXACT_IO_EXACT_ARGS_H_
+#define HANDODDS_EXACT_IO_EXACT_ARGS_H_
 
 // handodds-exact's command line read into what it asks for. Reading decides
 // nothing about the output; exact_command.cpp does that.
@@ -73,4 +73,4 @@ bool parse_percent(const std::string& text, DecimalPercent& p);
 
 }  // namespace handodds
 
-#endif  // HANDODDS_EXACT_EXACT_ARGS_H_
+#endif  // HANDODDS_EXACT_IO_EXACT_ARGS_H_

@@ -1,4 +1,4 @@
-#include "exact/deck_report.h"
+#include "exact_io/deck_report.h"
 
 #include <algorithm>
 
