@@ -160,6 +160,10 @@ const Described kDescriptions[] = {
      "mulligan london 3 free\ngroup a 6\ngroup b 4\n"
      "group c 5\nbottom c other\nkeep a>=1 b>=1\n"
      "want a>=2 b>=1\nwant c@prize>=1\n"},
+    {"every card dealt",
+     "deck 12\nhand 5\nprize 4\nturn 6 draw\ngroup a 4\ngroup b 2\n"
+     "search s 2 a 3 each\ndraw d 2 3\nwant a>=3 b>=1\n"
+     "want a@prize>=1 b=0\n"},
     {"redraw",
      "deck 40\nhand 5\nmulligan redraw\ngroup a 8\ngroup b 6\n"
      "draw d 2 1\nkeep a>=1\nwant a>=2 b>=1\n"},
