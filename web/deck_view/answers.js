@@ -8,6 +8,8 @@ import {handoddsConditionSentence, handoddsDeckProblem, handoddsFieldProblem}
 import {EngineFailure} from '../worker_client.js';
 import {ask, stopEngine} from './engine.js';
 import {view} from './layout.js';
+import {showOpening} from './opening.js';
+import {sampleAfterShow} from './sample.js';
 import {updateShare} from './share.js';
 import {$, describe, el, fill, language, state, t} from './state.js';
 
@@ -80,6 +82,8 @@ export function show(job, result) {
   view.dataset.text = job.text;
   view.dataset.state = result.ok ? 'answered' : 'refused';
   clearNotices();
+  showOpening(result);
+  sampleAfterShow(job, result);
   const body = $('dv-odds').tBodies[0];
   body.replaceChildren();
   if (!result.ok) {
