@@ -191,6 +191,8 @@ Object.assign(HANDODDS_DECK_TEXTS.ja, {
   sampleMulligans: 'マリガン {n} 回',
   sampleRedraws: '引き直し {n} 回',
   sampleSeed: '番号 {n}',
+  simulatedNote: 'シミュレーション: 正確に数えると {b} 通りを超えるため、{n} 回配った割合です(シード {s})。各値の後ろは99.9%の区間です。',
+  simulatedInterval: 'シミュレーション、99.9%: {r}',
 });
 Object.assign(HANDODDS_DECK_TEXTS.en, {
   turnsHeading: 'By the end of each turn',
@@ -218,6 +220,8 @@ Object.assign(HANDODDS_DECK_TEXTS.en, {
   sampleMulligans: '{n} mulligans',
   sampleRedraws: '{n} redraws',
   sampleSeed: 'deal number {n}',
+  simulatedNote: 'Simulated: counting exactly would take more than {b} states, so {n} openings were dealt (seed {s}); behind each figure its 99.9% interval.',
+  simulatedInterval: 'simulated, 99.9%: {r}',
 });
 
 // A refusal in `language`, without its line: the engine words every refusal

@@ -8,7 +8,7 @@ import {handoddsConditionSentence, handoddsDeckProblem, handoddsFieldProblem}
 import {EngineFailure} from '../worker_client.js';
 import {ask, stopEngine} from './engine.js';
 import {view} from './layout.js';
-import {showOpening} from './opening.js';
+import {markDealt, showOpening} from './opening.js';
 import {sampleAfterShow} from './sample.js';
 import {updateShare} from './share.js';
 import {$, describe, el, fill, language, state, t} from './state.js';
@@ -136,6 +136,7 @@ export function show(job, result) {
   select.replaceChildren(...result.held.map((g, i) =>
     el('option', {value: i, text: g.name, selected: i === chosen})));
   state.varyGroup = chosen;
+  markDealt(result);
   updateShare(job.text);
   vary(job.text, result);
 }

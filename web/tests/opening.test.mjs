@@ -94,6 +94,36 @@ test('every figure of the grown opening is handodds-exact --deck\'s', {skip: noE
   await context.close();
 });
 
+// Beyond the exact budget: dealt, marked, each figure with its interval,
+// the very figures of handodds-exact --deck --simulate with the page's
+// openings and seed.
+test('a description beyond the budget is dealt as the console deals it', {skip: noExact},
+     async () => {
+  const text = 'deck 60\nhand 7\nturn 6 draw\nprize 6\nmulligan london 5\n' +
+    Array.from({length: 14}, (_, i) => `group g${i + 1} 3\n`).join('') +
+    'keep g1>=1\nwant g1>=1 g2>=1 g3>=1\n';
+  const {context, page, problems} = await openDeckView();
+  await paste(page, text);
+  const openings = await page.getAttribute('#dv-simulated', 'data-openings');
+  const seed = await page.getAttribute('#dv-simulated', 'data-seed');
+  assert.match(await page.textContent('#dv-simulated'), new RegExp(`${openings}.*${seed}`));
+  const shown = await page.evaluate(() => {
+    const rows = (selector) => [...document.querySelectorAll(selector)];
+    const odds = rows('#dv-odds tbody tr');
+    const all = [odds[0], ...rows('#dv-turns-table tbody tr'), ...odds.slice(1),
+                 ...rows('#dv-mulligan tbody tr'), ...rows('.dv-held-table tbody tr'),
+                 ...rows('#dv-roles tbody tr'), ...rows('#dv-prized tbody tr')];
+    return all.map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent).join(' '))
+        .join('\n');
+  });
+  const figures = (out) => [...out.matchAll(/[0-9]+\.[0-9]{6}/g)].map((m) => m[0]);
+  const console = native(['--simulate', openings, '--seed', seed, '--deck'], text);
+  assert.deepEqual(figures(shown), figures(console.slice(console.indexOf('\n'))));
+  assert.match(shown, /シミュレーション、99\.9%: /);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 // One made-up deck of 40 as a deck file of card numbers and as a link of
 // them; and a text list as deck builders export it.
 const MAIN = [...Array(3).fill(11110001), ...Array(3).fill(11110002),
