@@ -39,14 +39,7 @@ async function deal(run, token, whileDealing) {
   let state = await ask('seededState', run.seed);
   const count = workerCount();
   startHelpers();
-  const dealers = [
-    ask,
-    ...helpers.slice(0, count - 1).map(
-      (helper) =>
-        (op, ...args) =>
-          helper.ask(op, ...args),
-    ),
-  ];
+  const dealers = [ask, ...helpers.slice(0, count - 1).map((helper) => helper.ask.bind(helper))];
   document.body.dataset.workers = String(dealers.length); // for the tests
   const ended = [0, 0, 0, 0, 0, 0, 0];
   let done = 0;
