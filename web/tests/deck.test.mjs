@@ -35,9 +35,15 @@ function nativeFigures(text, args = []) {
   assert.equal(status, 0, out);
   // The figures the page shows: the question, the want lines and the
   // groups held, not yet the opening's curve, roles, prizes or mulligan.
-  const shown = out.split('\n').filter((line) =>
-    !/\(a role\)$| prized$|by the end of turn|mulligans?$|a keep line$|shuffled back$|redraws on average/
-      .test(line)).join('\n');
+  const shown = out
+    .split('\n')
+    .filter(
+      (line) =>
+        !/\(a role\)$| prized$|by the end of turn|mulligans?$|a keep line$|shuffled back$|redraws on average/.test(
+          line,
+        ),
+    )
+    .join('\n');
   return [...shown.matchAll(/([0-9]+\.[0-9]{6})%?/g)].map((m) => m[1]);
 }
 
