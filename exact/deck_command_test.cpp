@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "deck/deck_solver.h"
-#include "exact_io/deck_report.h"
 #include "exact/exact_command.h"
 #include "exact_io/deck_report.h"
 
