@@ -14,7 +14,6 @@
 #include "decklist/deck_list.h"
 #include "decklist/list_description.h"
 #include "decklist/list_words.h"
-#include "exact_io/exact_args.h"
 #include "odds/percentage.h"
 
 using namespace handodds;
@@ -25,6 +24,9 @@ namespace {
 // intervals of about a third of a per cent, few enough to answer as the
 // player types.
 constexpr uint64_t kPageDealtOpenings = 1000000;
+// handodds-exact's seed when none is given, so that --simulate 1000000
+// deals the page's figures again.
+constexpr uint64_t kPageDealSeed = 1;
 
 // A JSON string: names and echoed text are UTF-8 already; quotes,
 // backslashes and control characters are escaped.
@@ -296,8 +298,7 @@ const char* deck_engine_solve(const char* text, int32_t length) {
   }
   // Beyond the budget the openings are dealt, as the console deals them,
   // fewer of them: each figure then comes with its interval.
-  const DeckDealt dealt =
-      deal_deck(d, kDefaultDealSeed, 0, kPageDealtOpenings, 1);
+  const DeckDealt dealt = deal_deck(d, kPageDealSeed, 0, kPageDealtOpenings, 1);
   if (dealt.abandoned) {
     DeckRefusal refusal;
     refusal.problem = DeckProblem::kKeepNeverMet;
@@ -307,7 +308,7 @@ const char* deck_engine_solve(const char* text, int32_t length) {
   answer = odds_json(d, dealt_odds(d, dealt), 0);
   answer.pop_back();
   answer += ",\"simulated\":{\"openings\":" + std::to_string(dealt.openings) +
-            ",\"seed\":" + std::to_string(kDefaultDealSeed) +
+            ",\"seed\":" + std::to_string(kPageDealSeed) +
             ",\"overBudget\":" + std::to_string(kDeckMaxStates) +
             "},\"intervals\":" + intervals_json(d, dealt) + "}";
   return answer.c_str();

@@ -190,7 +190,8 @@ Object.assign(HANDODDS_DECK_TEXTS.ja, {
   rolesHeading: '役割ごとの、最後の手札にある枚数',
   prizedHeading: 'プライズにある枚数',
   listHeading: 'デッキリストから',
-  listNote: 'デッキ作成ツールが書き出すテキストのリスト、カード番号のデッキファイル、カード番号のリンクのどれでも。貼り付けて「リストを読む」を押すと、カード1種類が1グループになります。',
+  listNote:
+    'デッキ作成ツールが書き出すテキストのリスト、カード番号のデッキファイル、カード番号のリンクのどれでも。貼り付けて「リストを読む」を押すと、カード1種類が1グループになります。',
   listLoad: 'リストを読む',
   listRefused: 'リストを読めません: {m}',
   sampleHeading: '初手の例',
@@ -205,7 +206,8 @@ Object.assign(HANDODDS_DECK_TEXTS.ja, {
   sampleMulligans: 'マリガン {n} 回',
   sampleRedraws: '引き直し {n} 回',
   sampleSeed: '番号 {n}',
-  simulatedNote: 'シミュレーション: 正確に数えると {b} 通りを超えるため、{n} 回配った割合です(シード {s})。各値の後ろは99.9%の区間です。',
+  simulatedNote:
+    'シミュレーション: 正確に数えると {b} 通りを超えるため、{n} 回配った割合です(シード {s})。各値の後ろは99.9%の区間です。',
   simulatedInterval: 'シミュレーション、99.9%: {r}',
 });
 Object.assign(HANDODDS_DECK_TEXTS.en, {
@@ -216,10 +218,11 @@ Object.assign(HANDODDS_DECK_TEXTS.en, {
   keepMet: 'A kept hand meets a keep line',
   shuffledBack: 'The first hand is shuffled back',
   meanRedraws: 'Redraws on average before a hand is kept',
-  rolesHeading: 'Each role\'s copies held at the end',
+  rolesHeading: "Each role's copies held at the end",
   prizedHeading: 'Copies prized',
   listHeading: 'From a deck list',
-  listNote: 'A text list as deck builders export it, a deck file of card numbers or a link of card numbers: paste it and choose Read the list; each card becomes a group.',
+  listNote:
+    'A text list as deck builders export it, a deck file of card numbers or a link of card numbers: paste it and choose Read the list; each card becomes a group.',
   listLoad: 'Read the list',
   listRefused: 'The list cannot be read: {m}',
   sampleHeading: 'A sample opening',
@@ -234,7 +237,8 @@ Object.assign(HANDODDS_DECK_TEXTS.en, {
   sampleMulligans: '{n} mulligans',
   sampleRedraws: '{n} redraws',
   sampleSeed: 'deal number {n}',
-  simulatedNote: 'Simulated: counting exactly would take more than {b} states, so {n} openings were dealt (seed {s}); behind each figure its 99.9% interval.',
+  simulatedNote:
+    'Simulated: counting exactly would take more than {b} states, so {n} openings were dealt (seed {s}); behind each figure its 99.9% interval.',
   simulatedInterval: 'simulated, 99.9%: {r}',
 });
 

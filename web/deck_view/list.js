@@ -6,16 +6,25 @@
 import {ask} from './engine.js';
 import {$, el, fill, t} from './state.js';
 
-export const listArea = el('section', {id: 'dv-list-area', 'aria-labelledby': 'dv-list-heading'},
+export const listArea = el(
+  'section',
+  {id: 'dv-list-area', 'aria-labelledby': 'dv-list-heading'},
   el('h2', {id: 'dv-list-heading', 'data-dt': 'listHeading'}),
   el('p', {id: 'dv-list-note', 'data-dt': 'listNote'}),
-  el('textarea', {id: 'dv-list', rows: 6, spellcheck: 'false',
-                  'aria-labelledby': 'dv-list-heading',
-                  'aria-describedby': 'dv-list-note dv-list-notice'}),
+  el('textarea', {
+    id: 'dv-list',
+    rows: 6,
+    spellcheck: 'false',
+    'aria-labelledby': 'dv-list-heading',
+    'aria-describedby': 'dv-list-note dv-list-notice',
+  }),
   el('p', {id: 'dv-list-notice', class: 'notice', role: 'alert'}),
-  el('div', {class: 'buttons'},
-    el('button', {type: 'button', id: 'dv-list-load', class: 'secondary',
-                  'data-dt': 'listLoad'})));
+  el(
+    'div',
+    {class: 'buttons'},
+    el('button', {type: 'button', id: 'dv-list-load', class: 'secondary', 'data-dt': 'listLoad'}),
+  ),
+);
 $('dv-text-area').before(listArea);
 
 $('dv-list-load').addEventListener('click', async () => {

@@ -6,22 +6,34 @@
 import {el, fill, t} from './state.js';
 
 // A dealt figure's interval, in its own cell behind the figure.
-const intervalCell = (range) => el('td', {class: 'dv-interval',
-                                          text: fill(t('simulatedInterval'), {r: range})});
+const intervalCell = (range) =>
+  el('td', {class: 'dv-interval', text: fill(t('simulatedInterval'), {r: range})});
 
 // The sections, put into the answer once, after the groups' counts held.
-export const turnsArea = el('section', {id: 'dv-turns-area', hidden: true},
+export const turnsArea = el(
+  'section',
+  {id: 'dv-turns-area', hidden: true},
   el('h3', {'data-dt': 'turnsHeading'}),
-  el('div', {id: 'dv-turns', class: 'table-wrap'}));
-export const mulliganArea = el('section', {id: 'dv-mulligan-area', hidden: true},
+  el('div', {id: 'dv-turns', class: 'table-wrap'}),
+);
+export const mulliganArea = el(
+  'section',
+  {id: 'dv-mulligan-area', hidden: true},
   el('h3', {'data-dt': 'mulliganHeading'}),
-  el('table', {id: 'dv-mulligan'}, el('tbody')));
-export const rolesArea = el('section', {id: 'dv-roles-area', hidden: true},
+  el('table', {id: 'dv-mulligan'}, el('tbody')),
+);
+export const rolesArea = el(
+  'section',
+  {id: 'dv-roles-area', hidden: true},
   el('h3', {'data-dt': 'rolesHeading'}),
-  el('div', {id: 'dv-roles', class: 'table-wrap'}));
-export const prizedArea = el('section', {id: 'dv-prized-area', hidden: true},
+  el('div', {id: 'dv-roles', class: 'table-wrap'}),
+);
+export const prizedArea = el(
+  'section',
+  {id: 'dv-prized-area', hidden: true},
   el('h3', {'data-dt': 'prizedHeading'}),
-  el('div', {id: 'dv-prized', class: 'table-wrap'}));
+  el('div', {id: 'dv-prized', class: 'table-wrap'}),
+);
 const held = document.getElementById('dv-held');
 held.before(turnsArea, mulliganArea);
 // Said above the figures when they were dealt rather than counted.
@@ -41,15 +53,35 @@ function countTables(target, entries, intervals) {
   target.replaceChildren();
   entries.forEach((entry, e) => {
     const tbody = el('tbody');
-    entry.percents.forEach((p, n) => tbody.append(el('tr', {},
-      el('th', {scope: 'row', text: String(n)}), percentCell(p),
-      ...(intervals ? [intervalCell(intervals[e][n])] : []))));
-    target.append(el('table', {class: 'dv-count-table'},
-      el('caption', {text: entry.name}),
-      el('thead', {}, el('tr', {},
-        el('th', {scope: 'col', text: t('copiesColumn')}),
-        el('th', {scope: 'col', text: t('percentColumn')}))),
-      tbody));
+    entry.percents.forEach((p, n) =>
+      tbody.append(
+        el(
+          'tr',
+          {},
+          el('th', {scope: 'row', text: String(n)}),
+          percentCell(p),
+          ...(intervals ? [intervalCell(intervals[e][n])] : []),
+        ),
+      ),
+    );
+    target.append(
+      el(
+        'table',
+        {class: 'dv-count-table'},
+        el('caption', {text: entry.name}),
+        el(
+          'thead',
+          {},
+          el(
+            'tr',
+            {},
+            el('th', {scope: 'col', text: t('copiesColumn')}),
+            el('th', {scope: 'col', text: t('percentColumn')}),
+          ),
+        ),
+        tbody,
+      ),
+    );
   });
 }
 
@@ -61,30 +93,62 @@ export function showOpening(result) {
   // For tests and tools: the openings and the seed that deal them again.
   note.dataset.openings = within === null ? '' : result.simulated.openings;
   note.dataset.seed = within === null ? '' : result.simulated.seed;
-  note.textContent = within === null ? ''
-    : fill(t('simulatedNote'), {n: result.simulated.openings, s: result.simulated.seed,
-                                b: result.simulated.overBudget});
+  note.textContent =
+    within === null
+      ? ''
+      : fill(t('simulatedNote'), {
+          n: result.simulated.openings,
+          s: result.simulated.seed,
+          b: result.simulated.overBudget,
+        });
   const turns = ok && result.turns ? result.turns : [];
   turnsArea.hidden = turns.length === 0;
-  const curve = el('table', {id: 'dv-turns-table'},
-    el('thead', {}, el('tr', {},
-      el('th', {scope: 'col', text: t('turnColumn')}),
-      el('th', {scope: 'col', text: t('percentColumn')}),
-      el('th', {scope: 'col', class: 'visually-hidden', text: ''}))));
+  const curve = el(
+    'table',
+    {id: 'dv-turns-table'},
+    el(
+      'thead',
+      {},
+      el(
+        'tr',
+        {},
+        el('th', {scope: 'col', text: t('turnColumn')}),
+        el('th', {scope: 'col', text: t('percentColumn')}),
+        el('th', {scope: 'col', class: 'visually-hidden', text: ''}),
+      ),
+    ),
+  );
   const curveBody = el('tbody');
-  turns.forEach((p, i) => curveBody.append(el('tr', {},
-    el('th', {scope: 'row', text: String(i + 1)}), percentCell(p),
-    ...(within ? [intervalCell(within.turns[i])] : []), barCell(p))));
+  turns.forEach((p, i) =>
+    curveBody.append(
+      el(
+        'tr',
+        {},
+        el('th', {scope: 'row', text: String(i + 1)}),
+        percentCell(p),
+        ...(within ? [intervalCell(within.turns[i])] : []),
+        barCell(p),
+      ),
+    ),
+  );
   curve.append(curveBody);
   document.getElementById('dv-turns').replaceChildren(...(turns.length ? [curve] : []));
 
   const rows = [];
-  const row = (label, figure, range) => rows.push(el('tr', {},
-    el('th', {scope: 'row', text: label}), el('td', {text: figure}),
-    ...(range ? [intervalCell(range)] : [])));
+  const row = (label, figure, range) =>
+    rows.push(
+      el(
+        'tr',
+        {},
+        el('th', {scope: 'row', text: label}),
+        el('td', {text: figure}),
+        ...(range ? [intervalCell(range)] : []),
+      ),
+    );
   if (ok && result.keptAfter) {
     result.keptAfter.forEach((p, m) =>
-      row(t('keptAfter').replace('{n}', m), p + '%', within && within.keptAfter[m]));
+      row(t('keptAfter').replace('{n}', m), p + '%', within && within.keptAfter[m]),
+    );
     row(t('keepMet'), result.keepMet + '%', within && within.keepMet);
   }
   if (ok && result.shuffledBack !== undefined) {

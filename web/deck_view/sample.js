@@ -7,13 +7,17 @@ import {ask} from './engine.js';
 import {updateShare} from './share.js';
 import {$, el, fill, state, t} from './state.js';
 
-export const sampleArea = el('section', {id: 'dv-sample-area',
-                                         'aria-labelledby': 'dv-sample-heading'},
+export const sampleArea = el(
+  'section',
+  {id: 'dv-sample-area', 'aria-labelledby': 'dv-sample-heading'},
   el('h2', {id: 'dv-sample-heading', 'data-dt': 'sampleHeading'}),
-  el('div', {class: 'buttons'},
-    el('button', {type: 'button', id: 'dv-sample', class: 'secondary',
-                  'data-dt': 'sampleDeal'})),
-  el('div', {id: 'dv-sample-hand', 'aria-live': 'polite'}));
+  el(
+    'div',
+    {class: 'buttons'},
+    el('button', {type: 'button', id: 'dv-sample', class: 'secondary', 'data-dt': 'sampleDeal'}),
+  ),
+  el('div', {id: 'dv-sample-hand', 'aria-live': 'polite'}),
+);
 $('dv-answer').after(sampleArea);
 
 const sample = {text: null, shown: null, pendingSeed: null};
@@ -25,10 +29,19 @@ export function dealOnAnswer(seed) {
 
 function chips(kind, names) {
   if (names.length === 0) return [];
-  return [el('h3', {text: t(kind)}),
-          el('ul', {class: 'dv-chips', 'data-kind': kind}, ...names.map((name) =>
-            el('li', {class: name === '' ? 'dv-chip dv-chip-other' : 'dv-chip',
-                      text: name === '' ? t('sampleOther') : name})))];
+  return [
+    el('h3', {text: t(kind)}),
+    el(
+      'ul',
+      {class: 'dv-chips', 'data-kind': kind},
+      ...names.map((name) =>
+        el('li', {
+          class: name === '' ? 'dv-chip dv-chip-other' : 'dv-chip',
+          text: name === '' ? t('sampleOther') : name,
+        }),
+      ),
+    ),
+  ];
 }
 
 function render() {
@@ -46,11 +59,15 @@ function render() {
   if (dealt.mulligans > 0) notes.push(fill(t('sampleMulligans'), {n: dealt.mulligans}));
   if (dealt.redraws > 0) notes.push(fill(t('sampleRedraws'), {n: dealt.redraws}));
   hand.replaceChildren(
-    el('p', {class: dealt.question ? 'dv-sample-met' : 'dv-sample-missed',
-             text: t(dealt.question ? 'sampleMet' : 'sampleNotMet')}),
-    ...chips('sampleHeld', dealt.held), ...chips('samplePrized', dealt.prized),
+    el('p', {
+      class: dealt.question ? 'dv-sample-met' : 'dv-sample-missed',
+      text: t(dealt.question ? 'sampleMet' : 'sampleNotMet'),
+    }),
+    ...chips('sampleHeld', dealt.held),
+    ...chips('samplePrized', dealt.prized),
     ...chips('sampleBottomed', dealt.bottomed),
-    el('p', {class: 'dv-sample-notes', text: notes.join(' · ')}));
+    el('p', {class: 'dv-sample-notes', text: notes.join(' · ')}),
+  );
 }
 
 async function deal(text, seed) {

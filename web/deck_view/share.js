@@ -41,8 +41,8 @@ export function decodeAddress(hash) {
     return {error: 'linkBroken'};
   }
 }
-export const shareAddress = (text) => ADDRESS_KEY + encodeText(text) +
-  (state.sampleSeed === null ? '' : SEED_KEY + state.sampleSeed);
+export const shareAddress = (text) =>
+  ADDRESS_KEY + encodeText(text) + (state.sampleSeed === null ? '' : SEED_KEY + state.sampleSeed);
 
 // What the browser keeps for the next visit: the view shown last, and the
 // last description answered, so that the page reopens where the player
