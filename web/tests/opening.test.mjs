@@ -184,7 +184,8 @@ const linkPart = (numbers) => {
   numbers.forEach((n, i) => bytes.writeUInt32LE(n, 4 * i));
   return bytes.toString('base64');
 };
-const LINK_SCHEME = ['yd', 'ke://'].join('');
+// The scheme a link of card numbers opens with, as the list reader reads it.
+const LINK_SCHEME = 'ydke://';
 const LISTS = {
   'a text list':
     'Name My Deck\n4 Emberleaf Scout\n3x Frost Flame\n2 雷の巫女\n' +
