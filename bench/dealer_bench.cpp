@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,24 +50,38 @@ DeckDescription read(const std::string& text) {
   return reading.description;
 }
 
-double seconds(const DeckDescription& d, uint64_t openings, int threads) {
-  double best = 1e9;
+struct Time {
+  double wall;
+  double cpu;  // the processor time of the whole program
+};
+
+// The best of three runs, by the clock and by the processor time spent
+// (which a machine busy with other work inflates less).
+Time seconds(const DeckDescription& d, uint64_t openings, int threads) {
+  Time best{1e9, 1e9};
   for (int run = 0; run < 3; ++run) {
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpu_start = std::clock();
     const DeckDealt dealt = deal_deck(d, 1, 0, openings, threads);
     const double s =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
             .count();
+    const double cpu =
+        static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
     if (dealt.openings != openings) std::exit(1);
-    best = std::min(best, s);
+    best.wall = std::min(best.wall, s);
+    best.cpu = std::min(best.cpu, cpu);
   }
   return best;
 }
 
 void row(const char* what, const std::string& text, uint64_t openings) {
-  const double s = seconds(read(text), openings, 1);
-  std::printf("%-34s %7.2f million openings/s  %6.1f ns an opening\n", what,
-              openings / s / 1e6, s / openings * 1e9);
+  const Time t = seconds(read(text), openings, 1);
+  std::printf(
+      "%-30s %6.2f million openings/s, %6.1f ns each (processor time: "
+      "%6.2f million/s, %6.1f ns)\n",
+      what, openings / t.wall / 1e6, t.wall / openings * 1e9,
+      openings / t.cpu / 1e6, t.cpu / openings * 1e9);
 }
 
 }  // namespace
@@ -101,13 +116,13 @@ int main(int argc, char** argv) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   std::printf("The typical description on %u processors' threads:\n", cores);
   const DeckDescription d = read(typical);
-  const double one = seconds(d, openings, 1);
+  const double one = seconds(d, openings, 1).wall;
   std::vector<unsigned> counts;
   for (unsigned t = 1; t < cores; t *= 2) counts.push_back(t);
   counts.push_back(cores);
   for (const unsigned t : counts) {
     const uint64_t n = openings * t;
-    const double s = seconds(d, n, static_cast<int>(t));
+    const double s = seconds(d, n, static_cast<int>(t)).wall;
     std::printf("%3u threads: %7.1f million openings/s, %.2fx one thread\n", t,
                 n / s / 1e6, n / s / (openings / one));
   }

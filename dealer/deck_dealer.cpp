@@ -38,37 +38,72 @@ DeckDealt empty_tally(const DealPlan& plan) {
   return t;
 }
 
-// Deals `count` openings from `rng` into `t`.
+// Deals `count` openings from `rng` into `t`. The distributions are
+// tallied in one flat array while dealing (a counter and where its counts
+// start), which the compiler keeps in registers better than the vectors of
+// vectors they are handed out in.
 void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
                uint64_t count, DeckDealt& t) {
+  std::vector<std::vector<uint64_t>*> lists;
+  std::vector<int32_t> counters;
+  for (int32_t g = 0; g < plan.groups; ++g) {
+    lists.push_back(&t.held[g]);
+    counters.push_back(g);
+  }
+  for (size_t r = 0; r < t.role_held.size(); ++r) {
+    lists.push_back(&t.role_held[r]);
+    counters.push_back(plan.kinds + static_cast<int32_t>(r));
+  }
+  for (size_t g = 0; g < t.prized.size(); ++g) {
+    lists.push_back(&t.prized[g]);
+    counters.push_back(plan.counters + static_cast<int32_t>(g));
+  }
+  std::vector<uint32_t> first;
+  uint32_t size = 0;
+  for (const std::vector<uint64_t>* list : lists) {
+    first.push_back(size);
+    size += static_cast<uint32_t>(list->size());
+  }
+  std::vector<uint64_t> tally(size, 0);
+  std::vector<uint64_t> turn_tally(static_cast<size_t>(plan.turns), 0);
+  std::vector<uint64_t> want_tally(static_cast<size_t>(plan.wants), 0);
+  const size_t tracked = counters.size();
   const int32_t turns = plan.turns;
-  for (uint64_t n = 0; n < count; ++n) {
+  uint64_t dealt = 0;
+  for (; dealt < count; ++dealt) {
     if (!dealer.deal(rng)) {
       t.abandoned = true;
-      return;
+      break;
     }
     const uint32_t met = dealer.met_turns();
-    t.question += (met >> (turns - 1)) & 1u;
     for (int32_t turn = 0; turn < turns; ++turn) {
-      t.question_at_turn[turn] += (met >> turn) & 1u;
+      turn_tally[turn] += (met >> turn) & 1u;
     }
     const uint64_t wants = dealer.wants_met();
     for (int32_t w = 0; w < plan.wants; ++w) {
-      t.wants[w] += w < 64 ? (wants >> w) & 1u : dealer.line_holds(w);
+      want_tally[w] += w < 64 ? (wants >> w) & 1u : dealer.line_holds(w);
     }
-    for (int32_t g = 0; g < plan.groups; ++g) ++t.held[g][dealer.count(g)];
-    for (size_t r = 0; r < t.role_held.size(); ++r) {
-      ++t.role_held[r][dealer.count(plan.kinds + static_cast<int32_t>(r))];
+    for (size_t i = 0; i < tracked; ++i) {
+      ++tally[first[i] + dealer.count(counters[i])];
     }
-    for (size_t g = 0; g < t.prized.size(); ++g) {
-      ++t.prized[g][dealer.count(plan.counters + static_cast<int32_t>(g))];
+    if (plan.mulligan != DealMulligan::kNone) {
+      t.keep_met += dealer.keep_met();
+      t.first_hand_back += dealer.redraws() != 0;
+      t.redraws += static_cast<uint64_t>(dealer.redraws());
     }
-    t.keep_met += dealer.keep_met();
     ++t.mulligans[dealer.mulligans()];
-    t.first_hand_back += dealer.redraws() != 0;
-    t.redraws += static_cast<uint64_t>(dealer.redraws());
   }
-  t.openings += count;
+  for (size_t i = 0; i < tracked; ++i) {
+    for (size_t c = 0; c < lists[i]->size(); ++c) {
+      (*lists[i])[c] += tally[first[i] + c];
+    }
+  }
+  for (int32_t turn = 0; turn < turns; ++turn) {
+    t.question_at_turn[turn] += turn_tally[turn];
+  }
+  t.question += turn_tally[turns - 1];
+  for (int32_t w = 0; w < plan.wants; ++w) t.wants[w] += want_tally[w];
+  t.openings += dealt;
 }
 
 DealtCard card_of(const DealPlan& plan, uint16_t kind) {

@@ -64,14 +64,46 @@ void expect_dealt_as_counted(const DeckDescription& d, uint64_t openings,
     expect_near(dealt.wants[w], openings, solving.odds.wants[w],
                 name + " want " + std::to_string(w));
   }
-  for (size_t g = 0; g < d.groups.size(); ++g) {
-    const std::vector<ExactFraction>& exact = solving.odds.held[g];
-    for (size_t c = 0; c < dealt.held[g].size(); ++c) {
-      const ExactFraction zero;
-      expect_near(dealt.held[g][c], openings,
-                  c < exact.size() ? exact[c] : zero,
-                  name + " " + d.groups[g].name + "=" + std::to_string(c));
+  // A distribution: every count dealt against its odds, those the exact
+  // odds leave out being impossible.
+  const auto expect_counts = [&](const std::vector<uint64_t>& counts,
+                                 const std::vector<ExactFraction>& exact,
+                                 const std::string& what) {
+    ASSERT_GE(counts.size(), exact.size()) << what;
+    for (size_t c = 0; c < counts.size(); ++c) {
+      expect_near(counts[c], openings,
+                  c < exact.size() ? exact[c] : ExactFraction(),
+                  what + "=" + std::to_string(c));
     }
+  };
+  for (size_t g = 0; g < d.groups.size(); ++g) {
+    expect_counts(dealt.held[g], solving.odds.held[g],
+                  name + " " + d.groups[g].name);
+  }
+  for (size_t r = 0; r < d.roles.size(); ++r) {
+    expect_counts(dealt.role_held[r], solving.odds.role_held[r],
+                  name + " role " + d.roles[r].name);
+  }
+  ASSERT_EQ(dealt.prized.size(), solving.odds.prized.size()) << name;
+  for (size_t g = 0; g < dealt.prized.size(); ++g) {
+    expect_counts(dealt.prized[g], solving.odds.prized[g],
+                  name + " prized " + d.groups[g].name);
+  }
+  ASSERT_EQ(solving.odds.turns.size(),
+            d.turn > 0 ? dealt.question_at_turn.size() : 0u);
+  for (size_t t = 0; t < solving.odds.turns.size(); ++t) {
+    expect_near(dealt.question_at_turn[t], openings, solving.odds.turns[t],
+                name + " turn " + std::to_string(t + 1));
+  }
+  if (d.mulligan == DeckMulligan::kRedraw) {
+    expect_near(dealt.first_hand_back, openings, solving.odds.shuffled_back,
+                name + " shuffled back");
+  }
+  if (d.mulligan == DeckMulligan::kLondon) {
+    expect_counts(dealt.mulligans, solving.odds.kept_after,
+                  name + " kept after");
+    expect_near(dealt.keep_met, openings, solving.odds.keep_met,
+                name + " keep met");
   }
 }
 
@@ -119,6 +151,19 @@ const Described kDescriptions[] = {
     {"prizes alone",
      "deck 20\nhand 5\nprize 3\ngroup a 5\n"
      "want a>=2\nwant a@prize>=1\n"},
+    {"london",
+     "deck 40\nhand 6\nturn 2 play\nmulligan london 4\n"
+     "group a 8\ngroup b 6\ndraw d 2 1\nkeep a>=1 a<=3\n"
+     "want a>=2 b>=1\nwant b>=2\n"},
+    {"london free, bottom",
+     "deck 30\nhand 5\nprize 2\n"
+     "mulligan london 3 free\ngroup a 6\ngroup b 4\n"
+     "group c 5\nbottom c other\nkeep a>=1 b>=1\n"
+     "want a>=2 b>=1\nwant c@prize>=1\n"},
+    {"every card dealt",
+     "deck 12\nhand 5\nprize 4\nturn 6 draw\ngroup a 4\ngroup b 2\n"
+     "search s 2 a 3 each\ndraw d 2 3\nwant a>=3 b>=1\n"
+     "want a@prize>=1 b=0\n"},
     {"redraw",
      "deck 40\nhand 5\nmulligan redraw\ngroup a 8\ngroup b 6\n"
      "draw d 2 1\nkeep a>=1\nwant a>=2 b>=1\n"},

@@ -133,7 +133,9 @@ void OpeningDealer::london(Xoshiro256& rng) {
   }
 }
 
-void OpeningDealer::play_cards(Xoshiro256& rng) {
+// Returns the question as judged after the last card came, or -1 when
+// nothing asked for it since.
+int32_t OpeningDealer::play_cards(Xoshiro256& rng) {
   const DealPlay* plays = plan_.plays.data();
   const size_t kinds = plan_.plays.size();
   for (;;) {
@@ -152,7 +154,7 @@ void OpeningDealer::play_cards(Xoshiro256& rng) {
       chosen = static_cast<int32_t>(k);
       break;
     }
-    if (chosen < 0) return;
+    if (chosen < 0) return met;
     const DealPlay& play = plays[chosen];
     ++played_[chosen];
     if (!play.search) {
@@ -214,9 +216,9 @@ bool OpeningDealer::deal(Xoshiro256& generator) {
   for (int32_t t = 1; t <= turns; ++t) {
     if ((t >= 2 || plan_.on_the_draw) && pos_ < cards_)
       add(draw(rng), held_delta_);
-    if (!plan_.plays.empty()) play_cards(rng);
+    const int32_t met = plan_.plays.empty() ? -1 : play_cards(rng);
     if (t < turns) {
-      if (any_want()) met_turns_ |= 1u << (t - 1);
+      if (met > 0 || (met < 0 && any_want())) met_turns_ |= 1u << (t - 1);
       continue;
     }
     wants_met_ = 0;
@@ -224,8 +226,8 @@ bool OpeningDealer::deal(Xoshiro256& generator) {
     for (int32_t w = 0; w < judged; ++w) {
       wants_met_ |= static_cast<uint64_t>(holds(w)) << w;
     }
-    const bool met = wants_met_ != 0 || (plan_.wants > 64 && any_want());
-    if (met) met_turns_ |= 1u << (t - 1);
+    const bool last_met = wants_met_ != 0 || (plan_.wants > 64 && any_want());
+    if (last_met) met_turns_ |= 1u << (t - 1);
   }
   generator = rng;
   return true;

@@ -99,7 +99,7 @@ class OpeningDealer {
   void london(Xoshiro256& rng);
   bool choose_bottom(int32_t place, int32_t left, bool any);
   void put_on_bottom(int32_t keep);
-  void play_cards(Xoshiro256& rng);
+  int32_t play_cards(Xoshiro256& rng);
 
   const DealPlan& plan_;
   const uint64_t* held_delta_;

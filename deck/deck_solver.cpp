@@ -760,8 +760,9 @@ int32_t bit_length(uint64_t v) {
 }
 
 // The bits the largest count of a pass can take: the orders of the deepest
-// deal it can reach, N (N-1) ... (N-L+1), with two bits to spare (with
-// bottomed cards, the orders of each pile's next card, at most N + B - n).
+// deal it can reach and one card more, N (N-1) ... (N-L), with two bits to
+// spare (with bottomed cards, the orders of each pile's next card, at most
+// N + B - n).
 int32_t bits_needed(const Model& m) {
   const DeckDescription& d = *m.d;
   int64_t deepest = d.hand + (m.tracked ? d.prizes : 0) + turn_cards(d);
@@ -770,9 +771,11 @@ int32_t bits_needed(const Model& m) {
                kind.draws;
   }
   deepest = std::min<int64_t>(deepest, d.deck + m.bottomed);
+  // The tallies are kept over the orders of one card more.
   int32_t bits = 2 + bit_length(m.start_weight);
-  for (int64_t i = 0; i < deepest; ++i) {
-    bits += bit_length(static_cast<uint64_t>(d.deck + m.bottomed - i));
+  for (int64_t i = 0; i <= deepest; ++i) {
+    bits += bit_length(
+        static_cast<uint64_t>(std::max<int64_t>(1, d.deck + m.bottomed - i)));
   }
   return bits;
 }

@@ -10,7 +10,6 @@
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
 #include "deck/exact_fraction.h"
-#include "exact_io/dealt_report.h"
 #include "exact_io/deck_report.h"
 #include "text/shown_text.h"
 
@@ -22,7 +21,7 @@ int dealing_threads() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-DeckDealt deal(const DeckDescription& d, const DealtHow& how) {
+DeckDealt deal(const DeckDescription& d, const DealtMark& how) {
   return deal_deck(d, how.seed, 0, how.openings, dealing_threads());
 }
 
@@ -38,7 +37,7 @@ std::string never_kept(const std::string& source, const DeckDescription& d) {
 // share prints as 100 per cent, or to the most copies; with `at_least`,
 // only up to the first that reaches it.
 std::vector<DealtVaryRow> dealt_rows(const DeckDescription& d, int32_t group,
-                                     const DealtHow& how,
+                                     const DealtMark& how,
                                      const DecimalPercent* at_least,
                                      bool& abandoned) {
   std::vector<DealtVaryRow> rows;
@@ -54,7 +53,7 @@ std::vector<DealtVaryRow> dealt_rows(const DeckDescription& d, int32_t group,
     const ExactFraction share{std::to_string(dealt.question),
                               std::to_string(dealt.openings)};
     if (at_least != nullptr ? fraction_at_least(share, *at_least)
-                            : dealt.question == dealt.openings) {
+                            : prints_as_certain(share)) {
       break;
     }
   }
@@ -95,7 +94,7 @@ CommandOutcome run_deck_command(const ExactRequest& request,
   const DeckDescription& d = reading.description;
 
   // Dealt when asked, or when counting exactly would exceed its budget.
-  DealtHow how;
+  DealtMark how;
   how.seed = request.seed;
   how.openings = request.simulate;
   const bool asked = request.simulate != 0;
@@ -124,8 +123,10 @@ CommandOutcome run_deck_command(const ExactRequest& request,
     if (dealt.abandoned)
       return command_failure(kExitUsage, never_kept(source, d));
     return command_success(
-        request.csv ? format_dealt_csv(d, dealt, how, request.fractions)
-                    : format_dealt_report(d, dealt, how, request.fractions));
+        request.csv
+            ? format_deck_csv(d, dealt_odds(d, dealt), request.fractions, &how)
+            : format_deck_report(d, dealt_odds(d, dealt), request.fractions,
+                                 &how));
   }
 
   int32_t group = -1;

@@ -5,6 +5,7 @@
 
 #include "console/input_file.h"
 #include "decklist/deck_list.h"
+#include "decklist/list_words.h"
 #include "exact/exact_command.h"
 #include "exact_io/exact_args.h"
 
@@ -16,9 +17,6 @@ namespace handodds {
 // nothing on standard output.
 CommandOutcome run_list_command(const ExactRequest& request,
                                 DeckFileReader reader);
-
-// A refused list in one English sentence (no line feed), the line named.
-std::string list_refusal_message(const DeckListRefusal& refusal);
 
 }  // namespace handodds
 

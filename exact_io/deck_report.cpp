@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "dealer/share_interval.h"
 #include "deck/deck_words.h"
+#include "odds/percentage.h"
 #include "text/unicode_class.h"
 #include "text/utf8.h"
 
@@ -20,12 +22,32 @@ std::string fraction_text(const ExactFraction& f) {
   return f.numerator + "/" + f.denominator;
 }
 
+// A dealt share's hits: the reduced fraction scaled back to the openings.
+uint64_t hits_of(const ExactFraction& f, uint64_t openings) {
+  return std::stoull(f.numerator) * (openings / std::stoull(f.denominator));
+}
+
+std::string bound_text(double bound) {
+  return format_percentage(100.0 * bound);
+}
+
 void add_line(std::string& text, const ExactFraction& f,
-              const std::string& label, bool fractions) {
+              const std::string& label, bool fractions,
+              const DealtMark* dealt) {
   text += padded_left(percent_text(f) + "%", kPercentWidth);
   text += "  ";
   text += label;
-  if (fractions) text += "  (" + fraction_text(f) + ")";
+  if (dealt != nullptr) {
+    const uint64_t hits = hits_of(f, dealt->openings);
+    text +=
+        "  [simulated, 99.9%: " + interval_text(hits, dealt->openings) + "]";
+    if (fractions) {
+      text += "  (" + std::to_string(hits) + "/" +
+              std::to_string(dealt->openings) + ")";
+    }
+  } else if (fractions) {
+    text += "  (" + fraction_text(f) + ")";
+  }
   text += '\n';
 }
 
@@ -41,11 +63,25 @@ std::string csv_cell(const std::string& cell) {
   return "\"'" + cell + "\"";
 }
 
+// A dealt row adds its interval, the method, the openings and the seed.
 void add_csv(std::string& text, const char* figure, const std::string& name,
-             const std::string& count, const ExactFraction& f, bool fractions) {
+             const std::string& count, const ExactFraction& f, bool fractions,
+             const DealtMark* dealt) {
   text += figure;
   text += ',' + csv_cell(name) + ',' + count + ',' + percent_text(f);
-  if (fractions) text += ',' + f.numerator + ',' + f.denominator;
+  if (dealt == nullptr) {
+    if (fractions) text += ',' + f.numerator + ',' + f.denominator;
+    text += '\n';
+    return;
+  }
+  const uint64_t hits = hits_of(f, dealt->openings);
+  const ShareInterval i = wilson_interval(hits, dealt->openings);
+  text += ',' + bound_text(i.low) + ',' + bound_text(i.high);
+  text += ",simulated," + std::to_string(dealt->openings) + ',' +
+          std::to_string(dealt->seed);
+  if (fractions) {
+    text += ',' + std::to_string(hits) + ',' + std::to_string(dealt->openings);
+  }
   text += '\n';
 }
 
@@ -98,10 +134,12 @@ ExactFraction as_percent_of_number(const ExactFraction& f) {
 }
 
 void add_number_line(std::string& text, const ExactFraction& f,
-                     const std::string& label, bool fractions) {
+                     const std::string& label, bool fractions,
+                     const DealtMark* dealt) {
   text += padded_left(percent_text(as_percent_of_number(f)), kPercentWidth);
   text += "  ";
   text += label;
+  if (dealt != nullptr) text += "  [simulated]";
   if (fractions) text += "  (" + fraction_text(f) + ")";
   text += '\n';
 }
@@ -110,22 +148,146 @@ std::string role_name(const DeckDescription& d, size_t r) {
   return d.roles[r].name;
 }
 
+uint64_t gcd(uint64_t a, uint64_t b) {
+  while (b != 0) {
+    const uint64_t r = a % b;
+    a = b;
+    b = r;
+  }
+  return a;
+}
+
+ExactFraction share(uint64_t hits, uint64_t openings) {
+  const uint64_t g = gcd(hits, openings);
+  return ExactFraction{std::to_string(hits / g), std::to_string(openings / g)};
+}
+
+// A distribution dealt, up to its largest count dealt.
+std::vector<ExactFraction> shares(const std::vector<uint64_t>& counts,
+                                  uint64_t openings) {
+  size_t last = 0;
+  for (size_t c = 0; c < counts.size(); ++c) {
+    if (counts[c] != 0) last = c;
+  }
+  std::vector<ExactFraction> out;
+  for (size_t c = 0; c <= last && c < counts.size(); ++c) {
+    out.push_back(share(counts[c], openings));
+  }
+  return out;
+}
+
 }  // namespace
 
+DeckOdds dealt_odds(const DeckDescription& d, const DeckDealt& t) {
+  DeckOdds odds;
+  const uint64_t n = t.openings;
+  odds.question = share(t.question, n);
+  for (const uint64_t w : t.wants) odds.wants.push_back(share(w, n));
+  for (const std::vector<uint64_t>& g : t.held)
+    odds.held.push_back(shares(g, n));
+  for (const std::vector<uint64_t>& r : t.role_held) {
+    odds.role_held.push_back(shares(r, n));
+  }
+  for (const std::vector<uint64_t>& g : t.prized) {
+    odds.prized.push_back(shares(g, n));
+  }
+  if (d.turn > 0) {
+    for (const uint64_t q : t.question_at_turn)
+      odds.turns.push_back(share(q, n));
+  }
+  if (d.mulligan == DeckMulligan::kLondon) {
+    odds.kept_after = shares(t.mulligans, n);
+    odds.keep_met = share(t.keep_met, n);
+  }
+  if (d.mulligan == DeckMulligan::kRedraw) {
+    odds.shuffled_back = share(t.first_hand_back, n);
+    odds.mean_redraws = share(t.redraws, n);
+  }
+  return odds;
+}
+
+std::string share_text(uint64_t hits, uint64_t openings) {
+  return percent_text(share(hits, openings));
+}
+
+std::string interval_text(uint64_t hits, uint64_t openings) {
+  const ShareInterval i = wilson_interval(hits, openings);
+  return format_percentage(100.0 * i.low) + "% to " +
+         format_percentage(100.0 * i.high) + "%";
+}
+
+std::string dealt_header(const DealtMark& dealt) {
+  std::string text = "simulated: ";
+  if (dealt.over_budget > 0) {
+    text += "counting exactly would take more than " +
+            std::to_string(dealt.over_budget) + " states, so ";
+  }
+  text += std::to_string(dealt.openings) + " openings were dealt";
+  if (dealt.over_budget == 0) text += " as asked";
+  text += " with seed " + std::to_string(dealt.seed) + " (--simulate " +
+          std::to_string(dealt.openings) + " --seed " +
+          std::to_string(dealt.seed) +
+          " deals them again); each figure is the share of them, with its "
+          "99.9% Wilson score interval\n";
+  return text;
+}
+
+std::string format_dealt_vary_table(const std::string& name,
+                                    const std::vector<DealtVaryRow>& rows,
+                                    const DealtMark& dealt, bool fractions) {
+  std::string text = dealt_header(dealt);
+  const size_t count_width =
+      static_cast<size_t>(std::max(3, display_width(name)));
+  text +=
+      std::string(count_width - static_cast<size_t>(display_width(name)), ' ') +
+      name + "    question\n";
+  for (const DealtVaryRow& row : rows) {
+    text += padded_left(std::to_string(row.copies), count_width);
+    text += "  " + padded_left(share_text(row.hits, row.openings), 10);
+    text +=
+        "  [simulated, 99.9%: " + interval_text(row.hits, row.openings) + "]";
+    if (fractions) {
+      text += "  (" + std::to_string(row.hits) + "/" +
+              std::to_string(row.openings) + ")";
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::string format_dealt_vary_csv(const std::vector<DealtVaryRow>& rows,
+                                  const DealtMark& dealt, bool fractions) {
+  std::string text = "copies,question,low,high,method,openings,seed";
+  text += fractions ? ",numerator,denominator\n" : "\n";
+  for (const DealtVaryRow& row : rows) {
+    const ShareInterval i = wilson_interval(row.hits, row.openings);
+    text += std::to_string(row.copies) + ',' +
+            share_text(row.hits, row.openings) + ',' + bound_text(i.low) + ',' +
+            bound_text(i.high) + ",simulated," + std::to_string(row.openings) +
+            ',' + std::to_string(dealt.seed);
+    if (fractions) {
+      text +=
+          ',' + std::to_string(row.hits) + ',' + std::to_string(row.openings);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
 std::string format_deck_report(const DeckDescription& d, const DeckOdds& odds,
-                               bool fractions) {
-  std::string text;
+                               bool fractions, const DealtMark* dealt) {
+  std::string text = dealt != nullptr ? dealt_header(*dealt) : "";
   add_line(text, odds.question, "the question is met (any want line)",
-           fractions);
+           fractions, dealt);
   const std::string side = d.on_the_draw ? "on the draw" : "on the play";
   for (size_t t = 0; t < odds.turns.size(); ++t) {
     add_line(
         text, odds.turns[t],
         "  by the end of turn " + std::to_string(t + 1) + " (" + side + ")",
-        fractions);
+        fractions, dealt);
   }
   for (size_t w = 0; w < odds.wants.size(); ++w) {
-    add_line(text, odds.wants[w], "want " + d.wants[w].text, fractions);
+    add_line(text, odds.wants[w], "want " + d.wants[w].text, fractions, dealt);
   }
   if (d.mulligan == DeckMulligan::kLondon) {
     text += '\n';
@@ -133,16 +295,18 @@ std::string format_deck_report(const DeckDescription& d, const DeckOdds& odds,
       add_line(text, odds.kept_after[m],
                "a hand kept after exactly " + std::to_string(m) +
                    (m == 1 ? " mulligan" : " mulligans"),
-               fractions);
+               fractions, dealt);
     }
-    add_line(text, odds.keep_met, "a kept hand meets a keep line", fractions);
+    add_line(text, odds.keep_met, "a kept hand meets a keep line", fractions,
+             dealt);
   }
   if (d.mulligan == DeckMulligan::kRedraw) {
     text += '\n';
     add_line(text, odds.shuffled_back, "the first hand is shuffled back",
-             fractions);
+             fractions, dealt);
     add_number_line(text, odds.mean_redraws,
-                    "redraws on average before a hand is kept", fractions);
+                    "redraws on average before a hand is kept", fractions,
+                    dealt);
   }
   for (size_t g = 0; g < odds.held.size(); ++g) {
     text += '\n';
@@ -150,7 +314,7 @@ std::string format_deck_report(const DeckDescription& d, const DeckOdds& odds,
       add_line(text, odds.held[g][c],
                d.groups[g].name + ": exactly " + std::to_string(c) +
                    " held at the end",
-               fractions);
+               fractions, dealt);
     }
   }
   for (size_t r = 0; r < odds.role_held.size(); ++r) {
@@ -159,7 +323,7 @@ std::string format_deck_report(const DeckDescription& d, const DeckOdds& odds,
       add_line(text, odds.role_held[r][c],
                role_name(d, r) + ": exactly " + std::to_string(c) +
                    " held at the end (a role)",
-               fractions);
+               fractions, dealt);
     }
   }
   for (size_t g = 0; g < odds.prized.size(); ++g) {
@@ -167,35 +331,43 @@ std::string format_deck_report(const DeckDescription& d, const DeckOdds& odds,
     for (size_t c = 0; c < odds.prized[g].size(); ++c) {
       add_line(text, odds.prized[g][c],
                d.groups[g].name + ": exactly " + std::to_string(c) + " prized",
-               fractions);
+               fractions, dealt);
     }
   }
   return text;
 }
 
 std::string format_deck_csv(const DeckDescription& d, const DeckOdds& odds,
-                            bool fractions) {
+                            bool fractions, const DealtMark* dealt) {
   std::string text = "figure,name,count,percent";
+  if (dealt != nullptr) text += ",low,high,method,openings,seed";
   text += fractions ? ",numerator,denominator\n" : "\n";
-  add_csv(text, "question", "", "", odds.question, fractions);
+  add_csv(text, "question", "", "", odds.question, fractions, dealt);
   for (size_t t = 0; t < odds.turns.size(); ++t) {
-    add_csv(text, "turn", "", std::to_string(t + 1), odds.turns[t], fractions);
+    add_csv(text, "turn", "", std::to_string(t + 1), odds.turns[t], fractions,
+            dealt);
   }
   for (size_t w = 0; w < odds.wants.size(); ++w) {
-    add_csv(text, "want", d.wants[w].text, "", odds.wants[w], fractions);
+    add_csv(text, "want", d.wants[w].text, "", odds.wants[w], fractions, dealt);
   }
   if (d.mulligan == DeckMulligan::kLondon) {
     for (size_t m = 0; m < odds.kept_after.size(); ++m) {
       add_csv(text, "kept_after", "", std::to_string(m), odds.kept_after[m],
-              fractions);
+              fractions, dealt);
     }
-    add_csv(text, "keep_met", "", "", odds.keep_met, fractions);
+    add_csv(text, "keep_met", "", "", odds.keep_met, fractions, dealt);
   }
   if (d.mulligan == DeckMulligan::kRedraw) {
-    add_csv(text, "shuffled_back", "", "", odds.shuffled_back, fractions);
-    // A mean number of redraws, not a per cent, printed as the number.
+    add_csv(text, "shuffled_back", "", "", odds.shuffled_back, fractions,
+            dealt);
+    // A mean number of redraws, not a per cent, printed as the number; no
+    // interval when dealt.
     text += "mean_redraws,,," +
             percent_text(as_percent_of_number(odds.mean_redraws));
+    if (dealt != nullptr) {
+      text += ",,,simulated," + std::to_string(dealt->openings) + ',' +
+              std::to_string(dealt->seed);
+    }
     if (fractions) {
       text += ',' + odds.mean_redraws.numerator + ',' +
               odds.mean_redraws.denominator;
@@ -205,19 +377,19 @@ std::string format_deck_csv(const DeckDescription& d, const DeckOdds& odds,
   for (size_t g = 0; g < odds.held.size(); ++g) {
     for (size_t c = 0; c < odds.held[g].size(); ++c) {
       add_csv(text, "held", d.groups[g].name, std::to_string(c),
-              odds.held[g][c], fractions);
+              odds.held[g][c], fractions, dealt);
     }
   }
   for (size_t r = 0; r < odds.role_held.size(); ++r) {
     for (size_t c = 0; c < odds.role_held[r].size(); ++c) {
       add_csv(text, "role", role_name(d, r), std::to_string(c),
-              odds.role_held[r][c], fractions);
+              odds.role_held[r][c], fractions, dealt);
     }
   }
   for (size_t g = 0; g < odds.prized.size(); ++g) {
     for (size_t c = 0; c < odds.prized[g].size(); ++c) {
       add_csv(text, "prized", d.groups[g].name, std::to_string(c),
-              odds.prized[g][c], fractions);
+              odds.prized[g][c], fractions, dealt);
     }
   }
   return text;

@@ -232,5 +232,64 @@ class RefusalTest(unittest.TestCase):
                          b"/nonexistent/deck.txt\n")
 
 
+class DealtTest(unittest.TestCase):
+    """Figures dealt rather than counted: --simulate and --seed."""
+
+    def test_the_same_seed_deals_the_same_figures_on_every_line(self):
+        args = ("--simulate", "300000", "--seed", "42")
+        first = with_file(TYPICAL, *args)
+        self.assertEqual(first.returncode, 0, first.stderr)
+        self.assertEqual(with_file(TYPICAL, *args).stdout, first.stdout)
+        self.assertNotEqual(
+            with_file(TYPICAL, "--simulate", "300000", "--seed", "43").stdout,
+            first.stdout)
+        lines = first.stdout.decode().splitlines()
+        self.assertTrue(lines[0].startswith(
+            "simulated: 300000 openings were dealt as asked with seed 42"))
+        for line in lines[1:]:
+            if line:
+                self.assertIn("[simulated, 99.9%: ", line)
+
+    def test_csv_rows_are_marked_and_hold_their_shares(self):
+        result = with_file(TYPICAL, "--simulate", "300000", "--csv",
+                           "--fractions")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        rows = list(csv.DictReader(io.StringIO(result.stdout.decode())))
+        self.assertGreater(len(rows), 5)
+        for row in rows:
+            self.assertEqual(row["method"], "simulated")
+            self.assertEqual(row["openings"], "300000")
+            self.assertEqual(row["seed"], "1")
+            share = Fraction(int(row["numerator"]), int(row["denominator"]))
+            self.assertEqual(row["percent"], percent(share))
+            self.assertLessEqual(float(row["low"]), float(row["percent"]))
+            self.assertGreaterEqual(float(row["high"]), float(row["percent"]))
+
+    def test_dealt_shares_near_the_exact_odds(self):
+        exact = with_file(PLAIN, "--csv", "--fractions")
+        dealt = with_file(PLAIN, "--csv", "--simulate", "1000000")
+        odds = {(r["figure"], r["name"], r["count"]): r for r in
+                csv.DictReader(io.StringIO(exact.stdout.decode()))}
+        for row in csv.DictReader(io.StringIO(dealt.stdout.decode())):
+            key = (row["figure"], row["name"], row["count"])
+            p = Fraction(int(odds[key]["numerator"]),
+                         int(odds[key]["denominator"]))
+            # 4.5 standard errors of a million openings, in per cent.
+            error = 4.5 * 100 * float(p * (1 - p) / 10**6) ** 0.5
+            self.assertLessEqual(abs(float(row["percent"]) - float(p * 100)),
+                                 error + 1e-6, key)
+
+    def test_bad_counts_and_seeds(self):
+        for args, message in [
+                (("--simulate", "0"), b"--simulate takes a number of openings"),
+                (("--seed", "-1"), b"--seed takes a whole number"),
+        ]:
+            with self.subTest(args=args):
+                result = with_file(PLAIN, *args)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, b"")
+                self.assertIn(message, result.stderr)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -22,6 +22,7 @@ FRONT_DOORS = {
     "dealer/share_interval.h",
     "decklist/deck_list.h",
     "decklist/list_description.h",
+    "decklist/list_words.h",
     "odds/exact_odds.h",
     "odds/exact_table.h",
     "odds/percentage.h",

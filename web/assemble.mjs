@@ -15,7 +15,7 @@ import {build} from 'esbuild';
 
 const [source, engineFile, out, release] = process.argv.slice(2);
 if (!/^[0-9]+\.[0-9]+\.[0-9]+$/.test(release || '')) {
-  throw new Error('the release\'s version must be three numbers');
+  throw new Error("the release's version must be three numbers");
 }
 const read = (name) => readFileSync(join(source, name), 'utf8');
 
@@ -23,7 +23,7 @@ const engine = readFileSync(engineFile, 'utf8') + '\n' + read('worker.js');
 // The engine sits in a <script type="text/plain">, which ends at the first
 // "</script"; a comment opener would change how the HTML parser reads it.
 if (/<\/script|<!--/i.test(engine)) {
-  throw new Error('the engine\'s text cannot be placed in the page as it is');
+  throw new Error("the engine's text cannot be placed in the page as it is");
 }
 // The views are ES modules; the bundler joins page.js and everything it
 // imports into one script, each module's names its own. Nothing is
@@ -43,8 +43,7 @@ const scripts = bundled.outputFiles[0].text.replace(/\n$/, '');
 if (/<\/script|<!--/i.test(scripts)) {
   throw new Error('a script cannot be placed in the page as it is');
 }
-const icon = 'data:image/svg+xml;base64,' +
-             Buffer.from(read('icon.svg')).toString('base64');
+const icon = 'data:image/svg+xml;base64,' + Buffer.from(read('icon.svg')).toString('base64');
 // The script policy names the one inline script by its hash, so that no
 // other script (an injected handler, a script element) runs. The hash is of
 // the element's whole text, the line feeds around the scripts included.
@@ -52,8 +51,12 @@ const template = read('index.html');
 if (!template.includes('<script>\n@SCRIPTS@\n</script>')) {
   throw new Error('index.html must hold the scripts as <script>\\n@SCRIPTS@\\n</script>');
 }
-const scriptHash = '\'sha256-' +
-    createHash('sha256').update('\n' + scripts + '\n', 'utf8').digest('base64') + '\'';
+const scriptHash =
+  "'sha256-" +
+  createHash('sha256')
+    .update('\n' + scripts + '\n', 'utf8')
+    .digest('base64') +
+  "'";
 const pieces = {
   '@STYLE@': read('style.css'),
   '@ENGINE@': engine,
@@ -63,14 +66,16 @@ const pieces = {
   '@SCRIPT_HASH@': scriptHash,
 };
 const page = template.replace(
-    /@STYLE@|@ENGINE@|@SCRIPTS@|@ICON_DATA_URI@|@RELEASE@|@SCRIPT_HASH@/g,
-    (m) => pieces[m]);
+  /@STYLE@|@ENGINE@|@SCRIPTS@|@ICON_DATA_URI@|@RELEASE@|@SCRIPT_HASH@/g,
+  (m) => pieces[m],
+);
 writeFileSync(join(out, 'index.html'), page);
 
 const version = createHash('sha256').update(page).digest('hex').slice(0, 16);
-writeFileSync(join(out, 'sw.js'),
-              read('sw.js').replace('@VERSION@', () => version));
-for (const name of ['manifest.webmanifest', 'icon.svg', 'icon-192.png',
-                    'icon-512.png']) {
+writeFileSync(
+  join(out, 'sw.js'),
+  read('sw.js').replace('@VERSION@', () => version),
+);
+for (const name of ['manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png']) {
   copyFileSync(join(source, name), join(out, name));
 }

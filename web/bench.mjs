@@ -33,37 +33,43 @@ for (const arg of process.argv.slice(2)) {
   }
 }
 
-const nativeTimer = process.env.HANDODDS_STRAIGHTFORWARD_BENCH ||
-                    join(sourceDir, 'build', 'handodds_straightforward_bench');
+const nativeTimer =
+  process.env.HANDODDS_STRAIGHTFORWARD_BENCH ||
+  join(sourceDir, 'build', 'handodds_straightforward_bench');
 
 const browser = await launchBrowser();
 const page = await browser.newPage();
 await page.goto(pageUrl);
 await page.waitForSelector('body[data-ready="true"]');
 const engineInfo = await page.evaluate(() => {
-  window.benchWorker = new Worker(URL.createObjectURL(new Blob(
-      [document.getElementById('engine-source').textContent],
-      {type: 'text/javascript'})));
+  window.benchWorker = new Worker(
+    URL.createObjectURL(
+      new Blob([document.getElementById('engine-source').textContent], {type: 'text/javascript'}),
+    ),
+  );
   let next = 0;
-  window.benchAsk = (op, ...args) => new Promise((resolve, reject) => {
-    const id = next++;
-    const listen = (event) => {
-      if (event.data.id !== id) return;
-      window.benchWorker.removeEventListener('message', listen);
-      if (event.data.error !== undefined) reject(new Error(event.data.error));
-      else resolve(event.data.result);
-    };
-    window.benchWorker.addEventListener('message', listen);
-    window.benchWorker.postMessage({id, op, args});
-  });
+  window.benchAsk = (op, ...args) =>
+    new Promise((resolve, reject) => {
+      const id = next++;
+      const listen = (event) => {
+        if (event.data.id !== id) return;
+        window.benchWorker.removeEventListener('message', listen);
+        if (event.data.error !== undefined) reject(new Error(event.data.error));
+        else resolve(event.data.result);
+      };
+      window.benchWorker.addEventListener('message', listen);
+      window.benchWorker.postMessage({id, op, args});
+    });
   return navigator.userAgent;
 });
 // The worker's first request compiles the module: not part of any time.
 await page.evaluate(() => window.benchAsk('limits', 40, 3));
 
 console.log(`Chromium: ${engineInfo}`);
-console.log(`${trials} trials per batch from seed 1; medians of ${repetitions} runs;` +
-            ' seconds, and how many times faster the page is');
+console.log(
+  `${trials} trials per batch from seed 1; medians of ${repetitions} runs;` +
+    ' seconds, and how many times faster the page is',
+);
 // The whole page as a player runs it (Run pressed, the report shown), on
 // `workers` workers: seconds from the click to the report, median of R.
 // The time is taken in the page, from the click's arrival to the end of
@@ -74,12 +80,20 @@ console.log(`${trials} trials per batch from seed 1; medians of ${repetitions} r
 // click held the worker's first answer back by a frame (13 ms here).
 async function pagePass(deck, targets, workers) {
   const {context, page} = await openPage(browser, {
-    init: [(n) => {
-      window.handoddsWorkers = n;
-      window.addEventListener('click', (event) => {
-        if (event.target.id === 'run') window.benchClickAt = performance.now();
-      }, true);
-    }, workers]});
+    init: [
+      (n) => {
+        window.handoddsWorkers = n;
+        window.addEventListener(
+          'click',
+          (event) => {
+            if (event.target.id === 'run') window.benchClickAt = performance.now();
+          },
+          true,
+        );
+      },
+      workers,
+    ],
+  });
   try {
     await answer(page, deck, targets, trials);
     // The first pass compiles the helpers' modules: not part of any time.
@@ -95,14 +109,15 @@ async function pagePass(deck, targets, workers) {
             seen.disconnect();
             // The frame's callbacks run before it is drawn; a task queued
             // from them runs after.
-            requestAnimationFrame(() => setTimeout(
-                () => resolve(performance.now() - window.benchClickAt), 0));
+            requestAnimationFrame(() =>
+              setTimeout(() => resolve(performance.now() - window.benchClickAt), 0),
+            );
           });
           seen.observe(document.body, {attributes: true, attributeFilter: ['data-passes']});
         });
       });
       await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-      times.push(await page.evaluate(() => window.benchShown) / 1000);
+      times.push((await page.evaluate(() => window.benchShown)) / 1000);
     }
     times.sort((a, b) => a - b);
     return times[Math.floor(times.length / 2)];
@@ -111,8 +126,10 @@ async function pagePass(deck, targets, workers) {
   }
 }
 
-console.log('deck      native plain   page (wasm)   page/plain   Mtrials/s in page' +
-            '   page 1 worker   1 worker/plain   page 2 workers   2 workers/plain');
+console.log(
+  'deck      native plain   page (wasm)   page/plain   Mtrials/s in page' +
+    '   page 1 worker   1 worker/plain   page 2 workers   2 workers/plain',
+);
 let worstOne = Infinity;
 let worstTwo = Infinity;
 let worst = Infinity;
@@ -126,12 +143,15 @@ for (const deck of decks) {
   const times = [];
   let pageResult;
   for (let r = 0; r < repetitions; ++r) {
-    const out = await page.evaluate(async ([n, k, trials]) => {
-      const state = await window.benchAsk('seededState', 1);
-      const start = performance.now();
-      const result = await window.benchAsk('run', n, k, trials, state);
-      return {ms: performance.now() - start, result};
-    }, [n, k, trials]);
+    const out = await page.evaluate(
+      async ([n, k, trials]) => {
+        const state = await window.benchAsk('seededState', 1);
+        const start = performance.now();
+        const result = await window.benchAsk('run', n, k, trials, state);
+        return {ms: performance.now() - start, result};
+      },
+      [n, k, trials],
+    );
     times.push(out.ms / 1000);
     pageResult = [...out.result.tallies, out.result.state].join(',');
   }
@@ -146,15 +166,19 @@ for (const deck of decks) {
   const twoWorkers = await pagePass(n, k, 2);
   worstOne = Math.min(worstOne, plainSeconds / oneWorker);
   worstTwo = Math.min(worstTwo, plainSeconds / twoWorkers);
-  console.log(`${deck.padEnd(8)} ${plainSeconds.toFixed(3).padStart(8)}  ` +
-              `${pageSeconds.toFixed(3).padStart(12)}  ${ratio.toFixed(2).padStart(10)}x  ` +
-              `${(trials / pageSeconds / 1e6).toFixed(1).padStart(12)}` +
-              `${oneWorker.toFixed(3).padStart(16)}` +
-              `${(plainSeconds / oneWorker).toFixed(2).padStart(16)}x` +
-              `${twoWorkers.toFixed(3).padStart(17)}` +
-              `${(plainSeconds / twoWorkers).toFixed(2).padStart(17)}x`);
+  console.log(
+    `${deck.padEnd(8)} ${plainSeconds.toFixed(3).padStart(8)}  ` +
+      `${pageSeconds.toFixed(3).padStart(12)}  ${ratio.toFixed(2).padStart(10)}x  ` +
+      `${(trials / pageSeconds / 1e6).toFixed(1).padStart(12)}` +
+      `${oneWorker.toFixed(3).padStart(16)}` +
+      `${(plainSeconds / oneWorker).toFixed(2).padStart(16)}x` +
+      `${twoWorkers.toFixed(3).padStart(17)}` +
+      `${(plainSeconds / twoWorkers).toFixed(2).padStart(17)}x`,
+  );
 }
-console.log(`Slowest deck for the page: ${worst.toFixed(2)}x the native straightforward engine` +
-            ` in one request, ${worstOne.toFixed(2)}x as a pass on one worker,` +
-            ` ${worstTwo.toFixed(2)}x on two.`);
+console.log(
+  `Slowest deck for the page: ${worst.toFixed(2)}x the native straightforward engine` +
+    ` in one request, ${worstOne.toFixed(2)}x as a pass on one worker,` +
+    ` ${worstTwo.toFixed(2)}x on two.`,
+);
 await browser.close();

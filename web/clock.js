@@ -14,11 +14,20 @@ export function handoddsClockSeed(date) {
   const year = date.getFullYear();
   if (!(year >= 1970 && year <= 2038)) return HANDODDS_OUT_OF_RANGE_SEED;
   const westNow = date.getTimezoneOffset();
-  const westStandard = Math.max(new Date(year, 0, 1).getTimezoneOffset(),
-                                new Date(year, 6, 1).getTimezoneOffset());
+  const westStandard = Math.max(
+    new Date(year, 0, 1).getTimezoneOffset(),
+    new Date(year, 6, 1).getTimezoneOffset(),
+  );
   const daylightSaving = westNow < westStandard;
-  const wall = Date.UTC(year, date.getMonth(), date.getDate(), date.getHours(),
-                        date.getMinutes(), date.getSeconds()) / 1000;
+  const wall =
+    Date.UTC(
+      year,
+      date.getMonth(),
+      date.getDate(),
+      date.getHours(),
+      date.getMinutes(),
+      date.getSeconds(),
+    ) / 1000;
   const count = wall + westStandard * 60 - (daylightSaving ? 3600 : 0);
   if (!(count >= 1 && count <= 2147483647)) return HANDODDS_OUT_OF_RANGE_SEED;
   return count;
@@ -39,7 +48,7 @@ export function handoddsFoldFullWidth(text) {
     const code = c.charCodeAt(0);
     if (code === 0x3000) return ' ';
     if (code <= 0x2267) return code % 2 === 1 ? '>=' : '<=';
-    return String.fromCharCode(code - 0xFEE0);
+    return String.fromCharCode(code - 0xfee0);
   });
 }
 
@@ -74,7 +83,7 @@ export function handoddsReadPercent(text) {
   if (text.length > HANDODDS_FIELD_MAX) return null;
   text = handoddsFoldFullWidth(text);
   const m = /^([0-9]*)(?:\.([0-9]*))?(?:\s*%)?$/.exec(text.trim());
-  if (m === null || (m[1] + (m[2] || '')) === '') return null;
+  if (m === null || m[1] + (m[2] || '') === '') return null;
   const wholeDigits = m[1].replace(/^0+/, '');
   if (wholeDigits.length > 3) return null;
   const whole = Number(wholeDigits || '0');
@@ -137,7 +146,16 @@ export function handoddsReadAddress(hash) {
 }
 
 export function handoddsAddress(run) {
-  return '#deck=' + run.deck + '&targets=' + run.targets + '&trials=' +
-         run.trials + '&seed=' + run.seed + '&zone=' +
-         encodeURIComponent(run.zone);
+  return (
+    '#deck=' +
+    run.deck +
+    '&targets=' +
+    run.targets +
+    '&trials=' +
+    run.trials +
+    '&seed=' +
+    run.seed +
+    '&zone=' +
+    encodeURIComponent(run.zone)
+  );
 }

@@ -3,11 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "dealer/deck_dealer.h"
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
 #include "deck/deck_words.h"
 #include "deck/exact_fraction.h"
+#include "decklist/deck_list.h"
+#include "decklist/list_description.h"
+#include "decklist/list_words.h"
 
 using namespace handodds;
 
@@ -134,6 +138,24 @@ std::string unknown_group_json(int32_t group) {
   return refusal_json(refusal);
 }
 
+// A dealt card by its name: a group's, a draw or search card's, or "" for
+// the other cards.
+std::string card_name(const DeckDescription& d, const DealtCard& c) {
+  if (c.group >= 0) return d.groups[c.group].name;
+  if (c.card >= 0) return d.draws[c.card].name;
+  return std::string();
+}
+
+std::string cards_json(const DeckDescription& d,
+                       const std::vector<DealtCard>& cards) {
+  std::string out = "[";
+  for (size_t i = 0; i < cards.size(); ++i) {
+    if (i > 0) out += ',';
+    out += quoted(card_name(d, cards[i]));
+  }
+  return out + "]";
+}
+
 }  // namespace
 
 extern "C" {
@@ -239,6 +261,45 @@ const char* deck_engine_fewest(const char* text, int32_t length, int32_t group,
   if (!varying.ok) return (answer = refusal_json(varying.refusal)).c_str();
   answer = "{\"ok\":true,\"fewest\":" +
            std::to_string(varying.fewest ? *varying.fewest : -1) + "}";
+  return answer.c_str();
+}
+
+const char* deck_engine_list(const char* text, int32_t length) {
+  static std::string answer;
+  const DeckListReading reading = read_deck_list(described(text, length));
+  if (!reading.ok) {
+    const DeckListRefusal& r = reading.refusal;
+    answer =
+        "{\"ok\":false,\"code\":" + quoted(deck_list_problem_code(r.problem)) +
+        ",\"line\":" + std::to_string(r.line) +
+        ",\"words\":{\"en\":" + quoted(list_refusal_message(r)) + "}}";
+    return answer.c_str();
+  }
+  answer =
+      "{\"ok\":true,\"text\":" + quoted(list_description(reading.list)) + "}";
+  return answer.c_str();
+}
+
+const char* deck_engine_sample(const char* text, int32_t length,
+                               uint32_t seed) {
+  static std::string answer;
+  const DeckReading reading = read_deck_description(described(text, length));
+  if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
+  const DeckDescription& d = reading.description;
+  const DealtOpening o = deal_opening(d, seed);
+  const auto flag = [](bool b) { return b ? "true" : "false"; };
+  answer = "{\"ok\":true,\"seed\":" + std::to_string(seed) +
+           ",\"held\":" + cards_json(d, o.held) +
+           ",\"prized\":" + cards_json(d, o.prized) +
+           ",\"bottomed\":" + cards_json(d, o.bottomed) +
+           ",\"mulligans\":" + std::to_string(o.mulligans) +
+           ",\"redraws\":" + std::to_string(o.redraws) +
+           ",\"question\":" + flag(o.question) + ",\"turns\":[";
+  for (size_t t = 0; t < o.question_at_turn.size(); ++t) {
+    if (t > 0) answer += ',';
+    answer += flag(o.question_at_turn[t]);
+  }
+  answer += "]}";
   return answer.c_str();
 }
 

@@ -49,6 +49,18 @@ const char* deck_engine_vary(const char* text, int32_t length, int32_t group);
 const char* deck_engine_fewest(const char* text, int32_t length, int32_t group,
                                int32_t whole, const char* decimals);
 
+// A deck list in any form handodds-exact --list reads, as the description
+// it writes: {"ok":true,"text":"deck 40\\n..."}, or {"ok":false,"code":...,
+// "line":N,"words":{"en":"..."}} in the console's words.
+const char* deck_engine_list(const char* text, int32_t length);
+
+// One opening of the description dealt for `seed` by the dealer the console
+// deals with: {"ok":true,"seed":N,"held":["a",...],"prized":[...],
+// "bottomed":[...],"mulligans":N,"redraws":N,"question":true,
+// "turns":[false,true]}, each card by its group's or draw card's name, ""
+// for another card. The same seed deals the same opening.
+const char* deck_engine_sample(const char* text, int32_t length, uint32_t seed);
+
 }  // extern "C"
 
 #endif  // HANDODDS_WEB_DECK_ENGINE_H_

@@ -125,4 +125,51 @@ TEST(DeckEngineTest, ReadsTheTextToItsLengthNotToANul) {
             "\"values\":[\"deck\",\"2\\\\x00\"]}");
 }
 
+TEST(DeckEngineTest, AListBecomesTheDescriptionTheConsoleWrites) {
+  const std::string list = "3 Alpha Card\n1 Beta\n";
+  const std::string answer =
+      deck_engine_list(list.data(), static_cast<int32_t>(list.size()));
+  EXPECT_EQ(answer.rfind("{\"ok\":true,\"text\":\"", 0), 0u) << answer;
+  EXPECT_NE(answer.find("group Alpha_Card 3 "), std::string::npos) << answer;
+  const std::string bad = "#main\nnot a number\n";
+  const std::string refused =
+      deck_engine_list(bad.data(), static_cast<int32_t>(bad.size()));
+  EXPECT_EQ(refused.rfind("{\"ok\":false,\"code\":", 0), 0u) << refused;
+  EXPECT_NE(refused.find("\"line\":2"), std::string::npos) << refused;
+}
+
+TEST(DeckEngineTest, ASampleHandIsDealtAgainFromItsSeed) {
+  // Every card of the deck is dealt: the hand, two prizes, a turn's draw.
+  const std::string text =
+      "deck 6\nhand 3\ngroup a 2\nprize 2\nturn 1 draw\nwant a>=1\n";
+  const auto sample = [&](uint32_t seed) {
+    return std::string(deck_engine_sample(
+        text.data(), static_cast<int32_t>(text.size()), seed));
+  };
+  const std::string first = sample(7);
+  EXPECT_EQ(first, sample(7));
+  bool differs = false;
+  for (uint32_t seed = 0; seed < 20 && !differs; ++seed) {
+    differs = sample(seed) != first;
+  }
+  EXPECT_TRUE(differs);
+  // Four cards held, two prized; a's two copies among the six.
+  const size_t held = first.find("\"held\":[");
+  const size_t prized = first.find("],\"prized\":[");
+  const size_t bottomed = first.find("],\"bottomed\"");
+  ASSERT_NE(bottomed, std::string::npos) << first;
+  const std::string cards = first.substr(held, bottomed - held);
+  const auto count = [](const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = s.find(what); at != std::string::npos;
+         at = s.find(what, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(count(first.substr(held, prized - held), ","), 3u) << first;
+  EXPECT_EQ(count(first.substr(prized, bottomed - prized), ","), 2u) << first;
+  EXPECT_EQ(count(cards, "\"a\""), 2u) << first;
+}
+
 }  // namespace

@@ -6,7 +6,8 @@ export const HANDODDS_DECK_TEXTS = {
     tabSimulation: 'シミュレーション',
     tabDeck: '自分のデッキ',
     tabsLabel: '表示の切り替え',
-    deckIntro: 'デッキの枚数、初手の枚数、数えたいカードのグループと、ドローカードを入れると、入力のたびに正確な確率を計算します。',
+    deckIntro:
+      'デッキの枚数、初手の枚数、数えたいカードのグループと、ドローカードを入れると、入力のたびに正確な確率を計算します。',
     deckSize: 'デッキ枚数',
     handSize: '初手の枚数',
     first: '先攻 5',
@@ -52,7 +53,8 @@ export const HANDODDS_DECK_TEXTS = {
     fewestNone: '{name}を何枚にしても{p}%には届きません。',
     fewestBad: '0から100までの数を入れてください。',
     textHeading: '説明文(テキスト)',
-    textNote: 'handodds-exact --deck が読むのと同じ文です。貼り付けて「読み込む」を押すと、フォームに入ります。',
+    textNote:
+      'handodds-exact --deck が読むのと同じ文です。貼り付けて「読み込む」を押すと、フォームに入ります。',
     textLoad: '読み込む',
     shareLabel: '共有用のリンク',
     copy: 'コピー',
@@ -78,14 +80,21 @@ export const HANDODDS_DECK_TEXTS = {
     // The form's own refusals, of a field the text cannot say as meant.
     fieldEmpty: '{what}を入れてください。',
     fieldOneWord: '{what}には空白や「#」を入れられません。',
-    fieldNames: {deck: 'デッキ枚数', hand: '初手の枚数', name: '名前', copies: '枚数',
-                 draws: '引く枚数', count: '条件の枚数'},
+    fieldNames: {
+      deck: 'デッキ枚数',
+      hand: '初手の枚数',
+      name: '名前',
+      copies: '枚数',
+      draws: '引く枚数',
+      count: '条件の枚数',
+    },
   },
   en: {
     tabSimulation: 'Simulation',
     tabDeck: 'Your deck',
     tabsLabel: 'Switch view',
-    deckIntro: 'Enter your deck, your opening hand, the groups of cards you count and your draw cards: the exact odds follow as you type.',
+    deckIntro:
+      'Enter your deck, your opening hand, the groups of cards you count and your draw cards: the exact odds follow as you type.',
     deckSize: 'Cards in the deck',
     handSize: 'Cards in the opening hand',
     first: 'First: 5',
@@ -131,7 +140,8 @@ export const HANDODDS_DECK_TEXTS = {
     fewestNone: 'No count of {name} reaches {p}%.',
     fewestBad: 'Enter a number from 0 to 100.',
     textHeading: 'The description as text',
-    textNote: 'The very text handodds-exact --deck reads. Paste one and choose Load to fill the form.',
+    textNote:
+      'The very text handodds-exact --deck reads. Paste one and choose Load to fill the form.',
     textLoad: 'Load',
     shareLabel: 'Link to share',
     copy: 'Copy',
@@ -157,10 +167,14 @@ export const HANDODDS_DECK_TEXTS = {
     // The form's own refusals, of a field the text cannot say as meant.
     fieldEmpty: 'enter {what}.',
     fieldOneWord: '{what} cannot hold a space or "#".',
-    fieldNames: {deck: 'the number of cards in the deck',
-                 hand: 'the number of cards in the opening hand', name: 'a name',
-                 copies: 'the number of copies', draws: 'the number of cards drawn',
-                 count: 'a condition\'s count'},
+    fieldNames: {
+      deck: 'the number of cards in the deck',
+      hand: 'the number of cards in the opening hand',
+      name: 'a name',
+      copies: 'the number of copies',
+      draws: 'the number of cards drawn',
+      count: "a condition's count",
+    },
   },
 };
 
@@ -194,13 +208,14 @@ export function handoddsFieldProblem(code, field) {
 // or =, as the reader splits it; a word of another form is shown as it is.
 export function handoddsConditionSentence(language, text) {
   const texts = HANDODDS_DECK_TEXTS[language];
-  const fill = (template, values) =>
-    template.replace(/\{([a-z])\}/g, (m, k) => String(values[k]));
+  const fill = (template, values) => template.replace(/\{([a-z])\}/g, (m, k) => String(values[k]));
   const parts = [];
-  const open = new Map();  // a name -> its part still taking a bound
-  for (const word of String(text).split(' ').filter((w) => w !== '')) {
+  const open = new Map(); // a name -> its part still taking a bound
+  for (const word of String(text)
+    .split(' ')
+    .filter((w) => w !== '')) {
     const at = word.search(/[<>=]/);
-    const operator = at < 0 ? '' : (word[at] === '=' ? '=' : word.slice(at, at + 2));
+    const operator = at < 0 ? '' : word[at] === '=' ? '=' : word.slice(at, at + 2);
     const count = word.slice(at + operator.length);
     if (at <= 0 || !['>=', '<=', '='].includes(operator) || !/^[0-9]+$/.test(count)) {
       parts.push({word});
@@ -223,17 +238,20 @@ export function handoddsConditionSentence(language, text) {
       part[slot] = n;
     }
   }
-  return parts.map((p) => {
-    if ('word' in p) return p.word;
-    const g = p.name.endsWith('@prize')
-      ? fill(texts.prized, {g: p.name.slice(0, -'@prize'.length)}) : p.name;
-    const values = {g, a: p.least, b: p.most};
-    if (p.most === '0' && (p.least === undefined || p.least === '0')) {
-      return fill(texts.condNone, values);
-    }
-    if (p.least !== undefined && p.most !== undefined) {
-      return fill(texts[p.least === p.most ? 'condExactly' : 'condBetween'], values);
-    }
-    return fill(texts[p.most !== undefined ? 'condAtMost' : 'condAtLeast'], values);
-  }).join(texts.and);
+  return parts
+    .map((p) => {
+      if ('word' in p) return p.word;
+      const g = p.name.endsWith('@prize')
+        ? fill(texts.prized, {g: p.name.slice(0, -'@prize'.length)})
+        : p.name;
+      const values = {g, a: p.least, b: p.most};
+      if (p.most === '0' && (p.least === undefined || p.least === '0')) {
+        return fill(texts.condNone, values);
+      }
+      if (p.least !== undefined && p.most !== undefined) {
+        return fill(texts[p.least === p.most ? 'condExactly' : 'condBetween'], values);
+      }
+      return fill(texts[p.most !== undefined ? 'condAtMost' : 'condAtLeast'], values);
+    })
+    .join(texts.and);
 }

@@ -9,5 +9,4 @@ import './deck_view/start.js';
 // The pure rules and the texts stay callable in the page, where the tests
 // check them with the browser's own zone data and against the console's
 // texts.
-Object.assign(window, {HANDODDS_TEXTS, handoddsReadAnswer, handoddsReadPercent,
-                       handoddsReadSeed});
+Object.assign(window, {HANDODDS_TEXTS, handoddsReadAnswer, handoddsReadPercent, handoddsReadSeed});

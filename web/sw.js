@@ -7,8 +7,13 @@
 'use strict';
 
 const VERSION = 'handodds-@VERSION@';
-const FILES = ['./index.html', './manifest.webmanifest', './icon.svg',
-               './icon-192.png', './icon-512.png'];
+const FILES = [
+  './index.html',
+  './manifest.webmanifest',
+  './icon.svg',
+  './icon-192.png',
+  './icon-512.png',
+];
 // The page's own addresses, as paths: its files and its folder, which is
 // index.html (not every host answers the folder's address with it).
 const OWN = new Map(FILES.map((f) => [new URL(f, self.location).pathname, f]));
@@ -18,17 +23,21 @@ OWN.set(new URL('./', self.location).pathname, './index.html');
 // the browser keep index.html for an hour must not put the last page into
 // the new version's cache.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(VERSION)
-                      .then((cache) => cache.addAll(
-                          FILES.map((f) => new Request(f, {cache: 'reload'}))))
-                      .then(() => self.skipWaiting()));
+  event.waitUntil(
+    caches
+      .open(VERSION)
+      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: 'reload'}))))
+      .then(() => self.skipWaiting()),
+  );
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(caches.keys()
-                      .then((keys) => Promise.all(keys.filter((k) => k !== VERSION)
-                                                      .map((k) => caches.delete(k))))
-                      .then(() => self.clients.claim()));
+  event.waitUntil(
+    caches
+      .keys()
+      .then((keys) => Promise.all(keys.filter((k) => k !== VERSION).map((k) => caches.delete(k))))
+      .then(() => self.clients.claim()),
+  );
 });
 
 // The page's own files from the cache (the address's "#..." never reaches
@@ -40,13 +49,16 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || url.origin !== self.location.origin) return;
   const own = OWN.get(url.pathname);
   if (own !== undefined) {
-    event.respondWith(caches.open(VERSION).then(async (cache) =>
-        await cache.match(own) || fetch(request)));
+    event.respondWith(
+      caches.open(VERSION).then(async (cache) => (await cache.match(own)) || fetch(request)),
+    );
   } else if (request.mode === 'navigate') {
-    event.respondWith(fetch(request).catch(async () => {
-      const page = await caches.open(VERSION).then((c) => c.match('./index.html'));
-      if (page === undefined) throw new TypeError('offline');
-      return page;
-    }));
+    event.respondWith(
+      fetch(request).catch(async () => {
+        const page = await caches.open(VERSION).then((c) => c.match('./index.html'));
+        if (page === undefined) throw new TypeError('offline');
+        return page;
+      }),
+    );
   }
 });

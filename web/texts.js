@@ -47,18 +47,22 @@ export const HANDODDS_TEXTS = {
     atLeastHeading: '何枚入れれば良いか',
     atLeastPrompt: '存在が何%以上なら良いか:',
     atLeastRun: '調べる',
-    atLeastAnswer: '{deck}枚のデッキでは、ルモテ{k}枚から存在が{p}%以上になります(正確な確率 {q}%)。',
+    atLeastAnswer:
+      '{deck}枚のデッキでは、ルモテ{k}枚から存在が{p}%以上になります(正確な確率 {q}%)。',
     atLeastNone: '{deck}枚のデッキでは、ルモテを199枚入れても存在は{p}%に届きません。',
     atLeastRange: '0から100までの数を入れてください。',
     badSeed: 'リンクのシードが正しくありません。',
     badZone: 'リンクのタイムゾーンが正しくありません。',
     fromLink: 'リンクのシードで配りました。',
     progressLabel: '進み具合',
-    shareNote: 'ファイルから開いたページなので、リンクには「#」からあとだけを入れました。相手が開いているhandoddsのアドレスの後ろにつけて開いてください。',
+    shareNote:
+      'ファイルから開いたページなので、リンクには「#」からあとだけを入れました。相手が開いているhandoddsのアドレスの後ろにつけて開いてください。',
     linkWait: 'このリンクは{trials}回配ります。始めるにはボタンを押してください。',
     linkRun: 'リンクの結果を配る',
-    engineNoSimd: 'このブラウザでは計算エンジンを動かせません(WebAssemblyのSIMDが必要です)。新しいブラウザで開いてください。',
-    engineUnable: '計算エンジンを起動できませんでした。このブラウザでは配ることも確率を出すこともできません。',
+    engineNoSimd:
+      'このブラウザでは計算エンジンを動かせません(WebAssemblyのSIMDが必要です)。新しいブラウザで開いてください。',
+    engineUnable:
+      '計算エンジンを起動できませんでした。このブラウザでは配ることも確率を出すこともできません。',
     engineRestarted: '計算エンジンが止まったので、起動し直しました。もう一度お試しください。',
     labels: ['存在', '一枚', 'ニ枚', '三枚', '四枚', '五枚', '六枚'],
   },
@@ -102,27 +106,41 @@ export const HANDODDS_TEXTS = {
     atLeastHeading: 'How many target cards are enough',
     atLeastPrompt: 'At least one target card with at least this many per cent:',
     atLeastRun: 'Find',
-    atLeastAnswer: 'A deck of {deck} cards needs {k} target cards for at least one in {p}% of hands (exact odds {q}%).',
+    atLeastAnswer:
+      'A deck of {deck} cards needs {k} target cards for at least one in {p}% of hands (exact odds {q}%).',
     atLeastNone: 'In a deck of {deck} cards not even 199 target cards reach {p}%.',
     atLeastRange: 'Enter a number from 0 to 100.',
-    badSeed: 'The link\'s seed is not valid.',
-    badZone: 'The link\'s time zone is not valid.',
-    fromLink: 'Dealt with the link\'s seed.',
+    badSeed: "The link's seed is not valid.",
+    badZone: "The link's time zone is not valid.",
+    fromLink: "Dealt with the link's seed.",
     progressLabel: 'Progress',
-    shareNote: 'This page was opened from a file, so the link holds only the part from "#" on: add it to the address of the handodds page the other person opens.',
+    shareNote:
+      'This page was opened from a file, so the link holds only the part from "#" on: add it to the address of the handodds page the other person opens.',
     linkWait: 'This link deals {trials} trials. Press the button to start.',
-    linkRun: 'Deal the link\'s run',
-    engineNoSimd: 'This browser cannot run the page\'s engine (it needs WebAssembly SIMD). Please open the page in a newer browser.',
-    engineUnable: 'The page\'s engine could not start: in this browser the page can neither deal nor give the odds.',
-    engineRestarted: 'The page\'s engine stopped and has been started again. Please try once more.',
-    labels: ['At least one', 'Exactly one', 'Exactly two', 'Exactly three',
-             'Exactly four', 'Exactly five', 'Exactly six'],
+    linkRun: "Deal the link's run",
+    engineNoSimd:
+      "This browser cannot run the page's engine (it needs WebAssembly SIMD). Please open the page in a newer browser.",
+    engineUnable:
+      "The page's engine could not start: in this browser the page can neither deal nor give the odds.",
+    engineRestarted: "The page's engine stopped and has been started again. Please try once more.",
+    labels: [
+      'At least one',
+      'Exactly one',
+      'Exactly two',
+      'Exactly three',
+      'Exactly four',
+      'Exactly five',
+      'Exactly six',
+    ],
   },
 };
 
 // The words for a failure of an engine's worker (worker_client.js's kinds),
 // the same in both views.
-const ENGINE_FAILURES = {noSimd: 'engineNoSimd', unable: 'engineUnable',
-                         restarted: 'engineRestarted'};
+const ENGINE_FAILURES = {
+  noSimd: 'engineNoSimd',
+  unable: 'engineUnable',
+  restarted: 'engineRestarted',
+};
 export const handoddsEngineFailure = (language, kind) =>
-    HANDODDS_TEXTS[language][ENGINE_FAILURES[kind]];
+  HANDODDS_TEXTS[language][ENGINE_FAILURES[kind]];

@@ -10,31 +10,27 @@ const handoddsApi = createHandoddsEngine().then((m) => {
   const seededState = m.cwrap('page_seeded_state', 'number', ['number']);
   const deckAllowed = m.cwrap('page_deck_allowed', 'number', ['number']);
   const minTargets = m.cwrap('page_min_targets', 'number', ['number']);
-  const targetsAllowed =
-      m.cwrap('page_targets_allowed', 'number', ['number', 'number']);
-  const run = m.cwrap('page_run', 'number',
-                      ['number', 'number', 'number', 'number']);
+  const targetsAllowed = m.cwrap('page_targets_allowed', 'number', ['number', 'number']);
+  const run = m.cwrap('page_run', 'number', ['number', 'number', 'number', 'number']);
   const stretch = m.cwrap('page_stretch', 'number', Array(6).fill('number'));
   const join = m.cwrap('page_join', 'number', Array(5).fill('number'));
   const label = m.cwrap('page_label', 'string', ['number']);
   const report = m.cwrap('page_report', 'number', Array(7).fill('number'));
   const exact = m.cwrap('page_exact', 'number', ['number', 'number']);
   const table = m.cwrap('page_table', 'number', ['number']);
-  const fewest = m.cwrap('page_fewest_targets', 'number',
-                         ['number', 'number', 'string']);
+  const fewest = m.cwrap('page_fewest_targets', 'number', ['number', 'number', 'string']);
 
   // The records of web/page_engine.h, read at the address a call gives
   // (the views are taken after the call, as the memory may have grown).
   const REPORT_LINES = 7;
-  const FIGURE_BYTES = 12;   // kPageFigureBytes
-  const FIGURES_BYTES = REPORT_LINES * FIGURE_BYTES;  // PageFigures
-  const ROW_BYTES = 4 + FIGURES_BYTES;                 // PageTableRow
+  const FIGURE_BYTES = 12; // kPageFigureBytes
+  const FIGURES_BYTES = REPORT_LINES * FIGURE_BYTES; // PageFigures
+  const ROW_BYTES = 4 + FIGURES_BYTES; // PageTableRow
   const labels = Array.from({length: REPORT_LINES}, (_, i) => label(i));
-  const figures = (at) => Array.from({length: REPORT_LINES},
-      (_, i) => m.UTF8ToString(at + i * FIGURE_BYTES));
+  const figures = (at) =>
+    Array.from({length: REPORT_LINES}, (_, i) => m.UTF8ToString(at + i * FIGURE_BYTES));
   // A report's seven lines as {label, number}.
-  const lines = (at) => figures(at).map((number, i) =>
-    ({label: labels[i], number}));
+  const lines = (at) => figures(at).map((number, i) => ({label: labels[i], number}));
 
   // The deck view's requests (web/deck_engine.h): the description's text
   // in, placed in the engine's memory (it may be longer than the stack
@@ -57,8 +53,12 @@ const handoddsApi = createHandoddsEngine().then((m) => {
     }
   };
   const deckOps = {
-    deckSolve(text) { return deckCall('deck_engine_solve', text); },
-    deckVary(text, group) { return deckCall('deck_engine_vary', text, group); },
+    deckSolve(text) {
+      return deckCall('deck_engine_solve', text);
+    },
+    deckVary(text, group) {
+      return deckCall('deck_engine_vary', text, group);
+    },
     deckFewest(text, group, whole, decimals) {
       const digits = newText(String(decimals).replace(/[^0-9]/g, ''));
       try {
@@ -79,12 +79,16 @@ const handoddsApi = createHandoddsEngine().then((m) => {
         targetsAllowed: deckOk && targetsAllowed(deck, targets) !== 0,
       };
     },
-    seededState(seed) { return seededState(seed) >>> 0; },
+    seededState(seed) {
+      return seededState(seed) >>> 0;
+    },
     // PageBatch: seven tallies, then the state, each a 32-bit word.
     run(deck, targets, trials, state) {
       const at = run(deck, targets, trials, state) >> 2;
-      return {tallies: Array.from(m.HEAP32.subarray(at, at + REPORT_LINES)),
-              state: m.HEAPU32[at + REPORT_LINES]};
+      return {
+        tallies: Array.from(m.HEAP32.subarray(at, at + REPORT_LINES)),
+        state: m.HEAPU32[at + REPORT_LINES],
+      };
     },
     // PageStretch: the trials by target cards dealt (0 to 6), then the
     // lead, the values and the state, each a 32-bit word; and the
@@ -93,23 +97,28 @@ const handoddsApi = createHandoddsEngine().then((m) => {
     stretch(deck, targets, trials, from, offset, warmUp) {
       const began = performance.now();
       const at = stretch(deck, targets, trials, from, offset, warmUp) >> 2;
-      return {ended: Array.from(m.HEAP32.subarray(at, at + 7)),
-              lead: m.HEAPU32[at + 7], values: m.HEAPU32[at + 8],
-              state: m.HEAPU32[at + 9], ms: performance.now() - began};
+      return {
+        ended: Array.from(m.HEAP32.subarray(at, at + 7)),
+        lead: m.HEAPU32[at + 7],
+        values: m.HEAPU32[at + 8],
+        state: m.HEAPU32[at + 9],
+        ms: performance.now() - began,
+      };
     },
     // PageValues: the trials by target cards dealt, then whether the last
     // value ended a trial.
     join(deck, targets, values, from, offset) {
       const at = join(deck, targets, values, from, offset) >> 2;
-      return {ended: Array.from(m.HEAP32.subarray(at, at + 7)),
-              endsTrial: m.HEAP32[at + 7] !== 0};
+      return {ended: Array.from(m.HEAP32.subarray(at, at + 7)), endsTrial: m.HEAP32[at + 7] !== 0};
     },
     // The tallies in report order; the engine works out the first, at least
     // one, from the six after it.
     report(trialCount, tallies) {
       return lines(report(trialCount, ...tallies.slice(1)));
     },
-    exact(deck, targets) { return lines(exact(deck, targets)); },
+    exact(deck, targets) {
+      return lines(exact(deck, targets));
+    },
     // PageTable: the row count, then the rows.
     table(deck) {
       const at = table(deck);
@@ -119,7 +128,9 @@ const handoddsApi = createHandoddsEngine().then((m) => {
         return {targets: m.HEAP32[row >> 2], numbers: figures(row + 4)};
       });
     },
-    fewest(deck, whole, decimals) { return fewest(deck, whole, decimals); },
+    fewest(deck, whole, decimals) {
+      return fewest(deck, whole, decimals);
+    },
   };
 });
 
@@ -132,7 +143,13 @@ const handoddsApi = createHandoddsEngine().then((m) => {
 // and more), joins them, and works out the odds a pass shows, so that the
 // first pass finds them optimized. Some 10 ms; measured in a fresh worker,
 // its first stretches of a million trials took twice as long without it.
-const WARM_DECKS = [[200, 1], [40, 3], [30, 20], [60, 20], [6, 1]];
+const WARM_DECKS = [
+  [200, 1],
+  [40, 3],
+  [30, 20],
+  [60, 20],
+  [6, 1],
+];
 function warmUp(api) {
   const from = api.seededState(1);
   for (let round = 0; round < 2; ++round) {
@@ -151,19 +168,23 @@ function warmUp(api) {
 
 // Said once: whether the engine started, so that a page whose engine cannot
 // start says so at once rather than at its first request.
-handoddsApi.then((api) => {
-  warmUp(api);
-  self.postMessage({ready: true});
-}).catch((error) => self.postMessage({failed: String(error)}));
+handoddsApi
+  .then((api) => {
+    warmUp(api);
+    self.postMessage({ready: true});
+  })
+  .catch((error) => self.postMessage({failed: String(error)}));
 
 self.onmessage = (event) => {
   const {id, op, args} = event.data;
-  handoddsApi.then((api) => {
-    if (!Object.prototype.hasOwnProperty.call(api, op)) {
-      throw new Error('unknown request ' + op);
-    }
-    self.postMessage({id, result: api[op](...args)});
-  }).catch((error) => {
-    self.postMessage({id, error: String(error)});
-  });
+  handoddsApi
+    .then((api) => {
+      if (!Object.prototype.hasOwnProperty.call(api, op)) {
+        throw new Error('unknown request ' + op);
+      }
+      self.postMessage({id, result: api[op](...args)});
+    })
+    .catch((error) => {
+      self.postMessage({id, error: String(error)});
+    });
 };

@@ -26,7 +26,7 @@
 // fails when that one fails or is stopped, never passing to the next.
 export class EngineFailure extends Error {
   constructor(kind) {
-    super('the engine\'s worker: ' + kind);
+    super("the engine's worker: " + kind);
     this.kind = kind;
   }
 }
@@ -34,8 +34,9 @@ export class EngineFailure extends Error {
 // WebAssembly SIMD: a function that makes a vector, which a browser
 // without it refuses to validate.
 const SIMD_PROBE = new Uint8Array([
-  0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10,
-  1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
+  0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15,
+  253, 98, 11,
+]);
 function hasSimd() {
   try {
     return typeof WebAssembly === 'object' && WebAssembly.validate(SIMD_PROBE);
@@ -49,8 +50,8 @@ export class EngineWorker {
   // time it happens, before the requests concerned reject.
   constructor(onFailure) {
     this.onFailure = onFailure;
-    this.current = null;  // {worker, started, markStarted, ready, waiting, ended}
-    this.unable = null;  // 'noSimd' or 'unable' once the engine cannot start
+    this.current = null; // {worker, started, markStarted, ready, waiting, ended}
+    this.unable = null; // 'noSimd' or 'unable' once the engine cannot start
     this.next = 0;
   }
 
@@ -67,9 +68,11 @@ export class EngineWorker {
       this.onFailure('noSimd');
       return;
     }
-    const worker = new Worker(URL.createObjectURL(new Blob(
-        [document.getElementById('engine-source').textContent],
-        {type: 'text/javascript'})));
+    const worker = new Worker(
+      URL.createObjectURL(
+        new Blob([document.getElementById('engine-source').textContent], {type: 'text/javascript'}),
+      ),
+    );
     const current = {worker, ready: false, waiting: new Map(), ended: null};
     current.started = new Promise((resolve) => {
       current.markStarted = resolve;

@@ -1,7 +1,12 @@
 // The address followed: a link's answers put into the form and checked, and
 // its run dealt from its seed, or left waiting for a click when it is long
 // or the page was reloaded; the same on every later change of the #...
-import {handoddsAddress, handoddsReadAddress, handoddsReadSeed, handoddsZoneValid} from '../clock.js';
+import {
+  handoddsAddress,
+  handoddsReadAddress,
+  handoddsReadSeed,
+  handoddsZoneValid,
+} from '../clock.js';
 import {asking} from './engine.js';
 import {checkAnswers, waitForClick} from './form.js';
 import {cancelRun, startRun} from './run.js';
@@ -52,14 +57,20 @@ function freshlyOpened() {
   }
 }
 
-$('link-run').addEventListener('click', asking(async () => {
-  if (state.waitingRun === null) return;
-  await startRun(state.waitingRun, true);
-}));
+$('link-run').addEventListener(
+  'click',
+  asking(async () => {
+    if (state.waitingRun === null) return;
+    await startRun(state.waitingRun, true);
+  }),
+);
 
-window.addEventListener('hashchange', asking(async () => {
-  if (state.report !== null && location.hash === handoddsAddress(state.report.run)) {
-    return;
-  }
-  await followAddress(false);
-}));
+window.addEventListener(
+  'hashchange',
+  asking(async () => {
+    if (state.report !== null && location.hash === handoddsAddress(state.report.run)) {
+      return;
+    }
+    await followAddress(false);
+  }),
+);

@@ -25,8 +25,7 @@ export function showOdds(deck, targets, rows) {
   drawnAhead = null;
   // Shown first, so that the chart is drawn at the width it is shown at.
   $('odds').hidden = false;
-  if (ahead !== null && ahead.table.rows === rows &&
-      ahead.language === state.language) {
+  if (ahead !== null && ahead.table.rows === rows && ahead.language === state.language) {
     state.table = ahead.table;
     if (chartWidth() !== ahead.table.width) drawChart(state.table);
     return;
@@ -72,8 +71,7 @@ function chartWidth() {
   if (width === 0) {
     const column = $('odds').parentElement;
     const style = getComputedStyle(column);
-    width = column.clientWidth - parseFloat(style.paddingLeft) -
-            parseFloat(style.paddingRight);
+    width = column.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
   }
   return Math.max(280, Math.min(960, Math.round(width) || 640));
 }
@@ -102,30 +100,43 @@ function drawChart(table = state.table) {
   for (const p of [0, 25, 50, 75, 100]) {
     const y = 8 + plotH * (1 - p / 100);
     add(svg, 'line', {x1: left, x2: width - 4, y1: y, y2: y, class: 'grid'});
-    add(svg, 'text', {x: left - 4, y: y + 4, class: 'axis', 'text-anchor': 'end'},
-        p + '%');
+    add(svg, 'text', {x: left - 4, y: y + 4, class: 'axis', 'text-anchor': 'end'}, p + '%');
   }
   const step = plotW / rows.length;
   const labelEvery = Math.max(1, Math.ceil(rows.length / Math.floor(plotW / 28)));
   rows.forEach((r, i) => {
     const p = Number(r.numbers[0]);
-    const h = plotH * p / 100;
+    const h = (plotH * p) / 100;
     const x = left + i * step;
     const bar = add(svg, 'rect', {
-      x: x + step * 0.1, y: 8 + plotH - h, width: Math.max(1, step * 0.8),
+      x: x + step * 0.1,
+      y: 8 + plotH - h,
+      width: Math.max(1, step * 0.8),
       height: Math.max(0, h),
-      class: 'bar' + (r.targets === targets ? ' chosen' : '') +
-             (i === table.picked ? ' picked' : ''),
-      'data-targets': r.targets, 'data-percent': r.numbers[0]});
+      class:
+        'bar' + (r.targets === targets ? ' chosen' : '') + (i === table.picked ? ' picked' : ''),
+      'data-targets': r.targets,
+      'data-percent': r.numbers[0],
+    });
     add(bar, 'title', {}, fill(t('chartPoint'), {k: r.targets, p: r.numbers[0]}));
     // A wide, invisible target for the pointer and the finger.
-    const hit = add(svg, 'rect', {x, y: 8, width: step, height: plotH,
-                                  class: 'hit', 'data-index': i});
+    const hit = add(svg, 'rect', {
+      x,
+      y: 8,
+      width: step,
+      height: plotH,
+      class: 'hit',
+      'data-index': i,
+    });
     hit.addEventListener('pointerenter', () => pick(i));
     hit.addEventListener('click', () => pick(i));
     if (i % labelEvery === 0) {
-      add(svg, 'text', {x: x + step / 2, y: height - 6, class: 'axis',
-                        'text-anchor': 'middle'}, String(r.targets));
+      add(
+        svg,
+        'text',
+        {x: x + step / 2, y: height - 6, class: 'axis', 'text-anchor': 'middle'},
+        String(r.targets),
+      );
     }
   });
   chart.appendChild(svg);
@@ -141,8 +152,10 @@ function pick(i) {
   const {rows} = state.table;
   state.table.picked = Math.max(0, Math.min(rows.length - 1, i));
   for (const bar of $('chart').querySelectorAll('rect.bar')) {
-    bar.classList.toggle('picked',
-        Number(bar.dataset.targets) === rows[state.table.picked].targets);
+    bar.classList.toggle(
+      'picked',
+      Number(bar.dataset.targets) === rows[state.table.picked].targets,
+    );
   }
   readout();
 }
@@ -172,30 +185,32 @@ $('chart').addEventListener('keydown', (event) => {
   event.preventDefault();
 });
 
-$('at-least').addEventListener('submit', asking(async (event) => {
-  event.preventDefault();
-  if (state.table === null) return;
-  const table = state.table;
-  const deck = table.deck;
-  const p = handoddsReadPercent($('percent').value);
-  if (p === null) {
-    $('percent').setAttribute('aria-invalid', 'true');
-    show('percent-answer', () => t('atLeastRange'));
-    return;
-  }
-  $('percent').setAttribute('aria-invalid', 'false');
-  const text = p.whole + (p.decimals ? '.' + p.decimals : '');
-  const k = await ask('fewest', deck, p.whole, p.decimals);
-  // A pass started meanwhile has taken the chart away, and the answer
-  // with it.
-  if (state.table !== table) return;
-  if (k < 0) {
-    show('percent-answer', () => fill(t('atLeastNone'), {deck, p: text}));
-    return;
-  }
-  const exact = await ask('exact', deck, k);
-  if (state.table !== table) return;
-  show('percent-answer', () => fill(t('atLeastAnswer'),
-      {deck, k, p: text, q: exact[0].number}));
-  $('percent-answer').dataset.targets = String(k);
-}));
+$('at-least').addEventListener(
+  'submit',
+  asking(async (event) => {
+    event.preventDefault();
+    if (state.table === null) return;
+    const table = state.table;
+    const deck = table.deck;
+    const p = handoddsReadPercent($('percent').value);
+    if (p === null) {
+      $('percent').setAttribute('aria-invalid', 'true');
+      show('percent-answer', () => t('atLeastRange'));
+      return;
+    }
+    $('percent').setAttribute('aria-invalid', 'false');
+    const text = p.whole + (p.decimals ? '.' + p.decimals : '');
+    const k = await ask('fewest', deck, p.whole, p.decimals);
+    // A pass started meanwhile has taken the chart away, and the answer
+    // with it.
+    if (state.table !== table) return;
+    if (k < 0) {
+      show('percent-answer', () => fill(t('atLeastNone'), {deck, p: text}));
+      return;
+    }
+    const exact = await ask('exact', deck, k);
+    if (state.table !== table) return;
+    show('percent-answer', () => fill(t('atLeastAnswer'), {deck, k, p: text, q: exact[0].number}));
+    $('percent-answer').dataset.targets = String(k);
+  }),
+);

@@ -51,15 +51,17 @@ export function startHelpers() {
 // sees or types reaches it.
 export function workerCount() {
   const chosen = Number(window.handoddsWorkers);
-  const cores = Number.isInteger(chosen) && chosen >= 1
-    ? chosen : Number(navigator.hardwareConcurrency) || 1;
+  const cores =
+    Number.isInteger(chosen) && chosen >= 1 ? chosen : Number(navigator.hardwareConcurrency) || 1;
   return Math.max(1, Math.min(8, Math.floor(cores)));
 }
 
 // An event handler that asks the engine: a failed request ends it
 // quietly, as the page has said so already.
-export const asking = (handler) => (...args) => {
-  handler(...args).catch((e) => {
-    if (!(e instanceof EngineFailure)) throw e;
-  });
-};
+export const asking =
+  (handler) =>
+  (...args) => {
+    handler(...args).catch((e) => {
+      if (!(e instanceof EngineFailure)) throw e;
+    });
+  };

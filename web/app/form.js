@@ -20,8 +20,7 @@ export async function checkAnswers() {
       notices.deck = () => t('deckRange');
     } else if (values.targets !== null && !limits.targetsAllowed) {
       const min = limits.minTargets;
-      notices.targets = () =>
-          t('targetRangeBefore') + min + t('targetRangeAfter');
+      notices.targets = () => t('targetRangeBefore') + min + t('targetRangeAfter');
     }
   }
   if (values.trials !== null && values.trials < 1) {

@@ -33,8 +33,7 @@ export function showPass(run, report, exact, rows, fromLink) {
   // A page opened from disk has an address no one else can open, and which
   // may name the user: its link holds the question and the seed alone.
   const fromDisk = location.protocol === 'file:';
-  $('share').value = fromDisk ? address
-                              : location.href.split('#')[0] + address;
+  $('share').value = fromDisk ? address : location.href.split('#')[0] + address;
   $('share-note').hidden = !fromDisk;
   show('copy-status', null);
   showOdds(run.deck, run.targets, rows);

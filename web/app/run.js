@@ -39,9 +39,8 @@ async function deal(run, token, whileDealing) {
   let state = await ask('seededState', run.seed);
   const count = workerCount();
   startHelpers();
-  const dealers = [ask, ...helpers.slice(0, count - 1).map(
-      (helper) => (op, ...args) => helper.ask(op, ...args))];
-  document.body.dataset.workers = String(dealers.length);  // for the tests
+  const dealers = [ask, ...helpers.slice(0, count - 1).map((helper) => helper.ask.bind(helper))];
+  document.body.dataset.workers = String(dealers.length); // for the tests
   const ended = [0, 0, 0, 0, 0, 0, 0];
   let done = 0;
   // Trials a worker deals in a round. On one worker the first round is
@@ -63,27 +62,40 @@ async function deal(run, token, whileDealing) {
   while (done < run.trials) {
     if (token.cancelled) return null;
     const rest = run.trials - done;
-    const per = Math.min(piece, Math.floor(rest * 0.98 / dealers.length),
-                         Math.floor(2 ** 31 / (dealers.length * (valuesPerTrial + 1))));
+    const per = Math.min(
+      piece,
+      Math.floor((rest * 0.98) / dealers.length),
+      Math.floor(2 ** 31 / (dealers.length * (valuesPerTrial + 1))),
+    );
     let trials;
-    let eachDealt;  // trials each worker dealt in the round
-    let took;  // milliseconds the slowest worker of the round dealt
-    if (dealers.length === 1 || valuesPerTrial === 0 || per < (1 << 14)) {
+    let eachDealt; // trials each worker dealt in the round
+    let took; // milliseconds the slowest worker of the round dealt
+    if (dealers.length === 1 || valuesPerTrial === 0 || per < 1 << 14) {
       trials = Math.min(piece, rest);
       const asked = ask('stretch', run.deck, run.targets, trials, state, 0, 0);
       posted();
       const r = await asked;
       if (token.cancelled) return null;
-      r.ended.forEach((e, i) => ended[i] += e);
+      r.ended.forEach((e, i) => (ended[i] += e));
       state = r.state;
       valuesPerTrial = r.values / trials;
       eachDealt = trials;
       took = r.ms;
     } else {
       const step = Math.round(per * valuesPerTrial);
-      const asked = Promise.all(dealers.map((dealer, k) => dealer(
-          'stretch', run.deck, run.targets, per, state, k * step,
-          Math.min(k * step, WARM_UP))));
+      const asked = Promise.all(
+        dealers.map((dealer, k) =>
+          dealer(
+            'stretch',
+            run.deck,
+            run.targets,
+            per,
+            state,
+            k * step,
+            Math.min(k * step, WARM_UP),
+          ),
+        ),
+      );
       posted();
       const stretches = await asked;
       if (token.cancelled) return null;
@@ -94,20 +106,21 @@ async function deal(run, token, whileDealing) {
       for (const [k, s] of stretches.entries()) {
         if (k === 0) continue;
         const from = k * step + s.lead;
-        const j = from >= at
-          ? await ask('join', run.deck, run.targets, from - at, atState, 0)
-          : await ask('join', run.deck, run.targets, at - from, state, from);
+        const j =
+          from >= at
+            ? await ask('join', run.deck, run.targets, from - at, atState, 0)
+            : await ask('join', run.deck, run.targets, at - from, state, from);
         if (token.cancelled) return null;
         if (!j.endsTrial) break;
-        const part = s.ended.map((e, i) => from >= at ? e + j.ended[i] : e - j.ended[i]);
+        const part = s.ended.map((e, i) => (from >= at ? e + j.ended[i] : e - j.ended[i]));
         if (trials + sum(part) > rest) break;
-        part.forEach((e, i) => round[i] += e);
+        part.forEach((e, i) => (round[i] += e));
         trials += sum(part);
         at = from + s.values;
         atState = s.state;
         joined += 1;
       }
-      round.forEach((e, i) => ended[i] += e);
+      round.forEach((e, i) => (ended[i] += e));
       state = atState;
       valuesPerTrial = at / trials;
       eachDealt = per;
@@ -121,8 +134,10 @@ async function deal(run, token, whileDealing) {
     // latency and would cut a round that could have ended the batch in
     // two. A time below the clock's grain (a browser may round it to a
     // tenth of a millisecond or more) counts as half a millisecond.
-    piece = Math.max(1 << 16, Math.min(1 << 28,
-                                       Math.round(eachDealt * 200 / Math.max(0.5, took))));
+    piece = Math.max(
+      1 << 16,
+      Math.min(1 << 28, Math.round((eachDealt * 200) / Math.max(0.5, took))),
+    );
   }
   // For the tests: stretches that other workers dealt and that joined.
   document.body.dataset.joined = String(joined);
@@ -176,9 +191,14 @@ export async function startRun(run, fromLink) {
     // (A failure of theirs is the engine's, said once; exactOdds handles
     // it, and a dealing that fails first ends the pass.)
     const odds = exactOdds(run.deck, run.targets);
-    const dealt = deal(run, token, () => odds.then((answers) => {
-      if (state.running === token) drawOddsAhead(run.deck, run.targets, answers[1]);
-    }, () => {}));
+    const dealt = deal(run, token, () =>
+      odds.then(
+        (answers) => {
+          if (state.running === token) drawOddsAhead(run.deck, run.targets, answers[1]);
+        },
+        () => {},
+      ),
+    );
     sums = await dealt;
     if (sums !== null) {
       [exact, rows] = await odds;
@@ -198,17 +218,19 @@ export async function startRun(run, fromLink) {
 $('questions').addEventListener('focusin', startHelpers, {once: true});
 
 // Run: a fresh pass from the form's answers.
-$('questions').addEventListener('submit', asking(async (event) => {
-  event.preventDefault();
-  show('link-notice', null);
-  waitForClick(null);
-  const values = await checkAnswers();
-  if (values === null) return;
-  // A fresh pass seeds from the clock, read after the answers, as the
-  // console reads it after the third answer.
-  await startRun({...values, seed: handoddsClockSeed(new Date()),
-                  zone: zoneNow()}, false);
-}));
+$('questions').addEventListener(
+  'submit',
+  asking(async (event) => {
+    event.preventDefault();
+    show('link-notice', null);
+    waitForClick(null);
+    const values = await checkAnswers();
+    if (values === null) return;
+    // A fresh pass seeds from the clock, read after the answers, as the
+    // console reads it after the third answer.
+    await startRun({...values, seed: handoddsClockSeed(new Date()), zone: zoneNow()}, false);
+  }),
+);
 
 export function cancelRun() {
   if (state.running === null) return;

@@ -50,8 +50,10 @@ if (location.protocol === 'https:' || location.protocol === 'http:') {
 
 applyLanguage();
 startEngine();
-followAddress(true).catch((e) => {
-  if (!(e instanceof EngineFailure)) throw e;
-}).finally(() => {
-  document.body.dataset.ready = 'true';
-});
+followAddress(true)
+  .catch((e) => {
+    if (!(e instanceof EngineFailure)) throw e;
+  })
+  .finally(() => {
+    document.body.dataset.ready = 'true';
+  });

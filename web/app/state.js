@@ -17,11 +17,11 @@ export const state = {
   // Notices and answers are kept as keys with values, so that a language
   // switch rewrites them too: element id -> () => text.
   shown: new Map(),
-  passes: 0,  // passes shown
-  running: null,  // {cancelled} of the pass under way
-  report: null,  // the last pass shown: {run, report, exact, fromLink}
-  table: null,  // its deck's odds: {deck, targets, rows, picked}
-  waitingRun: null,  // a link's run that waits for its button
+  passes: 0, // passes shown
+  running: null, // {cancelled} of the pass under way
+  report: null, // the last pass shown: {run, report, exact, fromLink}
+  table: null, // its deck's odds: {deck, targets, rows, picked}
+  waitingRun: null, // a link's run that waits for its button
 };
 
 // The language remembered from an earlier visit.
@@ -33,7 +33,7 @@ try {
 }
 export const t = (key) => HANDODDS_TEXTS[state.language][key];
 export const fill = (template, values) =>
-    template.replace(/\{(\w+)\}/g, (_, k) => String(values[k]));
+  template.replace(/\{(\w+)\}/g, (_, k) => String(values[k]));
 
 // Shows make() in element `id` (null empties it), and again after a
 // language switch.

@@ -3,8 +3,11 @@
 // moment, the odds or the refusal beside its field, the table over a
 // group's copies and the fewest copies for at least P%.
 import {handoddsFoldFullWidth, handoddsReadPercent} from '../clock.js';
-import {handoddsConditionSentence, handoddsDeckProblem, handoddsFieldProblem}
-  from '../deck_texts.js';
+import {
+  handoddsConditionSentence,
+  handoddsDeckProblem,
+  handoddsFieldProblem,
+} from '../deck_texts.js';
 import {EngineFailure} from '../worker_client.js';
 import {ask, stopEngine} from './engine.js';
 import {view} from './layout.js';
@@ -20,8 +23,8 @@ export function edited() {
   request();
 }
 export function request() {
-  const {text, fields, faults} = state.verbatim !== null
-    ? {text: state.verbatim, fields: null, faults: []} : describe();
+  const {text, fields, faults} =
+    state.verbatim !== null ? {text: state.verbatim, fields: null, faults: []} : describe();
   $('dv-text').value = text;
   answer.pending = {text, fields, faults};
   pump();
@@ -33,7 +36,9 @@ async function pump() {
   answer.busy = true;
   view.dataset.state = 'working';
   clearTimeout(answer.timer);
-  answer.timer = setTimeout(() => { $('dv-progress').hidden = false; }, PROGRESS_AFTER_MS);
+  answer.timer = setTimeout(() => {
+    $('dv-progress').hidden = false;
+  }, PROGRESS_AFTER_MS);
   let result = null;
   try {
     result = await ask('deckSolve', job.text);
@@ -58,8 +63,14 @@ function ownFault(job, result) {
   if (fault === undefined || (!result.ok && result.line > 0 && result.line < fault.line)) {
     return result;
   }
-  return {ok: false, code: 'field_' + fault.code, line: fault.line, values: [],
-          words: handoddsFieldProblem(fault.code, fault.what), input: fault.input};
+  return {
+    ok: false,
+    code: 'field_' + fault.code,
+    line: fault.line,
+    values: [],
+    words: handoddsFieldProblem(fault.code, fault.what),
+    input: fault.input,
+  };
 }
 $('dv-cancel').addEventListener('click', () => {
   answer.pending = null;
@@ -89,48 +100,66 @@ export function show(job, result) {
       $(fieldId + '-notice').textContent = message;
       // The input the form's own check named, else the input of the row
       // that holds the value refused (as the reader read it), else its first.
-      const inputs = $(fieldId).tagName === 'INPUT' ? [$(fieldId)]
-        : [...$(fieldId).querySelectorAll('input:not([type="checkbox"])')];
+      const inputs =
+        $(fieldId).tagName === 'INPUT'
+          ? [$(fieldId)]
+          : [...$(fieldId).querySelectorAll('input:not([type="checkbox"])')];
       const values = (result.values || []).map(String);
-      const input = (result.input && $(result.input)) ||
-        inputs.find((i) => values.includes(handoddsFoldFullWidth(i.value).trim())) || inputs[0];
+      const input =
+        (result.input && $(result.input)) ||
+        inputs.find((i) => values.includes(handoddsFoldFullWidth(i.value).trim())) ||
+        inputs[0];
       if (input) input.setAttribute('aria-invalid', 'true');
     } else if (job.fields === null && result.line > 0) {
       $('dv-text-notice').textContent = fill(t('lineOf'), {n: result.line, m: message});
     }
     $('dv-refusal').textContent = fill(t('refused'), {
-      m: result.line > 0 ? fill(t('lineOf'), {n: result.line, m: message}) : message});
+      m: result.line > 0 ? fill(t('lineOf'), {n: result.line, m: message}) : message,
+    });
     $('dv-status').textContent = '';
     $('dv-held').replaceChildren();
     $('dv-vary').replaceChildren();
     return;
   }
-  const row = (label, percent, cls) => el('tr', {class: cls},
-    el('th', {scope: 'row', text: label}), el('td', {text: percent + '%'}));
+  const row = (label, percent, cls) =>
+    el('tr', {class: cls}, el('th', {scope: 'row', text: label}), el('td', {text: percent + '%'}));
   body.append(row(t('questionLine'), result.question, 'dv-question'));
   const said = (w) => handoddsConditionSentence(language(), w.text);
   for (const w of result.wants) body.append(row(said(w), w.percent, 'dv-want'));
   $('dv-status').textContent = fill(t('answerSpoken'), {p: result.question});
-  $('dv-readback').textContent =
-    fill(t('readBack'), {s: result.wants.map(said).join(t('or'))});
+  $('dv-readback').textContent = fill(t('readBack'), {s: result.wants.map(said).join(t('or'))});
   const held = $('dv-held');
   held.replaceChildren();
   for (const g of result.held) {
-    const table = el('table', {class: 'dv-held-table'},
+    const table = el(
+      'table',
+      {class: 'dv-held-table'},
       el('caption', {text: g.name}),
-      el('thead', {}, el('tr', {},
-        el('th', {scope: 'col', text: t('copiesColumn')}),
-        el('th', {scope: 'col', text: t('percentColumn')}))));
+      el(
+        'thead',
+        {},
+        el(
+          'tr',
+          {},
+          el('th', {scope: 'col', text: t('copiesColumn')}),
+          el('th', {scope: 'col', text: t('percentColumn')}),
+        ),
+      ),
+    );
     const tbody = el('tbody');
-    g.percents.forEach((p, n) => tbody.append(el('tr', {},
-      el('th', {scope: 'row', text: String(n)}), el('td', {text: p + '%'}))));
+    g.percents.forEach((p, n) =>
+      tbody.append(
+        el('tr', {}, el('th', {scope: 'row', text: String(n)}), el('td', {text: p + '%'})),
+      ),
+    );
     table.append(tbody);
     held.append(table);
   }
   const select = $('dv-vary-group');
   const chosen = Math.min(state.varyGroup, Math.max(0, result.held.length - 1));
-  select.replaceChildren(...result.held.map((g, i) =>
-    el('option', {value: i, text: g.name, selected: i === chosen})));
+  select.replaceChildren(
+    ...result.held.map((g, i) => el('option', {value: i, text: g.name, selected: i === chosen})),
+  );
   state.varyGroup = chosen;
   updateShare(job.text);
   vary(job.text, result);
@@ -139,7 +168,10 @@ export function show(job, result) {
 async function vary(text, result) {
   const target = $('dv-vary');
   view.dataset.vary = 'working';
-  if (result.held.length === 0) { target.replaceChildren(); return; }
+  if (result.held.length === 0) {
+    target.replaceChildren();
+    return;
+  }
   const group = state.varyGroup;
   const name = result.held[group].name;
   $('dv-vary-caption').textContent = fill(t('varyCaption'), {name});
@@ -156,19 +188,34 @@ async function vary(text, result) {
     target.append(el('p', {class: 'notice', text: handoddsDeckProblem(language(), rows)}));
     return;
   }
-  const table = el('table', {id: 'dv-vary-table'},
-    el('thead', {}, el('tr', {},
-      el('th', {scope: 'col', text: name}),
-      el('th', {scope: 'col', text: t('percentColumn')}),
-      el('th', {scope: 'col', class: 'visually-hidden', text: ''}))));
+  const table = el(
+    'table',
+    {id: 'dv-vary-table'},
+    el(
+      'thead',
+      {},
+      el(
+        'tr',
+        {},
+        el('th', {scope: 'col', text: name}),
+        el('th', {scope: 'col', text: t('percentColumn')}),
+        el('th', {scope: 'col', class: 'visually-hidden', text: ''}),
+      ),
+    ),
+  );
   const tbody = el('tbody');
   for (const r of rows.rows) {
     const bar = el('span', {class: 'dv-bar'});
     bar.style.width = Math.max(0, Math.min(100, Number(r.percent))) + '%';
-    tbody.append(el('tr', {'data-copies': r.copies},
-      el('th', {scope: 'row', text: String(r.copies)}),
-      el('td', {text: r.percent}),
-      el('td', {class: 'dv-bar-cell', 'aria-hidden': 'true'}, bar)));
+    tbody.append(
+      el(
+        'tr',
+        {'data-copies': r.copies},
+        el('th', {scope: 'row', text: String(r.copies)}),
+        el('td', {text: r.percent}),
+        el('td', {class: 'dv-bar-cell', 'aria-hidden': 'true'}, bar),
+      ),
+    );
   }
   table.append(tbody);
   target.append(table);
@@ -189,7 +236,8 @@ $('dv-fewest-form').addEventListener('submit', async (event) => {
     return;
   }
   const typed = p.whole + (p.decimals === '' ? '' : '.' + p.decimals);
-  if (answer.last === null || !answer.last.result.ok || answer.last.result.held.length === 0) return;
+  if (answer.last === null || !answer.last.result.ok || answer.last.result.held.length === 0)
+    return;
   const group = state.varyGroup;
   const name = answer.last.result.held[group].name;
   let found;

@@ -6,10 +6,17 @@ import {el, fill, newKey, state, t} from './state.js';
 
 // A labelled input whose value is kept in `object[key]`.
 function field(id, label, object, key, extra = {}) {
-  const input = el('input', {id, autocomplete: 'off', 'aria-describedby': id + '-notice',
-                             ...extra});
+  const input = el('input', {
+    id,
+    autocomplete: 'off',
+    'aria-describedby': id + '-notice',
+    ...extra,
+  });
   input.value = object[key];
-  input.addEventListener('input', () => { object[key] = input.value; edited(); });
+  input.addEventListener('input', () => {
+    object[key] = input.value;
+    edited();
+  });
   return el('div', {class: 'dv-field'}, el('label', {for: id, text: label}), input);
 }
 const notice = (id) => el('p', {id: id + '-notice', class: 'notice', role: 'alert'});
@@ -25,35 +32,77 @@ export function buildForm(focusId) {
   const focused = focusId || (document.activeElement && document.activeElement.id);
   const numeric = {inputmode: 'numeric'};
   formArea.replaceChildren();
-  const sizes = el('div', {class: 'dv-row dv-sizes'},
+  const sizes = el(
+    'div',
+    {class: 'dv-row dv-sizes'},
     el('div', {}, field('dv-deck', t('deckSize'), state, 'deck', numeric), notice('dv-deck')),
-    el('div', {}, field('dv-hand', t('handSize'), state, 'hand', numeric),
-      el('div', {class: 'dv-quick'},
-        smallButton(t('first'), () => { state.hand = '5'; edited(); buildForm('dv-hand'); }),
-        smallButton(t('second'), () => { state.hand = '6'; edited(); buildForm('dv-hand'); }),
-        smallButton(t('seven'), () => { state.hand = '7'; edited(); buildForm('dv-hand'); })),
-      notice('dv-hand')));
+    el(
+      'div',
+      {},
+      field('dv-hand', t('handSize'), state, 'hand', numeric),
+      el(
+        'div',
+        {class: 'dv-quick'},
+        smallButton(t('first'), () => {
+          state.hand = '5';
+          edited();
+          buildForm('dv-hand');
+        }),
+        smallButton(t('second'), () => {
+          state.hand = '6';
+          edited();
+          buildForm('dv-hand');
+        }),
+        smallButton(t('seven'), () => {
+          state.hand = '7';
+          edited();
+          buildForm('dv-hand');
+        }),
+      ),
+      notice('dv-hand'),
+    ),
+  );
   formArea.append(sizes);
 
   formArea.append(el('h2', {text: t('groupsHeading')}));
   state.groups.forEach((g, i) => {
     const id = 'dv-g-' + g.key;
-    formArea.append(el('fieldset', {class: 'dv-item', id},
-      el('legend', {class: 'visually-hidden', text: fill(t('groupLegend'), {n: i + 1})}),
-      el('div', {class: 'dv-row'},
-        field(id + '-name', t('groupName'), g, 'name'),
-        field(id + '-copies', t('groupCopies'), g, 'copies', numeric),
-        smallButton(t('remove'), () => {
-          state.groups.splice(i, 1); edited(); buildForm('dv-add-group');
-        }, {'aria-label': t('remove') + ' ' + g.name, 'data-role': 'remove'})),
-      notice(id)));
+    formArea.append(
+      el(
+        'fieldset',
+        {class: 'dv-item', id},
+        el('legend', {class: 'visually-hidden', text: fill(t('groupLegend'), {n: i + 1})}),
+        el(
+          'div',
+          {class: 'dv-row'},
+          field(id + '-name', t('groupName'), g, 'name'),
+          field(id + '-copies', t('groupCopies'), g, 'copies', numeric),
+          smallButton(
+            t('remove'),
+            () => {
+              state.groups.splice(i, 1);
+              edited();
+              buildForm('dv-add-group');
+            },
+            {'aria-label': t('remove') + ' ' + g.name, 'data-role': 'remove'},
+          ),
+        ),
+        notice(id),
+      ),
+    );
   });
-  formArea.append(smallButton(t('addGroup'), () => {
-    const key = newKey();
-    state.groups.push({key, name: '', copies: '3'});
-    edited();
-    buildForm('dv-g-' + key + '-name');
-  }, {id: 'dv-add-group'}));
+  formArea.append(
+    smallButton(
+      t('addGroup'),
+      () => {
+        const key = newKey();
+        state.groups.push({key, name: '', copies: '3'});
+        edited();
+        buildForm('dv-g-' + key + '-name');
+      },
+      {id: 'dv-add-group'},
+    ),
+  );
 
   formArea.append(el('h2', {text: t('drawsHeading')}));
   state.draws.forEach((d, i) => {
@@ -61,81 +110,145 @@ export function buildForm(focusId) {
     const check = (key, label) => {
       const box = el('input', {type: 'checkbox', id: id + '-' + key});
       box.checked = d[key];
-      box.addEventListener('change', () => { d[key] = box.checked; edited(); });
+      box.addEventListener('change', () => {
+        d[key] = box.checked;
+        edited();
+      });
       return el('div', {class: 'dv-check'}, box, el('label', {for: id + '-' + key, text: label}));
     };
-    formArea.append(el('fieldset', {class: 'dv-item', id},
-      el('legend', {class: 'visually-hidden', text: fill(t('drawLegend'), {n: i + 1})}),
-      el('div', {class: 'dv-row'},
-        field(id + '-name', t('drawName'), d, 'name'),
-        field(id + '-copies', t('drawCopies'), d, 'copies', numeric),
-        field(id + '-draws', t('drawDraws'), d, 'draws', numeric),
-        smallButton(t('remove'), () => {
-          state.draws.splice(i, 1); edited(); buildForm('dv-add-draw');
-        }, {'aria-label': t('remove') + ' ' + d.name, 'data-role': 'remove'})),
-      check('always', t('drawAlways')), check('each', t('drawEach')),
-      notice(id)));
+    formArea.append(
+      el(
+        'fieldset',
+        {class: 'dv-item', id},
+        el('legend', {class: 'visually-hidden', text: fill(t('drawLegend'), {n: i + 1})}),
+        el(
+          'div',
+          {class: 'dv-row'},
+          field(id + '-name', t('drawName'), d, 'name'),
+          field(id + '-copies', t('drawCopies'), d, 'copies', numeric),
+          field(id + '-draws', t('drawDraws'), d, 'draws', numeric),
+          smallButton(
+            t('remove'),
+            () => {
+              state.draws.splice(i, 1);
+              edited();
+              buildForm('dv-add-draw');
+            },
+            {'aria-label': t('remove') + ' ' + d.name, 'data-role': 'remove'},
+          ),
+        ),
+        check('always', t('drawAlways')),
+        check('each', t('drawEach')),
+        notice(id),
+      ),
+    );
   });
-  formArea.append(smallButton(t('addDraw'), () => {
-    const key = newKey();
-    state.draws.push({key, name: '', copies: '1', draws: '2', always: false, each: false});
-    edited();
-    buildForm('dv-d-' + key + '-name');
-  }, {id: 'dv-add-draw'}));
+  formArea.append(
+    smallButton(
+      t('addDraw'),
+      () => {
+        const key = newKey();
+        state.draws.push({key, name: '', copies: '1', draws: '2', always: false, each: false});
+        edited();
+        buildForm('dv-d-' + key + '-name');
+      },
+      {id: 'dv-add-draw'},
+    ),
+  );
 
-  formArea.append(el('h2', {text: t('wantsHeading')}),
-                  el('p', {text: t('wantsNote')}));
+  formArea.append(el('h2', {text: t('wantsHeading')}), el('p', {text: t('wantsNote')}));
   const groupNames = state.groups.map((g) => g.name.trim());
   state.wants.forEach((w, i) => {
     const id = 'dv-w-' + w.key;
-    const box = el('fieldset', {class: 'dv-item', id},
-      el('legend', {text: fill(t('wantLine'), {n: i + 1})}));
+    const box = el(
+      'fieldset',
+      {class: 'dv-item', id},
+      el('legend', {text: fill(t('wantLine'), {n: i + 1})}),
+    );
     w.conditions.forEach((c, j) => {
       const cid = id + '-' + c.key;
       const select = el('select', {id: cid + '-group'});
-      const names = groupNames.includes(c.group.trim()) || c.group === ''
-        ? groupNames : [...groupNames, c.group];
+      const names =
+        groupNames.includes(c.group.trim()) || c.group === ''
+          ? groupNames
+          : [...groupNames, c.group];
       for (const name of names) {
         const option = el('option', {value: name, text: name});
         if (name === c.group.trim()) option.selected = true;
         select.append(option);
       }
       if (c.group === '' && names.length > 0) c.group = names[0];
-      select.addEventListener('change', () => { c.group = select.value; edited(); });
-      box.append(el('div', {class: 'dv-row dv-condition'},
-        el('div', {class: 'dv-field'}, el('label', {for: cid + '-group', text: t('conditionGroup')}), select),
-        field(cid + '-least', t('atLeast'), c, 'atLeast', numeric),
-        field(cid + '-most', t('atMost'), c, 'atMost', numeric),
-        smallButton(t('remove'), () => {
-          w.conditions.splice(j, 1);
-          if (w.conditions.length === 0) state.wants.splice(i, 1);
-          edited();
-          buildForm('dv-add-want');
-        })));
-    });
-    box.append(el('div', {class: 'dv-quick'},
-      smallButton(t('addCondition'), () => {
-        const key = newKey();
-        w.conditions.push({key, group: groupNames[0] || '', atLeast: '1', atMost: ''});
+      select.addEventListener('change', () => {
+        c.group = select.value;
         edited();
-        buildForm(id + '-' + key + '-least');
-      }, {id: id + '-add', 'data-role': 'add-condition'}),
-      smallButton(t('removeWant'), () => {
-        state.wants.splice(i, 1); edited(); buildForm('dv-add-want');
-      }, {'data-role': 'remove'})), notice(id));
+      });
+      box.append(
+        el(
+          'div',
+          {class: 'dv-row dv-condition'},
+          el(
+            'div',
+            {class: 'dv-field'},
+            el('label', {for: cid + '-group', text: t('conditionGroup')}),
+            select,
+          ),
+          field(cid + '-least', t('atLeast'), c, 'atLeast', numeric),
+          field(cid + '-most', t('atMost'), c, 'atMost', numeric),
+          smallButton(t('remove'), () => {
+            w.conditions.splice(j, 1);
+            if (w.conditions.length === 0) state.wants.splice(i, 1);
+            edited();
+            buildForm('dv-add-want');
+          }),
+        ),
+      );
+    });
+    box.append(
+      el(
+        'div',
+        {class: 'dv-quick'},
+        smallButton(
+          t('addCondition'),
+          () => {
+            const key = newKey();
+            w.conditions.push({key, group: groupNames[0] || '', atLeast: '1', atMost: ''});
+            edited();
+            buildForm(id + '-' + key + '-least');
+          },
+          {id: id + '-add', 'data-role': 'add-condition'},
+        ),
+        smallButton(
+          t('removeWant'),
+          () => {
+            state.wants.splice(i, 1);
+            edited();
+            buildForm('dv-add-want');
+          },
+          {'data-role': 'remove'},
+        ),
+      ),
+      notice(id),
+    );
     formArea.append(box);
   });
-  formArea.append(smallButton(t('addWant'), () => {
-    const key = newKey();
-    state.wants.push({key, conditions: [{key: newKey(), group: groupNames[0] || '',
-                                         atLeast: '1', atMost: ''}]});
-    edited();
-    buildForm('dv-w-' + key + '-add');
-  }, {id: 'dv-add-want'}));
+  formArea.append(
+    smallButton(
+      t('addWant'),
+      () => {
+        const key = newKey();
+        state.wants.push({
+          key,
+          conditions: [{key: newKey(), group: groupNames[0] || '', atLeast: '1', atMost: ''}],
+        });
+        edited();
+        buildForm('dv-w-' + key + '-add');
+      },
+      {id: 'dv-add-want'},
+    ),
+  );
 
   if (focused) {
     const again = document.getElementById(focused);
     if (again !== null && view.contains(again)) again.focus();
   }
 }
-

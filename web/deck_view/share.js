@@ -7,7 +7,7 @@ import {$, showing, t} from './state.js';
 // checked before anything is decoded; the text decoded is then read by the
 // solver like any typed text.
 export const ADDRESS_KEY = '#desc=';
-const MAX_ADDRESS = 6000;  // characters after the key: about 4.5 kB of text
+const MAX_ADDRESS = 6000; // characters after the key: about 4.5 kB of text
 function encodeText(text) {
   let binary = '';
   for (const byte of new TextEncoder().encode(text)) binary += String.fromCharCode(byte);
@@ -66,8 +66,8 @@ export function updateShare(text) {
   if ($('dv-copy-status').textContent === t('shareTooLong')) $('dv-copy-status').textContent = '';
   // From disk the link is the #... part alone: a file's path is no use to
   // anyone else and often holds the user's name.
-  $('dv-share').value = location.protocol === 'file:' ? address
-                                                       : location.href.split('#')[0] + address;
+  $('dv-share').value =
+    location.protocol === 'file:' ? address : location.href.split('#')[0] + address;
   if (showing === 'deck' && location.hash !== address) {
     history.replaceState(null, '', address);
   }

@@ -5,8 +5,15 @@ import {answer, request, show} from './answers.js';
 import {ask} from './engine.js';
 import {buildForm} from './form.js';
 import {tabs, view} from './layout.js';
-import {ADDRESS_KEY, TEXT_KEY, VIEW_KEY, decodeAddress, recalled, remember, shareAddress}
-  from './share.js';
+import {
+  ADDRESS_KEY,
+  TEXT_KEY,
+  VIEW_KEY,
+  decodeAddress,
+  recalled,
+  remember,
+  shareAddress,
+} from './share.js';
 import {$, readIntoForm, setShowing, showing, state, t} from './state.js';
 
 // A pasted or linked text: asked of the solver as it is; accepted, it
@@ -35,7 +42,10 @@ function showView(which, answerNow = true) {
   view.hidden = which !== 'deck';
   // A tab list: only the chosen tab is in the Tab order; the arrows move
   // between the tabs.
-  for (const [id, chosen] of [['tab-simulation', which !== 'deck'], ['tab-deck', which === 'deck']]) {
+  for (const [id, chosen] of [
+    ['tab-simulation', which !== 'deck'],
+    ['tab-deck', which === 'deck'],
+  ]) {
     $(id).setAttribute('aria-selected', String(chosen));
     $(id).tabIndex = chosen ? 0 : -1;
   }
@@ -59,7 +69,7 @@ tabs.addEventListener('keydown', (event) => {
 });
 $('tab-deck').tabIndex = -1;
 
-let linkProblem = null;  // the key of the address's notice, if any
+let linkProblem = null; // the key of the address's notice, if any
 function followAddress() {
   if (!location.hash.startsWith(ADDRESS_KEY)) {
     // Another address is the simulation's: its view shows what it does.
@@ -94,8 +104,10 @@ function applyTexts() {
   buildForm();
   if (answer.last !== null) show(answer.last.job, answer.last.result);
 }
-new MutationObserver(applyTexts).observe(document.documentElement,
-                                         {attributes: true, attributeFilter: ['lang']});
+new MutationObserver(applyTexts).observe(document.documentElement, {
+  attributes: true,
+  attributeFilter: ['lang'],
+});
 applyTexts();
 // A page opened without an address reopens the view shown last, with the
 // description last answered there; the text is read like a pasted one.

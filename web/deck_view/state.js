@@ -37,23 +37,28 @@ export function el(tag, attributes = {}, ...children) {
   return node;
 }
 
-
 // Values are kept as typed: the solver alone decides what is valid, so the
 // page refuses exactly what handodds-exact --deck refuses.
 let serial = 0;
-export const newKey = () => 'k' + (serial++);
+export const newKey = () => 'k' + serial++;
 export const state = {
   deck: '40',
   hand: '5',
-  groups: [{key: newKey(), name: 'starter', copies: '9'},
-           {key: newKey(), name: 'extender', copies: '6'}],
-  draws: [{key: newKey(), name: 'refill', copies: '2', draws: '2',
-           always: false, each: false}],
-  wants: [{key: newKey(), conditions: [
-    {key: newKey(), group: 'starter', atLeast: '1', atMost: ''},
-    {key: newKey(), group: 'extender', atLeast: '1', atMost: ''}]},
-          {key: newKey(), conditions: [
-            {key: newKey(), group: 'starter', atLeast: '2', atMost: ''}]}],
+  groups: [
+    {key: newKey(), name: 'starter', copies: '9'},
+    {key: newKey(), name: 'extender', copies: '6'},
+  ],
+  draws: [{key: newKey(), name: 'refill', copies: '2', draws: '2', always: false, each: false}],
+  wants: [
+    {
+      key: newKey(),
+      conditions: [
+        {key: newKey(), group: 'starter', atLeast: '1', atMost: ''},
+        {key: newKey(), group: 'extender', atLeast: '1', atMost: ''},
+      ],
+    },
+    {key: newKey(), conditions: [{key: newKey(), group: 'starter', atLeast: '2', atMost: ''}]},
+  ],
   // A text pasted or opened from a link is kept word for word (comments
   // and all) until the form is edited.
   verbatim: null,
@@ -76,12 +81,15 @@ export function describe() {
   const lines = [];
   const fields = [];
   const faults = [];
-  const add = (line, field) => { lines.push(line); fields.push(field); };
+  const add = (line, field) => {
+    lines.push(line);
+    fields.push(field);
+  };
   // The value of a field that is one word of the line about to be added.
   const word = (value, input, what, optional = false) => {
     const folded = handoddsFoldFullWidth(value).trim();
-    const code = folded === '' ? (optional ? null : 'empty')
-      : (/[ \t#]/.test(folded) ? 'one_word' : null);
+    const code =
+      folded === '' ? (optional ? null : 'empty') : /[ \t#]/.test(folded) ? 'one_word' : null;
     if (code !== null) faults.push({line: lines.length + 1, input, code, what});
     return value.trim();
   };
@@ -89,15 +97,27 @@ export function describe() {
   add('hand ' + word(state.hand, 'dv-hand', 'hand'), 'dv-hand');
   for (const g of state.groups) {
     const id = 'dv-g-' + g.key;
-    add('group ' + word(g.name, id + '-name', 'name') + ' ' +
-        word(g.copies, id + '-copies', 'copies'), id);
+    add(
+      'group ' +
+        word(g.name, id + '-name', 'name') +
+        ' ' +
+        word(g.copies, id + '-copies', 'copies'),
+      id,
+    );
   }
   for (const d of state.draws) {
     const id = 'dv-d-' + d.key;
-    add('draw ' + word(d.name, id + '-name', 'name') + ' ' +
-        word(d.copies, id + '-copies', 'copies') + ' ' +
-        word(d.draws, id + '-draws', 'draws') + (d.always ? ' always' : '') +
-        (d.each ? ' each' : ''), id);
+    add(
+      'draw ' +
+        word(d.name, id + '-name', 'name') +
+        ' ' +
+        word(d.copies, id + '-copies', 'copies') +
+        ' ' +
+        word(d.draws, id + '-draws', 'draws') +
+        (d.always ? ' always' : '') +
+        (d.each ? ' each' : ''),
+      id,
+    );
   }
   for (const w of state.wants) {
     const words = [];
@@ -127,16 +147,26 @@ export function readIntoForm(description) {
   Object.assign(state, {
     deck: text(description.deck),
     hand: text(description.hand),
-    groups: description.groups.map((g) =>
-      ({key: newKey(), name: g.name, copies: text(g.copies)})),
-    draws: description.draws.map((d) =>
-      ({key: newKey(), name: d.name, copies: text(d.copies), draws: text(d.draws),
-        always: d.always, each: d.each})),
-    wants: description.wants.map((w) => ({key: newKey(), conditions: w.conditions.map((c) => {
-      const count = text(c.count);
-      return {key: newKey(), group: c.name + (c.prized ? '@prize' : ''),
-              atLeast: c.relation === '<=' ? '' : count,
-              atMost: c.relation === '>=' ? '' : count};
-    })})),
+    groups: description.groups.map((g) => ({key: newKey(), name: g.name, copies: text(g.copies)})),
+    draws: description.draws.map((d) => ({
+      key: newKey(),
+      name: d.name,
+      copies: text(d.copies),
+      draws: text(d.draws),
+      always: d.always,
+      each: d.each,
+    })),
+    wants: description.wants.map((w) => ({
+      key: newKey(),
+      conditions: w.conditions.map((c) => {
+        const count = text(c.count);
+        return {
+          key: newKey(),
+          group: c.name + (c.prized ? '@prize' : ''),
+          atLeast: c.relation === '<=' ? '' : count,
+          atMost: c.relation === '>=' ? '' : count,
+        };
+      }),
+    })),
   });
 }

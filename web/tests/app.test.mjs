@@ -52,8 +52,9 @@ before(async () => {
       return;
     }
     if (request.method !== 'GET' || file === undefined) {
-      response.writeHead(404, {'Content-Type': 'text/html; charset=utf-8'})
-              .end('<!DOCTYPE html><title>404</title><p>not here</p>');
+      response
+        .writeHead(404, {'Content-Type': 'text/html; charset=utf-8'})
+        .end('<!DOCTYPE html><title>404</title><p>not here</p>');
       return;
     }
     response.writeHead(200, {
@@ -95,26 +96,40 @@ test('served over http it installs and then works offline', async () => {
     // (A test's browser context is a private one, which no app installs
     // from; that is the one objection allowed.)
     const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
-    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
+    assert.deepEqual(
+      installabilityErrors.filter((e) => e.errorId !== 'in-incognito'),
+      [],
+    );
 
     // Offline, and with the server gone quiet, the page still opens and runs.
     await context.setOffline(true);
     const before = served.length;
     await page.goto(origin + '/#deck=40&targets=3&trials=1000&seed=1&zone=UTC');
     await page.waitForFunction(() => document.body.dataset.passes === '1');
-    assert.deepEqual((await shownReport(page)).dealt,
-                     ['41.900000', '36.000000', '5.600000', '0.300000',
-                      '0.000000', '0.000000', '0.000000']);
+    assert.deepEqual((await shownReport(page)).dealt, [
+      '41.900000',
+      '36.000000',
+      '5.600000',
+      '0.300000',
+      '0.000000',
+      '0.000000',
+      '0.000000',
+    ]);
     // Served, the link is the whole address.
-    assert.equal(await page.inputValue('#share'),
-                 origin + '/#deck=40&targets=3&trials=1000&seed=1&zone=UTC');
+    assert.equal(
+      await page.inputValue('#share'),
+      origin + '/#deck=40&targets=3&trials=1000&seed=1&zone=UTC',
+    );
     assert.equal(await page.isVisible('#share-note'), false);
     await answer(page, 60, 12, 5000);
     await runPass(page);
     // (The browser may look for a new service worker at any moment, from
     // outside the page, which offline emulation does not cover; that
     // request is the browser's, not the page's.)
-    assert.deepEqual(served.slice(before).filter((path) => path !== '/sw.js'), []);
+    assert.deepEqual(
+      served.slice(before).filter((path) => path !== '/sw.js'),
+      [],
+    );
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
@@ -139,9 +154,11 @@ test('the service worker answers for the page alone, not the pages beside it', a
   const {context, page} = await installed('/index.html');
   try {
     // [address, status, its text]: each asked of the host itself.
-    for (const [path, status, text] of [['/other.html', 200, 'another page'],
-                                        ['/blog/', 200, 'a blog'],
-                                        ['/does-not-exist', 404, 'not here']]) {
+    for (const [path, status, text] of [
+      ['/other.html', 200, 'another page'],
+      ['/blog/', 200, 'a blog'],
+      ['/does-not-exist', 404, 'not here'],
+    ]) {
       const before = served.length;
       const response = await page.goto(origin + path);
       assert.equal(response.status(), status, path);
@@ -176,8 +193,10 @@ test('an update replaces the page even when the host lets browsers keep it', asy
       });
       await page.reload();
       await page.waitForSelector('body[data-ready="true"]');
-      assert.equal(await page.evaluate(
-          () => document.querySelector('meta[name="version"]')?.content ?? null), '2');
+      assert.equal(
+        await page.evaluate(() => document.querySelector('meta[name="version"]')?.content ?? null),
+        '2',
+      );
     } finally {
       await context.close();
     }

@@ -11,8 +11,16 @@ import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, test} from 'node:test';
 
-import {LOCAL_URL, answer, launchBrowser, nativeAvailable, nativeReports,
-        openOffline, runPass, shownReport} from './harness.mjs';
+import {
+  LOCAL_URL,
+  answer,
+  launchBrowser,
+  nativeAvailable,
+  nativeReports,
+  openOffline,
+  runPass,
+  shownReport,
+} from './harness.mjs';
 
 const version = process.env.HANDODDS_VERSION;
 const distDir = process.env.HANDODDS_DIST_DIR;
@@ -38,16 +46,24 @@ after(async () => {
 
 test('the one-file page from disk runs, matches the program, shows its version', async () => {
   const {context, page, requests, messages} = await openOffline(browser, {
-    zone: 'Europe/Berlin', epoch: 1719835200, url: pageUrl});
+    zone: 'Europe/Berlin',
+    epoch: 1719835200,
+    url: pageUrl,
+  });
   try {
     assert.equal(await page.textContent('footer'), `handodds ${version}`);
     await answer(page, 60, 12, 200000);
     await runPass(page);
-    const [native] = nativeReports([{deck: 60, targets: 12, trials: 200000}],
-                                   {epoch: 1719835200, zone: 'Europe/Berlin'});
+    const [native] = nativeReports([{deck: 60, targets: 12, trials: 200000}], {
+      epoch: 1719835200,
+      zone: 'Europe/Berlin',
+    });
     assert.deepEqual((await shownReport(page)).dealt, native);
     assert.deepEqual(messages, []);
-    assert.deepEqual(requests.filter((u) => !LOCAL_URL.test(u)), []);
+    assert.deepEqual(
+      requests.filter((u) => !LOCAL_URL.test(u)),
+      [],
+    );
   } finally {
     await context.close();
   }

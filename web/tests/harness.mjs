@@ -9,15 +9,17 @@ import {chromium} from 'playwright-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const sourceDir = resolve(here, '..', '..');
-export const webDir = resolve(process.env.HANDODDS_WEB_DIR ||
-                              join(sourceDir, 'build-web'));
+export const webDir = resolve(process.env.HANDODDS_WEB_DIR || join(sourceDir, 'build-web'));
 export const pageUrl = pathToFileURL(join(webDir, 'index.html')).href;
-export const nativeBinary = resolve(process.env.HANDODDS_BINARY ||
-                                    join(sourceDir, 'build', 'handodds'));
-export const exactBinary = resolve(process.env.HANDODDS_EXACT_BINARY ||
-                                   join(sourceDir, 'build', 'handodds-exact'));
-export const artifactDir = resolve(process.env.HANDODDS_ARTIFACT_DIR ||
-                                   join(sourceDir, 'build', 'web-artifacts'));
+export const nativeBinary = resolve(
+  process.env.HANDODDS_BINARY || join(sourceDir, 'build', 'handodds'),
+);
+export const exactBinary = resolve(
+  process.env.HANDODDS_EXACT_BINARY || join(sourceDir, 'build', 'handodds-exact'),
+);
+export const artifactDir = resolve(
+  process.env.HANDODDS_ARTIFACT_DIR || join(sourceDir, 'build', 'web-artifacts'),
+);
 
 // Never a browser of its own: the system's Chromium, with nothing that
 // reaches out to the network on its own, on a fresh profile (launch makes
@@ -30,19 +32,28 @@ export async function launchBrowser() {
     executablePath: process.env.HANDODDS_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     chromiumSandbox: process.getuid?.() !== 0,
-    args: ['--disable-gpu', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run',
-           '--disable-default-apps', '--disable-extensions'],
+    args: [
+      '--disable-gpu',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      '--disable-default-apps',
+      '--disable-extensions',
+    ],
   });
 }
 
 // A fresh page in zone `zone`, its clock frozen at the UTC instant `epoch`
 // (seconds), with every console message and page error kept in `problems`.
 // `init` ([function, argument]) runs in the page before its own scripts.
-export async function openPage(browser, {zone = 'UTC', epoch = 1152021678,
-                                        url = pageUrl, viewport, init} = {}) {
+export async function openPage(
+  browser,
+  {zone = 'UTC', epoch = 1152021678, url = pageUrl, viewport, init} = {},
+) {
   const context = await browser.newContext({
-    timezoneId: zone, viewport: viewport || {width: 1280, height: 800},
+    timezoneId: zone,
+    viewport: viewport || {width: 1280, height: 800},
   });
   if (init !== undefined) await context.addInitScript(...init);
   const page = await context.newPage();
@@ -72,8 +83,9 @@ export async function openOffline(browser, {zone, epoch, url = pageUrl}) {
   await context.setOffline(true);
   const requests = [];
   context.on('request', (r) => requests.push(r.url()));
-  await context.route('**/*', (route) => (
-    LOCAL_URL.test(route.request().url()) ? route.continue() : route.abort()));
+  await context.route('**/*', (route) =>
+    LOCAL_URL.test(route.request().url()) ? route.continue() : route.abort(),
+  );
   const page = await context.newPage();
   const messages = [];
   page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
@@ -94,8 +106,9 @@ export async function answer(page, deck, targets, trials) {
 export async function runPass(page) {
   const before = Number(await page.evaluate(() => document.body.dataset.passes || 0));
   await page.click('#run');
-  await page.waitForFunction((n) => Number(document.body.dataset.passes || 0) > n,
-                             before, {timeout: 120000});
+  await page.waitForFunction((n) => Number(document.body.dataset.passes || 0) > n, before, {
+    timeout: 120000,
+  });
 }
 
 // The report as shown: seven number texts (with their percent signs
@@ -114,13 +127,16 @@ export async function shownReport(page) {
 }
 
 export function nativeAvailable() {
-  return existsSync(nativeBinary) && existsSync(exactBinary) &&
-         findLibfaketime() !== null;
+  return existsSync(nativeBinary) && existsSync(exactBinary) && findLibfaketime() !== null;
 }
 
 export function findLibfaketime() {
-  for (const d of ['/usr/lib/x86_64-linux-gnu/faketime', '/usr/lib/faketime',
-                   '/usr/lib64/faketime', '/usr/local/lib/faketime']) {
+  for (const d of [
+    '/usr/lib/x86_64-linux-gnu/faketime',
+    '/usr/lib/faketime',
+    '/usr/lib64/faketime',
+    '/usr/local/lib/faketime',
+  ]) {
     const path = join(d, 'libfaketime.so.1');
     if (existsSync(path)) return path;
   }
@@ -131,13 +147,17 @@ export function findLibfaketime() {
 // "once more" between them) with its clock frozen at `epoch` in `zone`:
 // the seven number texts of every pass's report.
 export function nativeReports(passes, {epoch, zone}) {
-  const input = passes.map((p) => `${p.deck}\n${p.targets}\n${p.trials}\n`)
-                      .join('0\n') + '1\n';
+  const input = passes.map((p) => `${p.deck}\n${p.targets}\n${p.trials}\n`).join('0\n') + '1\n';
   const result = spawnSync(nativeBinary, [], {
     input,
-    env: {...process.env, TZ: zone, LD_PRELOAD: findLibfaketime(),
-          FAKETIME_FMT: '%s', FAKETIME: String(epoch),
-          FAKETIME_DONT_FAKE_MONOTONIC: '1'},
+    env: {
+      ...process.env,
+      TZ: zone,
+      LD_PRELOAD: findLibfaketime(),
+      FAKETIME_FMT: '%s',
+      FAKETIME: String(epoch),
+      FAKETIME_DONT_FAKE_MONOTONIC: '1',
+    },
     timeout: 300000,
   });
   if (result.status !== 0) throw new Error(`handodds failed: ${result.stderr}`);

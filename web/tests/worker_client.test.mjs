@@ -41,12 +41,14 @@ beforeEach(() => {
 });
 
 // What a promise came to: {result} or {kind} of its EngineFailure.
-const outcome = (promise) => promise.then(
+const outcome = (promise) =>
+  promise.then(
     (result) => ({result}),
     (e) => {
       assert.ok(e instanceof EngineFailure, String(e));
       return {kind: e.kind};
-    });
+    },
+  );
 const turn = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 test('answers are matched to their requests by number, in any order', async () => {
@@ -54,8 +56,10 @@ test('answers are matched to their requests by number, in any order', async () =
   const second = outcome(client.ask('exact', 40, 3));
   made[0].say({ready: true});
   await turn();
-  assert.deepEqual(made[0].posted, [{id: 0, op: 'limits', args: [40, 3]},
-                                    {id: 1, op: 'exact', args: [40, 3]}]);
+  assert.deepEqual(made[0].posted, [
+    {id: 0, op: 'limits', args: [40, 3]},
+    {id: 1, op: 'exact', args: [40, 3]},
+  ]);
   made[0].say({id: 1, result: 'exact'});
   made[0].say({id: 0, result: 'limits'});
   assert.deepEqual(await first, {result: 'limits'});
@@ -119,8 +123,7 @@ test('a request sent to a worker that failed is not passed to the next one', asy
   assert.deepEqual(made[1].posted, []);
 });
 
-test('stop ends the worker without a word, and the next request starts a fresh one',
-     async () => {
+test('stop ends the worker without a word, and the next request starts a fresh one', async () => {
   const asked = outcome(client.ask('deckSolve', 'deck 40'));
   made[0].say({ready: true});
   await turn();
