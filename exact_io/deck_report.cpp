@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dealer/dealt_odds.h"
 #include "dealer/share_interval.h"
 #include "deck/deck_words.h"
 #include "odds/percentage.h"
@@ -148,66 +149,10 @@ std::string role_name(const DeckDescription& d, size_t r) {
   return d.roles[r].name;
 }
 
-uint64_t gcd(uint64_t a, uint64_t b) {
-  while (b != 0) {
-    const uint64_t r = a % b;
-    a = b;
-    b = r;
-  }
-  return a;
-}
-
-ExactFraction share(uint64_t hits, uint64_t openings) {
-  const uint64_t g = gcd(hits, openings);
-  return ExactFraction{std::to_string(hits / g), std::to_string(openings / g)};
-}
-
-// A distribution dealt, up to its largest count dealt.
-std::vector<ExactFraction> shares(const std::vector<uint64_t>& counts,
-                                  uint64_t openings) {
-  size_t last = 0;
-  for (size_t c = 0; c < counts.size(); ++c) {
-    if (counts[c] != 0) last = c;
-  }
-  std::vector<ExactFraction> out;
-  for (size_t c = 0; c <= last && c < counts.size(); ++c) {
-    out.push_back(share(counts[c], openings));
-  }
-  return out;
-}
-
 }  // namespace
 
-DeckOdds dealt_odds(const DeckDescription& d, const DeckDealt& t) {
-  DeckOdds odds;
-  const uint64_t n = t.openings;
-  odds.question = share(t.question, n);
-  for (const uint64_t w : t.wants) odds.wants.push_back(share(w, n));
-  for (const std::vector<uint64_t>& g : t.held)
-    odds.held.push_back(shares(g, n));
-  for (const std::vector<uint64_t>& r : t.role_held) {
-    odds.role_held.push_back(shares(r, n));
-  }
-  for (const std::vector<uint64_t>& g : t.prized) {
-    odds.prized.push_back(shares(g, n));
-  }
-  if (d.turn > 0) {
-    for (const uint64_t q : t.question_at_turn)
-      odds.turns.push_back(share(q, n));
-  }
-  if (d.mulligan == DeckMulligan::kLondon) {
-    odds.kept_after = shares(t.mulligans, n);
-    odds.keep_met = share(t.keep_met, n);
-  }
-  if (d.mulligan == DeckMulligan::kRedraw) {
-    odds.shuffled_back = share(t.first_hand_back, n);
-    odds.mean_redraws = share(t.redraws, n);
-  }
-  return odds;
-}
-
 std::string share_text(uint64_t hits, uint64_t openings) {
-  return percent_text(share(hits, openings));
+  return percent_text(dealt_share(hits, openings));
 }
 
 std::string interval_text(uint64_t hits, uint64_t openings) {

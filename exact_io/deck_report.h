@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dealer/dealt_odds.h"
 #include "dealer/deck_dealer.h"
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
@@ -27,10 +28,6 @@ struct DealtMark {
   // 0 when --simulate asked for it.
   int64_t over_budget = 0;
 };
-
-// The dealt counts as the figures of the exact report: each a share of the
-// openings (a distribution up to its largest count dealt).
-DeckOdds dealt_odds(const DeckDescription& d, const DeckDealt& dealt);
 
 // The question's odds (with a turn line, its odds at the end of each
 // turn), each want line's, the mulligan's figures, then each group's and

@@ -19,6 +19,7 @@ FRONT_DOORS = {
     "deck/deck_words.h",
     "deck/exact_fraction.h",
     "dealer/deck_dealer.h",
+    "dealer/dealt_odds.h",
     "dealer/share_interval.h",
     "decklist/deck_list.h",
     "decklist/list_description.h",

@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "dealer/dealt_odds.h"
 #include "dealer/deck_dealer.h"
+#include "dealer/share_interval.h"
 #include "deck/deck_description.h"
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
@@ -12,10 +14,19 @@
 #include "decklist/deck_list.h"
 #include "decklist/list_description.h"
 #include "decklist/list_words.h"
+#include "odds/percentage.h"
 
 using namespace handodds;
 
 namespace {
+
+// Openings dealt for a description beyond the exact budget: enough for
+// intervals of about a third of a per cent, few enough to answer as the
+// player types.
+constexpr uint64_t kPageDealtOpenings = 1000000;
+// handodds-exact's seed when none is given, so that --simulate 1000000
+// deals the page's figures again.
+constexpr uint64_t kPageDealSeed = 1;
 
 // A JSON string: names and echoed text are UTF-8 already; quotes,
 // backslashes and control characters are escaped.
@@ -138,37 +149,11 @@ std::string unknown_group_json(int32_t group) {
   return refusal_json(refusal);
 }
 
-// A dealt card by its name: a group's, a draw or search card's, or "" for
-// the other cards.
-std::string card_name(const DeckDescription& d, const DealtCard& c) {
-  if (c.group >= 0) return d.groups[c.group].name;
-  if (c.card >= 0) return d.draws[c.card].name;
-  return std::string();
-}
-
-std::string cards_json(const DeckDescription& d,
-                       const std::vector<DealtCard>& cards) {
-  std::string out = "[";
-  for (size_t i = 0; i < cards.size(); ++i) {
-    if (i > 0) out += ',';
-    out += quoted(card_name(d, cards[i]));
-  }
-  return out + "]";
-}
-
-}  // namespace
-
-extern "C" {
-
-const char* deck_engine_solve(const char* text, int32_t length) {
-  static std::string answer;
-  const DeckReading reading = read_deck_description(described(text, length));
-  if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
-  const DeckDescription& d = reading.description;
-  const DeckSolving solving = solve_deck(d);
-  if (!solving.ok) return (answer = refusal_json(solving.refusal)).c_str();
-  const DeckOdds& odds = solving.odds;
-  answer = "{\"ok\":true,\"question\":" + quoted(percent_text(odds.question));
+// The figures of a description as the page shows them.
+std::string odds_json(const DeckDescription& d, const DeckOdds& odds,
+                      int64_t states) {
+  std::string answer =
+      "{\"ok\":true,\"question\":" + quoted(percent_text(odds.question));
   answer += ",\"wants\":[";
   for (size_t w = 0; w < odds.wants.size(); ++w) {
     if (w > 0) answer += ',';
@@ -220,8 +205,112 @@ const char* deck_engine_solve(const char* text, int32_t length) {
     answer += ",\"shuffledBack\":" + quoted(percent_text(odds.shuffled_back)) +
               ",\"meanRedraws\":" + quoted(percent_text(mean));
   }
-  answer += ",\"states\":" + std::to_string(solving.states);
+  answer += ",\"states\":" + std::to_string(states);
   answer += ",\"description\":" + description_json(d) + "}";
+  return answer;
+}
+
+// A dealt figure's 99.9% interval, as the console prints it.
+std::string interval_json(uint64_t hits, uint64_t openings) {
+  const ShareInterval i = wilson_interval(hits, openings);
+  return quoted(format_percentage(100.0 * i.low) + "% to " +
+                format_percentage(100.0 * i.high) + "%");
+}
+
+// The intervals of the dealt figures, in the shape of the figures:
+// {"question":..., "wants":[...], "turns":[...], "held":[[...]],
+//  "roles":[[...]], "prized":[[...]], "keptAfter":[...], "keepMet":...,
+//  "shuffledBack":...}, each distribution as long as its figures.
+std::string intervals_json(const DeckDescription& d, const DeckDealt& t) {
+  const uint64_t n = t.openings;
+  const auto list = [&](const std::vector<uint64_t>& counts, bool cut) {
+    size_t last = counts.size();
+    if (cut) {
+      last = 0;
+      for (size_t c = 0; c < counts.size(); ++c) {
+        if (counts[c] != 0) last = c + 1;
+      }
+      if (last == 0 && !counts.empty()) last = 1;
+    }
+    std::string out = "[";
+    for (size_t c = 0; c < last; ++c) {
+      if (c > 0) out += ',';
+      out += interval_json(counts[c], n);
+    }
+    return out + "]";
+  };
+  const auto lists = [&](const std::vector<std::vector<uint64_t>>& all) {
+    std::string out = "[";
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (i > 0) out += ',';
+      out += list(all[i], true);
+    }
+    return out + "]";
+  };
+  std::string out =
+      "{\"question\":" + interval_json(t.question, n) +
+      ",\"wants\":" + list(t.wants, false) +
+      ",\"turns\":" + (d.turn > 0 ? list(t.question_at_turn, false) : "[]") +
+      ",\"held\":" + lists(t.held) + ",\"roles\":" + lists(t.role_held) +
+      ",\"prized\":" + lists(t.prized);
+  if (d.mulligan == DeckMulligan::kLondon) {
+    out += ",\"keptAfter\":" + list(t.mulligans, true) +
+           ",\"keepMet\":" + interval_json(t.keep_met, n);
+  }
+  if (d.mulligan == DeckMulligan::kRedraw) {
+    out += ",\"shuffledBack\":" + interval_json(t.first_hand_back, n);
+  }
+  return out + "}";
+}
+
+// A dealt card by its name: a group's, a draw or search card's, or "" for
+// the other cards.
+std::string card_name(const DeckDescription& d, const DealtCard& c) {
+  if (c.group >= 0) return d.groups[c.group].name;
+  if (c.card >= 0) return d.draws[c.card].name;
+  return std::string();
+}
+
+std::string cards_json(const DeckDescription& d,
+                       const std::vector<DealtCard>& cards) {
+  std::string out = "[";
+  for (size_t i = 0; i < cards.size(); ++i) {
+    if (i > 0) out += ',';
+    out += quoted(card_name(d, cards[i]));
+  }
+  return out + "]";
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* deck_engine_solve(const char* text, int32_t length) {
+  static std::string answer;
+  const DeckReading reading = read_deck_description(described(text, length));
+  if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
+  const DeckDescription& d = reading.description;
+  const DeckSolving solving = solve_deck(d);
+  if (solving.ok)
+    return (answer = odds_json(d, solving.odds, solving.states)).c_str();
+  if (solving.refusal.problem != DeckProblem::kTooComplex) {
+    return (answer = refusal_json(solving.refusal)).c_str();
+  }
+  // Beyond the budget the openings are dealt, as the console deals them,
+  // fewer of them: each figure then comes with its interval.
+  const DeckDealt dealt = deal_deck(d, kPageDealSeed, 0, kPageDealtOpenings, 1);
+  if (dealt.abandoned) {
+    DeckRefusal refusal;
+    refusal.problem = DeckProblem::kKeepNeverMet;
+    refusal.line = d.mulligan_line;
+    return (answer = refusal_json(refusal)).c_str();
+  }
+  answer = odds_json(d, dealt_odds(d, dealt), 0);
+  answer.pop_back();
+  answer += ",\"simulated\":{\"openings\":" + std::to_string(dealt.openings) +
+            ",\"seed\":" + std::to_string(kPageDealSeed) +
+            ",\"overBudget\":" + std::to_string(kDeckMaxStates) +
+            "},\"intervals\":" + intervals_json(d, dealt) + "}";
   return answer.c_str();
 }
 

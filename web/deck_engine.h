@@ -26,6 +26,12 @@
 //   turn), "roles" and "prized" (as "held"), "keptAfter":["...", ...] and
 //   "keepMet":"..." (a London mulligan), "shuffledBack":"..." and
 //   "meanRedraws":"0.348795" (a redraw; the mean a plain number)
+//   Beyond the exact budget the figures are dealt (a million openings, the
+//   console's default seed), "states" is 0, and after "description" come
+//   "simulated":{"openings":N,"seed":S,"overBudget":B} and "intervals", the
+//   99.9% interval of each figure in the figures' shape ("question",
+//   "wants", "turns", "held", "roles", "prized", "keptAfter", "keepMet",
+//   "shuffledBack"), each as "L% to H%".
 //   {"ok":false,"code":"unknown_word","line":3,"values":["..."],
 //    "words":{"en":"unknown word '...'; ....","ja":"..."}}
 //   vary:   {"ok":true,"rows":[{"copies":0,"percent":"..."}]}

@@ -178,6 +178,70 @@ export const HANDODDS_DECK_TEXTS = {
   },
 };
 
+// The grown opening's texts: its figures, a deck list pasted, a sample hand.
+Object.assign(HANDODDS_DECK_TEXTS.ja, {
+  turnsHeading: 'ターンごとの確率(各ターンの終わり)',
+  turnColumn: 'ターン',
+  mulliganHeading: 'マリガン',
+  keptAfter: 'ちょうど{n}回のマリガンで手札を決める',
+  keepMet: '決めた手札がキープの条件を満たす',
+  shuffledBack: '最初の手札を戻す',
+  meanRedraws: '手札を決めるまでの引き直しの平均回数',
+  rolesHeading: '役割ごとの、最後の手札にある枚数',
+  prizedHeading: 'プライズにある枚数',
+  listHeading: 'デッキリストから',
+  listNote:
+    'デッキ作成ツールが書き出すテキストのリスト、カード番号のデッキファイル、カード番号のリンクのどれでも。貼り付けて「リストを読む」を押すと、カード1種類が1グループになります。',
+  listLoad: 'リストを読む',
+  listRefused: 'リストを読めません: {m}',
+  sampleHeading: '初手の例',
+  sampleDeal: '1回配る',
+  sampleAgain: 'もう一度',
+  sampleHeld: '手札',
+  samplePrized: 'プライズ',
+  sampleBottomed: 'デッキの下へ',
+  sampleOther: 'その他',
+  sampleMet: '欲しい手札になりました。',
+  sampleNotMet: '欲しい手札になりませんでした。',
+  sampleMulligans: 'マリガン {n} 回',
+  sampleRedraws: '引き直し {n} 回',
+  sampleSeed: '番号 {n}',
+  simulatedNote:
+    'シミュレーション: 正確に数えると {b} 通りを超えるため、{n} 回配った割合です(シード {s})。各値の後ろは99.9%の区間です。',
+  simulatedInterval: 'シミュレーション、99.9%: {r}',
+});
+Object.assign(HANDODDS_DECK_TEXTS.en, {
+  turnsHeading: 'By the end of each turn',
+  turnColumn: 'Turn',
+  mulliganHeading: 'The mulligan',
+  keptAfter: 'A hand kept after exactly {n} mulligans',
+  keepMet: 'A kept hand meets a keep line',
+  shuffledBack: 'The first hand is shuffled back',
+  meanRedraws: 'Redraws on average before a hand is kept',
+  rolesHeading: "Each role's copies held at the end",
+  prizedHeading: 'Copies prized',
+  listHeading: 'From a deck list',
+  listNote:
+    'A text list as deck builders export it, a deck file of card numbers or a link of card numbers: paste it and choose Read the list; each card becomes a group.',
+  listLoad: 'Read the list',
+  listRefused: 'The list cannot be read: {m}',
+  sampleHeading: 'A sample opening',
+  sampleDeal: 'Deal one',
+  sampleAgain: 'Again',
+  sampleHeld: 'Held',
+  samplePrized: 'Prized',
+  sampleBottomed: 'On the bottom',
+  sampleOther: 'other',
+  sampleMet: 'The hand you want: yes.',
+  sampleNotMet: 'The hand you want: no.',
+  sampleMulligans: '{n} mulligans',
+  sampleRedraws: '{n} redraws',
+  sampleSeed: 'deal number {n}',
+  simulatedNote:
+    'Simulated: counting exactly would take more than {b} states, so {n} openings were dealt (seed {s}); behind each figure its 99.9% interval.',
+  simulatedInterval: 'simulated, 99.9%: {r}',
+});
+
 // A refusal in `language`, without its line: the engine words every refusal
 // in both languages from the one table the console prints
 // (deck/deck_words.h), so this page keeps no copy of the words.

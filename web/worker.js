@@ -59,6 +59,12 @@ const handoddsApi = createHandoddsEngine().then((m) => {
     deckVary(text, group) {
       return deckCall('deck_engine_vary', text, group);
     },
+    deckList(text) {
+      return deckCall('deck_engine_list', text);
+    },
+    deckSample(text, seed) {
+      return deckCall('deck_engine_sample', text, seed >>> 0);
+    },
     deckFewest(text, group, whole, decimals) {
       const digits = newText(String(decimals).replace(/[^0-9]/g, ''));
       try {

@@ -11,6 +11,8 @@ import {
 import {EngineFailure} from '../worker_client.js';
 import {ask, stopEngine} from './engine.js';
 import {view} from './layout.js';
+import {markDealt, showOpening} from './opening.js';
+import {sampleAfterShow} from './sample.js';
 import {updateShare} from './share.js';
 import {$, describe, el, fill, language, state, t} from './state.js';
 
@@ -91,6 +93,8 @@ export function show(job, result) {
   view.dataset.text = job.text;
   view.dataset.state = result.ok ? 'answered' : 'refused';
   clearNotices();
+  showOpening(result);
+  sampleAfterShow(job, result);
   const body = $('dv-odds').tBodies[0];
   body.replaceChildren();
   if (!result.ok) {
@@ -161,6 +165,7 @@ export function show(job, result) {
     ...result.held.map((g, i) => el('option', {value: i, text: g.name, selected: i === chosen})),
   );
   state.varyGroup = chosen;
+  markDealt(result);
   updateShare(job.text);
   vary(job.text, result);
 }

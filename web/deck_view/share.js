@@ -1,7 +1,7 @@
 // The deck view's address: #desc= and the description's text in base64url,
 // written and read, and the link to share with its Copy button.
 import './layout.js';
-import {$, showing, t} from './state.js';
+import {$, showing, state, t} from './state.js';
 
 // #desc= then the text's UTF-8 in base64url without padding. The length is
 // checked before anything is decoded; the text decoded is then read by the
@@ -13,9 +13,22 @@ function encodeText(text) {
   for (const byte of new TextEncoder().encode(text)) binary += String.fromCharCode(byte);
   return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
-// The text of an address, or {error} when it cannot be read.
+// A sample opening's seed follows the text: &seed= and 1 to 10 digits, at
+// most 4294967295.
+const SEED_KEY = '&seed=';
+const MAX_SEED = 4294967295;
+// The text of an address, and its seed (or null), or {error} when it cannot
+// be read.
 export function decodeAddress(hash) {
-  const body = String(hash).slice(ADDRESS_KEY.length);
+  let body = String(hash).slice(ADDRESS_KEY.length);
+  let seed = null;
+  const at = body.indexOf(SEED_KEY);
+  if (at >= 0) {
+    const digits = body.slice(at + SEED_KEY.length);
+    if (!/^[0-9]{1,10}$/.test(digits) || Number(digits) > MAX_SEED) return {error: 'linkBroken'};
+    seed = Number(digits);
+    body = body.slice(0, at);
+  }
   if (body.length > MAX_ADDRESS) return {error: 'linkTooLong'};
   if (!/^[A-Za-z0-9_-]*$/.test(body) || body.length % 4 === 1) {
     return {error: 'linkBroken'};
@@ -23,12 +36,13 @@ export function decodeAddress(hash) {
   try {
     const binary = atob(body.replace(/-/g, '+').replace(/_/g, '/'));
     const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
-    return {text: new TextDecoder('utf-8', {fatal: true}).decode(bytes)};
+    return {text: new TextDecoder('utf-8', {fatal: true}).decode(bytes), seed};
   } catch (e) {
     return {error: 'linkBroken'};
   }
 }
-export const shareAddress = (text) => ADDRESS_KEY + encodeText(text);
+export const shareAddress = (text) =>
+  ADDRESS_KEY + encodeText(text) + (state.sampleSeed === null ? '' : SEED_KEY + state.sampleSeed);
 
 // What the browser keeps for the next visit: the view shown last, and the
 // last description answered, so that the page reopens where the player

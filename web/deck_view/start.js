@@ -5,6 +5,8 @@ import {answer, request, show} from './answers.js';
 import {ask} from './engine.js';
 import {buildForm} from './form.js';
 import {tabs, view} from './layout.js';
+import './list.js';
+import {dealOnAnswer} from './sample.js';
 import {
   ADDRESS_KEY,
   TEXT_KEY,
@@ -87,6 +89,7 @@ function followAddress() {
   // The text box reads every line end as a line feed: what it shows is what
   // is answered.
   $('dv-text').value = decoded.text;
+  if (decoded.seed !== null) dealOnAnswer(decoded.seed);
   loadText($('dv-text').value);
 }
 window.addEventListener('hashchange', () => {

@@ -62,6 +62,8 @@ export const state = {
   // A text pasted or opened from a link is kept word for word (comments
   // and all) until the form is edited.
   verbatim: null,
+  // The seed of the sample opening shown, which the address carries.
+  sampleSeed: null,
   varyGroup: 0,
 };
 // Which view shows: 'simulation' or 'deck'.
