@@ -9,7 +9,12 @@ import {el, fill, t} from './state.js';
 // cell (a column of its own would crowd the labels at 360 px).
 function withInterval(cell, range) {
   if (range)
-    cell.append(el('span', {class: 'dv-interval', text: fill(t('simulatedInterval'), {r: range})}));
+    cell.append(
+      el('span', {
+        class: 'dv-interval',
+        text: fill(t('simulatedInterval'), {r: range.replace(' to ', t('intervalTo'))}),
+      }),
+    );
   return cell;
 }
 
