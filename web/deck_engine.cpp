@@ -98,11 +98,15 @@ const std::string& condition_name(const DeckDescription& d,
 }
 
 // What the page's form shows of a description, as the reader read it: the
-// deck, the hand, the groups, the draw cards and the want lines.
+// deck, the hand, the turn (0 without a turn line) and whether on the draw,
+// the prizes (0 without), the groups, the draw cards and the want lines.
 std::string description_json(const DeckDescription& d) {
   const auto flag = [](bool b) { return b ? "true" : "false"; };
   std::string out = "{\"deck\":" + std::to_string(d.deck) +
-                    ",\"hand\":" + std::to_string(d.hand) + ",\"groups\":[";
+                    ",\"hand\":" + std::to_string(d.hand) +
+                    ",\"turn\":" + std::to_string(d.turn) +
+                    ",\"onTheDraw\":" + flag(d.on_the_draw) +
+                    ",\"prizes\":" + std::to_string(d.prizes) + ",\"groups\":[";
   for (size_t g = 0; g < d.groups.size(); ++g) {
     if (g > 0) out += ',';
     out += "{\"name\":" + quoted(d.groups[g].name) +

@@ -61,13 +61,15 @@ TEST(DeckEngineTest, TheDescriptionAsReadForThePagesForm) {
   // the words as the console reads them; names as written, the relations,
   // the draw cards' words; the search card is not one of the form's.
   const std::string answer = solve(
-      "deck 12 # a comment\rhand 3\r\ngroup a\u30004\ngroup b 2\n"
+      "deck 12 # a comment\rhand 3\r\nturn 2 draw\nprize 1\n"
+      "group a\u30004\ngroup b 2\n"
       "draw d 1 2 each always\nsearch s 1 a\nrole r a b\n"
       "want a>=1 b<=1 r=2 d>=0\nwant b=0\n");
   const size_t at = answer.find(",\"description\":");
   ASSERT_NE(at, std::string::npos) << answer;
   EXPECT_EQ(answer.substr(at),
-            ",\"description\":{\"deck\":12,\"hand\":3,\"groups\":["
+            ",\"description\":{\"deck\":12,\"hand\":3,\"turn\":2,"
+            "\"onTheDraw\":true,\"prizes\":1,\"groups\":["
             "{\"name\":\"a\",\"copies\":4},{\"name\":\"b\",\"copies\":2}],"
             "\"draws\":[{\"name\":\"d\",\"copies\":1,\"draws\":2,"
             "\"always\":true,\"each\":true}],\"wants\":["

@@ -64,6 +64,51 @@ export function buildForm(focusId) {
   );
   formArea.append(sizes);
 
+  // The turn and the prizes: an empty field writes no line.
+  const order = (value, label) => {
+    const radio = el('input', {
+      type: 'radio',
+      name: 'dv-order',
+      id: 'dv-' + value,
+      value,
+    });
+    radio.checked = state.onTheDraw === (value === 'draw');
+    radio.addEventListener('change', () => {
+      if (!radio.checked) return;
+      state.onTheDraw = value === 'draw';
+      edited();
+    });
+    return el('div', {class: 'dv-check'}, radio, el('label', {for: 'dv-' + value, text: label}));
+  };
+  formArea.append(
+    el('h2', {text: t('turnHeading')}),
+    el(
+      'div',
+      {class: 'dv-row dv-sizes', id: 'dv-turn-row'},
+      el(
+        'div',
+        {},
+        field('dv-turn', t('turnLabel'), state, 'turn', {...numeric, placeholder: t('none')}),
+        el(
+          'div',
+          {class: 'dv-order', role: 'radiogroup', 'aria-label': t('turnOrder')},
+          order('play', t('onThePlay')),
+          order('draw', t('onTheDraw')),
+        ),
+        notice('dv-turn'),
+      ),
+      el(
+        'div',
+        {},
+        field('dv-prizes', t('prizesLabel'), state, 'prizes', {
+          ...numeric,
+          placeholder: t('none'),
+        }),
+        notice('dv-prizes'),
+      ),
+    ),
+  );
+
   formArea.append(el('h2', {text: t('groupsHeading')}));
   state.groups.forEach((g, i) => {
     const id = 'dv-g-' + g.key;

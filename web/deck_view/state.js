@@ -44,6 +44,11 @@ export const newKey = () => 'k' + serial++;
 export const state = {
   deck: '40',
   hand: '5',
+  // Empty: no turn line (judged once the hand's cards are played), no
+  // prizes.
+  turn: '',
+  onTheDraw: false,
+  prizes: '',
   groups: [
     {key: newKey(), name: 'starter', copies: '9'},
     {key: newKey(), name: 'extender', copies: '6'},
@@ -97,6 +102,10 @@ export function describe() {
   };
   add('deck ' + word(state.deck, 'dv-deck', 'deck'), 'dv-deck');
   add('hand ' + word(state.hand, 'dv-hand', 'hand'), 'dv-hand');
+  const turn = word(state.turn, 'dv-turn', 'turn', true);
+  if (turn !== '') add('turn ' + turn + (state.onTheDraw ? ' draw' : ' play'), 'dv-turn');
+  const prizes = word(state.prizes, 'dv-prizes', 'prizes', true);
+  if (prizes !== '') add('prize ' + prizes, 'dv-prizes');
   for (const g of state.groups) {
     const id = 'dv-g-' + g.key;
     add(
@@ -149,6 +158,9 @@ export function readIntoForm(description) {
   Object.assign(state, {
     deck: text(description.deck),
     hand: text(description.hand),
+    turn: description.turn > 0 ? text(description.turn) : '',
+    onTheDraw: description.onTheDraw,
+    prizes: description.prizes > 0 ? text(description.prizes) : '',
     groups: description.groups.map((g) => ({key: newKey(), name: g.name, copies: text(g.copies)})),
     draws: description.draws.map((d) => ({
       key: newKey(),

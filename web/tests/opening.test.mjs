@@ -121,6 +121,59 @@ test("every figure of the grown opening is handodds-exact --deck's", {skip: noEx
   await context.close();
 });
 
+// The turn and the prizes as the form sets them: the lines it writes, the
+// figures of those lines, and the form filled back from a pasted text.
+const TURN_CASES = [
+  {turn: '3', draw: true, prizes: '', lines: ['turn 3 draw']},
+  {turn: '2', draw: false, prizes: '6', lines: ['turn 2 play', 'prize 6']},
+  {turn: '', draw: true, prizes: '3', lines: ['prize 3']},
+  {turn: '20', draw: false, prizes: '10', lines: ['turn 20 play', 'prize 10']},
+];
+test('the turn and the prizes set in the form', {skip: noExact}, async () => {
+  const {context, page, problems} = await openDeckView();
+  const base = 'deck 40\nhand 5\ngroup key 3\ngroup land 14\nwant key>=1 land>=2\n';
+  await paste(page, base);
+  assert.equal(await page.inputValue('#dv-turn'), '');
+  assert.equal(await page.inputValue('#dv-prizes'), '');
+  for (const c of TURN_CASES) {
+    await page.check(c.draw ? '#dv-draw' : '#dv-play');
+    await page.fill('#dv-turn', c.turn);
+    await page.fill('#dv-prizes', c.prizes);
+    await settled(page);
+    const text = await page.inputValue('#dv-text');
+    const [deck, hand, ...rest] = base.split('\n');
+    assert.equal(text, [deck, hand, ...c.lines, ...rest].join('\n'), JSON.stringify(c));
+    assert.deepEqual(await shownFigures(page), nativeFigures(text), text);
+  }
+  // Emptied, the fields write no line.
+  await page.fill('#dv-turn', '');
+  await page.fill('#dv-prizes', '');
+  await settled(page);
+  assert.equal(await page.inputValue('#dv-text'), base);
+  // A field the line cannot hold is named on its field.
+  await page.fill('#dv-turn', '3 draw');
+  await settled(page, 'refused');
+  assert.notEqual(await page.textContent('#dv-turn-notice'), '');
+  await page.fill('#dv-turn', '');
+  await settled(page);
+  // Filled back from a pasted description, and kept when another field is edited.
+  for (const [text, turn, onTheDraw, prizes] of [
+    ['deck 60\nhand 7\nturn 4 draw\nprize 6\ngroup a 9\nwant a>=1\n', '4', true, '6'],
+    ['deck 60\nhand 7\nturn 1 play\ngroup a 9\nwant a>=1\n', '1', false, ''],
+  ]) {
+    await paste(page, text);
+    assert.equal(await page.inputValue('#dv-turn'), turn, text);
+    assert.equal(await page.isChecked('#dv-draw'), onTheDraw, text);
+    assert.equal(await page.isChecked('#dv-play'), !onTheDraw, text);
+    assert.equal(await page.inputValue('#dv-prizes'), prizes, text);
+    await page.fill('#dv-deck', '59');
+    await settled(page);
+    assert.equal(await page.inputValue('#dv-text'), text.replace('deck 60', 'deck 59'));
+  }
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 // A description whose exact count would take more than the budget's states.
 const BEYOND =
   'deck 60\nhand 7\nturn 6 draw\nprize 6\nmulligan london 5\n' +
@@ -321,6 +374,7 @@ test("screenshots of the opening's parts at 360x740 and 1280x800", async () => {
     await page.click('#dv-sample');
     await dealtSeed(page, undefined);
     for (const id of [
+      'dv-turn-row',
       'dv-turns-area',
       'dv-mulligan-area',
       'dv-roles-area',
