@@ -97,9 +97,33 @@ const std::string& condition_name(const DeckDescription& d,
   return d.groups[c.index].name;
 }
 
+// Want or keep lines as the page's form shows them.
+std::string lines_json(const DeckDescription& d,
+                       const std::vector<DeckWant>& lines) {
+  const auto flag = [](bool b) { return b ? "true" : "false"; };
+  std::string out = "[";
+  for (size_t w = 0; w < lines.size(); ++w) {
+    if (w > 0) out += ',';
+    out += "{\"conditions\":[";
+    const std::vector<DeckCondition>& conditions = lines[w].conditions;
+    for (size_t i = 0; i < conditions.size(); ++i) {
+      const DeckCondition& c = conditions[i];
+      if (i > 0) out += ',';
+      out += "{\"name\":" + quoted(condition_name(d, c)) +
+             ",\"prized\":" + flag(c.prized) + ",\"relation\":\"" +
+             relation_text(c.relation) +
+             "\",\"count\":" + std::to_string(c.count) + "}";
+    }
+    out += "]}";
+  }
+  return out + "]";
+}
+
 // What the page's form shows of a description, as the reader read it: the
 // deck, the hand, the turn (0 without a turn line) and whether on the draw,
-// the prizes (0 without), the groups, the draw cards and the want lines.
+// the prizes (0 without), the groups, the draw cards, the want lines, the
+// mulligan ("none", "london" or "redraw") with its smallest hand (0 but for
+// London) and "free", and the keep lines.
 std::string description_json(const DeckDescription& d) {
   const auto flag = [](bool b) { return b ? "true" : "false"; };
   std::string out = "{\"deck\":" + std::to_string(d.deck) +
@@ -123,22 +147,14 @@ std::string description_json(const DeckDescription& d) {
            ",\"draws\":" + std::to_string(k.draws) +
            ",\"always\":" + flag(k.always) + ",\"each\":" + flag(k.each) + "}";
   }
-  out += "],\"wants\":[";
-  for (size_t w = 0; w < d.wants.size(); ++w) {
-    if (w > 0) out += ',';
-    out += "{\"conditions\":[";
-    const std::vector<DeckCondition>& conditions = d.wants[w].conditions;
-    for (size_t i = 0; i < conditions.size(); ++i) {
-      const DeckCondition& c = conditions[i];
-      if (i > 0) out += ',';
-      out += "{\"name\":" + quoted(condition_name(d, c)) +
-             ",\"prized\":" + flag(c.prized) + ",\"relation\":\"" +
-             relation_text(c.relation) +
-             "\",\"count\":" + std::to_string(c.count) + "}";
-    }
-    out += "]}";
-  }
-  return out + "]}";
+  out += "],\"wants\":" + lines_json(d, d.wants);
+  const char* mulligan = d.mulligan == DeckMulligan::kLondon   ? "london"
+                         : d.mulligan == DeckMulligan::kRedraw ? "redraw"
+                                                               : "none";
+  out += std::string(",\"mulligan\":\"") + mulligan +
+         "\",\"smallest\":" + std::to_string(d.smallest) +
+         ",\"free\":" + flag(d.free) + ",\"keeps\":" + lines_json(d, d.keeps);
+  return out + "}";
 }
 
 // Only the group numbers a description has are asked about.

@@ -64,7 +64,8 @@ TEST(DeckEngineTest, TheDescriptionAsReadForThePagesForm) {
       "deck 12 # a comment\rhand 3\r\nturn 2 draw\nprize 1\n"
       "group a\u30004\ngroup b 2\n"
       "draw d 1 2 each always\nsearch s 1 a\nrole r a b\n"
-      "want a>=1 b<=1 r=2 d>=0\nwant b=0\n");
+      "want a>=1 b<=1 r=2 d>=0\nwant b=0\nmulligan london 2 free\n"
+      "keep a>=1 b=0\n");
   const size_t at = answer.find(",\"description\":");
   ASSERT_NE(at, std::string::npos) << answer;
   EXPECT_EQ(answer.substr(at),
@@ -80,7 +81,20 @@ TEST(DeckEngineTest, TheDescriptionAsReadForThePagesForm) {
             "{\"name\":\"d\",\"prized\":false,\"relation\":\">=\",\"count\":0}"
             "]},{\"conditions\":["
             "{\"name\":\"b\",\"prized\":false,\"relation\":\"=\",\"count\":0}"
+            "]}],\"mulligan\":\"london\",\"smallest\":2,\"free\":true,"
+            "\"keeps\":[{\"conditions\":["
+            "{\"name\":\"a\",\"prized\":false,\"relation\":\">=\",\"count\":1},"
+            "{\"name\":\"b\",\"prized\":false,\"relation\":\"=\",\"count\":0}"
             "]}]}}");
+  // Without a mulligan line: none, and no keep lines.
+  const std::string plain = solve("deck 10\ngroup a 3\nwant a>=1\n");
+  EXPECT_NE(plain.find("\"turn\":0,\"onTheDraw\":false,\"prizes\":0,"),
+            std::string::npos)
+      << plain;
+  EXPECT_NE(plain.find("\"mulligan\":\"none\",\"smallest\":0,\"free\":false,"
+                       "\"keeps\":[]}"),
+            std::string::npos)
+      << plain;
 }
 
 // A refusal's code, line and values, its words left out.

@@ -26,6 +26,100 @@ const smallButton = (text, onClick, attributes = {}) => {
   return b;
 };
 
+// Want or keep lines: each a box of conditions on a group each.
+function conditionEditor(area, lines, prefix, addId, legendKey, addKey) {
+  const numeric = {inputmode: 'numeric'};
+  const groupNames = state.groups.map((g) => g.name.trim());
+  lines.forEach((w, i) => {
+    const id = prefix + w.key;
+    const box = el(
+      'fieldset',
+      {class: 'dv-item', id},
+      el('legend', {text: fill(t(legendKey), {n: i + 1})}),
+    );
+    w.conditions.forEach((c, j) => {
+      const cid = id + '-' + c.key;
+      const select = el('select', {id: cid + '-group'});
+      const names =
+        groupNames.includes(c.group.trim()) || c.group === ''
+          ? groupNames
+          : [...groupNames, c.group];
+      for (const name of names) {
+        const option = el('option', {value: name, text: name});
+        if (name === c.group.trim()) option.selected = true;
+        select.append(option);
+      }
+      if (c.group === '' && names.length > 0) c.group = names[0];
+      select.addEventListener('change', () => {
+        c.group = select.value;
+        edited();
+      });
+      box.append(
+        el(
+          'div',
+          {class: 'dv-row dv-condition'},
+          el(
+            'div',
+            {class: 'dv-field'},
+            el('label', {for: cid + '-group', text: t('conditionGroup')}),
+            select,
+          ),
+          field(cid + '-least', t('atLeast'), c, 'atLeast', numeric),
+          field(cid + '-most', t('atMost'), c, 'atMost', numeric),
+          smallButton(t('remove'), () => {
+            w.conditions.splice(j, 1);
+            if (w.conditions.length === 0) lines.splice(i, 1);
+            edited();
+            buildForm(addId);
+          }),
+        ),
+      );
+    });
+    box.append(
+      el(
+        'div',
+        {class: 'dv-quick'},
+        smallButton(
+          t('addCondition'),
+          () => {
+            const key = newKey();
+            w.conditions.push({key, group: groupNames[0] || '', atLeast: '1', atMost: ''});
+            edited();
+            buildForm(id + '-' + key + '-least');
+          },
+          {id: id + '-add', 'data-role': 'add-condition'},
+        ),
+        smallButton(
+          t('removeWant'),
+          () => {
+            lines.splice(i, 1);
+            edited();
+            buildForm(addId);
+          },
+          {'data-role': 'remove'},
+        ),
+      ),
+      notice(id),
+    );
+    area.append(box);
+  });
+  area.append(
+    smallButton(
+      t(addKey),
+      () => {
+        const key = newKey();
+        lines.push({
+          key,
+          conditions: [{key: newKey(), group: groupNames[0] || '', atLeast: '1', atMost: ''}],
+        });
+        edited();
+        buildForm(prefix + key + '-add');
+      },
+      {id: addId},
+    ),
+  );
+}
+
 // Rebuilds the form from the state, keeping the focus on the field that
 // had it (by id) so that adding or removing a row does not lose the place.
 export function buildForm(focusId) {
@@ -108,6 +202,49 @@ export function buildForm(focusId) {
       ),
     ),
   );
+
+  // The mulligan: a choice of rule; London's smallest hand and "free"
+  // beside it; the keep lines appear under the want lines once chosen.
+  const rule = el('select', {id: 'dv-mulligan-rule'});
+  for (const value of ['none', 'london', 'redraw']) {
+    const option = el('option', {value, text: t('mulligan_' + value)});
+    if (value === state.mulligan) option.selected = true;
+    rule.append(option);
+  }
+  rule.addEventListener('change', () => {
+    state.mulligan = rule.value;
+    edited();
+    buildForm('dv-mulligan-rule');
+  });
+  const mulligan = el(
+    'div',
+    {class: 'dv-row dv-sizes', id: 'dv-mulligan-row'},
+    el(
+      'div',
+      {class: 'dv-field'},
+      el('label', {for: 'dv-mulligan-rule', text: t('mulliganLabel')}),
+      rule,
+      notice('dv-mulligan-rule'),
+    ),
+  );
+  if (state.mulligan === 'london') {
+    const free = el('input', {type: 'checkbox', id: 'dv-free'});
+    free.checked = state.free;
+    free.addEventListener('change', () => {
+      state.free = free.checked;
+      edited();
+    });
+    mulligan.append(
+      el(
+        'div',
+        {},
+        field('dv-smallest', t('smallestLabel'), state, 'smallest', numeric),
+        el('div', {class: 'dv-check'}, free, el('label', {for: 'dv-free', text: t('firstFree')})),
+        notice('dv-smallest'),
+      ),
+    );
+  }
+  formArea.append(mulligan);
 
   formArea.append(el('h2', {text: t('groupsHeading')}));
   state.groups.forEach((g, i) => {
@@ -202,95 +339,11 @@ export function buildForm(focusId) {
   );
 
   formArea.append(el('h2', {text: t('wantsHeading')}), el('p', {text: t('wantsNote')}));
-  const groupNames = state.groups.map((g) => g.name.trim());
-  state.wants.forEach((w, i) => {
-    const id = 'dv-w-' + w.key;
-    const box = el(
-      'fieldset',
-      {class: 'dv-item', id},
-      el('legend', {text: fill(t('wantLine'), {n: i + 1})}),
-    );
-    w.conditions.forEach((c, j) => {
-      const cid = id + '-' + c.key;
-      const select = el('select', {id: cid + '-group'});
-      const names =
-        groupNames.includes(c.group.trim()) || c.group === ''
-          ? groupNames
-          : [...groupNames, c.group];
-      for (const name of names) {
-        const option = el('option', {value: name, text: name});
-        if (name === c.group.trim()) option.selected = true;
-        select.append(option);
-      }
-      if (c.group === '' && names.length > 0) c.group = names[0];
-      select.addEventListener('change', () => {
-        c.group = select.value;
-        edited();
-      });
-      box.append(
-        el(
-          'div',
-          {class: 'dv-row dv-condition'},
-          el(
-            'div',
-            {class: 'dv-field'},
-            el('label', {for: cid + '-group', text: t('conditionGroup')}),
-            select,
-          ),
-          field(cid + '-least', t('atLeast'), c, 'atLeast', numeric),
-          field(cid + '-most', t('atMost'), c, 'atMost', numeric),
-          smallButton(t('remove'), () => {
-            w.conditions.splice(j, 1);
-            if (w.conditions.length === 0) state.wants.splice(i, 1);
-            edited();
-            buildForm('dv-add-want');
-          }),
-        ),
-      );
-    });
-    box.append(
-      el(
-        'div',
-        {class: 'dv-quick'},
-        smallButton(
-          t('addCondition'),
-          () => {
-            const key = newKey();
-            w.conditions.push({key, group: groupNames[0] || '', atLeast: '1', atMost: ''});
-            edited();
-            buildForm(id + '-' + key + '-least');
-          },
-          {id: id + '-add', 'data-role': 'add-condition'},
-        ),
-        smallButton(
-          t('removeWant'),
-          () => {
-            state.wants.splice(i, 1);
-            edited();
-            buildForm('dv-add-want');
-          },
-          {'data-role': 'remove'},
-        ),
-      ),
-      notice(id),
-    );
-    formArea.append(box);
-  });
-  formArea.append(
-    smallButton(
-      t('addWant'),
-      () => {
-        const key = newKey();
-        state.wants.push({
-          key,
-          conditions: [{key: newKey(), group: groupNames[0] || '', atLeast: '1', atMost: ''}],
-        });
-        edited();
-        buildForm('dv-w-' + key + '-add');
-      },
-      {id: 'dv-add-want'},
-    ),
-  );
+  conditionEditor(formArea, state.wants, 'dv-w-', 'dv-add-want', 'wantLine', 'addWant');
+  if (state.mulligan !== 'none') {
+    formArea.append(el('h2', {text: t('keepsHeading')}), el('p', {text: t('keepsNote')}));
+    conditionEditor(formArea, state.keeps, 'dv-k-', 'dv-add-keep', 'keepLine', 'addKeep');
+  }
 
   if (focused) {
     const again = document.getElementById(focused);

@@ -49,6 +49,12 @@ export const state = {
   turn: '',
   onTheDraw: false,
   prizes: '',
+  // 'none', 'london' (down to `smallest`, the first `free`) or 'redraw';
+  // keep lines (as want lines) only with a mulligan.
+  mulligan: 'none',
+  smallest: '5',
+  free: false,
+  keeps: [],
   groups: [
     {key: newKey(), name: 'starter', copies: '9'},
     {key: newKey(), name: 'extender', copies: '6'},
@@ -106,6 +112,12 @@ export function describe() {
   if (turn !== '') add('turn ' + turn + (state.onTheDraw ? ' draw' : ' play'), 'dv-turn');
   const prizes = word(state.prizes, 'dv-prizes', 'prizes', true);
   if (prizes !== '') add('prize ' + prizes, 'dv-prizes');
+  if (state.mulligan === 'london') {
+    const smallest = word(state.smallest, 'dv-smallest', 'smallest');
+    add('mulligan london ' + smallest + (state.free ? ' free' : ''), 'dv-smallest');
+  } else if (state.mulligan === 'redraw') {
+    add('mulligan redraw', 'dv-mulligan-rule');
+  }
   for (const g of state.groups) {
     const id = 'dv-g-' + g.key;
     add(
@@ -130,31 +142,48 @@ export function describe() {
       id,
     );
   }
-  for (const w of state.wants) {
-    const words = [];
-    for (const c of w.conditions) {
-      const cid = 'dv-w-' + w.key + '-' + c.key;
-      word(c.atLeast, cid + '-least', 'count', true);
-      word(c.atMost, cid + '-most', 'count', true);
-      const name = c.group.trim();
-      const a = c.atLeast.trim();
-      const b = c.atMost.trim();
-      if (a !== '' && a === b) words.push(name + '=' + a);
-      else {
-        if (a !== '') words.push(name + '>=' + a);
-        if (b !== '') words.push(name + '<=' + b);
+  // Want and keep lines alike: "KEYWORD name>=a name<=b ...".
+  const conditionLines = (keyword, list, prefix) => {
+    for (const w of list) {
+      const words = [];
+      for (const c of w.conditions) {
+        const cid = prefix + w.key + '-' + c.key;
+        word(c.atLeast, cid + '-least', 'count', true);
+        word(c.atMost, cid + '-most', 'count', true);
+        const name = c.group.trim();
+        const a = c.atLeast.trim();
+        const b = c.atMost.trim();
+        if (a !== '' && a === b) words.push(name + '=' + a);
+        else {
+          if (a !== '') words.push(name + '>=' + a);
+          if (b !== '') words.push(name + '<=' + b);
+        }
       }
+      if (words.length > 0) add(keyword + ' ' + words.join(' '), prefix + w.key);
     }
-    if (words.length > 0) add('want ' + words.join(' '), 'dv-w-' + w.key);
-  }
+  };
+  conditionLines('want', state.wants, 'dv-w-');
+  if (state.mulligan !== 'none') conditionLines('keep', state.keeps, 'dv-k-');
   return {text: lines.join('\n') + '\n', fields, faults};
 }
 
 // A description read into the form, as the engine read it (the solve
 // answer's `description`, web/deck_engine.h): the page keeps no reader of
 // the grammar of its own. A condition on prized cards keeps its "@prize".
+const text = (n) => String(n);
+const conditionsIntoForm = (w) => ({
+  key: newKey(),
+  conditions: w.conditions.map((c) => {
+    const count = text(c.count);
+    return {
+      key: newKey(),
+      group: c.name + (c.prized ? '@prize' : ''),
+      atLeast: c.relation === '<=' ? '' : count,
+      atMost: c.relation === '>=' ? '' : count,
+    };
+  }),
+});
 export function readIntoForm(description) {
-  const text = (n) => String(n);
   Object.assign(state, {
     deck: text(description.deck),
     hand: text(description.hand),
@@ -170,17 +199,10 @@ export function readIntoForm(description) {
       always: d.always,
       each: d.each,
     })),
-    wants: description.wants.map((w) => ({
-      key: newKey(),
-      conditions: w.conditions.map((c) => {
-        const count = text(c.count);
-        return {
-          key: newKey(),
-          group: c.name + (c.prized ? '@prize' : ''),
-          atLeast: c.relation === '<=' ? '' : count,
-          atMost: c.relation === '>=' ? '' : count,
-        };
-      }),
-    })),
+    wants: description.wants.map(conditionsIntoForm),
+    mulligan: description.mulligan,
+    smallest: description.mulligan === 'london' ? text(description.smallest) : '5',
+    free: description.free,
+    keeps: description.keeps.map(conditionsIntoForm),
   });
 }

@@ -174,6 +174,74 @@ test('the turn and the prizes set in the form', {skip: noExact}, async () => {
   await context.close();
 });
 
+// The mulligan as the form sets it, with keep lines in the want lines'
+// editor: the lines written, their figures, and the form filled back.
+test('the mulligan and its keep lines set in the form', {skip: noExact}, async () => {
+  const {context, page, problems} = await openDeckView();
+  const base = 'deck 40\nhand 6\ngroup key 3\ngroup land 14\nwant key>=1 land>=2\n';
+  const written = (...lines) => {
+    const [deck, hand, ...rest] = base.trimEnd().split('\n');
+    const [mulligan, ...keeps] = lines;
+    return [deck, hand, mulligan, ...rest, ...keeps, ''].join('\n');
+  };
+  await paste(page, base);
+  assert.equal(await page.inputValue('#dv-mulligan-rule'), 'none');
+  assert.equal(await page.isVisible('#dv-add-keep'), false);
+  const check = async (text) => {
+    await settled(page);
+    assert.equal(await page.inputValue('#dv-text'), text);
+    assert.deepEqual(await shownFigures(page), nativeFigures(text), text);
+  };
+  await page.selectOption('#dv-mulligan-rule', 'london');
+  await page.fill('#dv-smallest', '4');
+  await check(written('mulligan london 4'));
+  await page.check('#dv-free');
+  await page.click('#dv-add-keep');
+  const keep = page.locator('fieldset[id^="dv-k-"]').first();
+  await keep.locator('select').selectOption('land');
+  await keep.locator('input[id$="-least"]').fill('2');
+  await keep.locator('input[id$="-most"]').fill('4');
+  await check(written('mulligan london 4 free', 'keep land>=2 land<=4'));
+  await page.selectOption('#dv-mulligan-rule', 'redraw');
+  assert.equal(await page.isVisible('#dv-smallest'), false);
+  await check(written('mulligan redraw', 'keep land>=2 land<=4'));
+  // Without a mulligan, no keep line is written.
+  await page.selectOption('#dv-mulligan-rule', 'none');
+  await check(base);
+  // A smallest hand left empty is named on its field.
+  await page.selectOption('#dv-mulligan-rule', 'london');
+  await page.fill('#dv-smallest', '');
+  await settled(page, 'refused');
+  assert.notEqual(await page.textContent('#dv-smallest-notice'), '');
+  // Filled back from a pasted text, and written again when the form is edited.
+  for (const [text, rule, smallest, free, keeps] of [
+    [DESCRIPTIONS[3], 'london', '5', false, 1],
+    [DESCRIPTIONS[4], 'redraw', null, false, 1],
+    ['deck 40\nhand 7\nmulligan london 3 free\ngroup a 9\nwant a>=1\n', 'london', '3', true, 0],
+  ]) {
+    await paste(page, text);
+    assert.equal(await page.inputValue('#dv-mulligan-rule'), rule, text);
+    if (smallest !== null) {
+      assert.equal(await page.inputValue('#dv-smallest'), smallest, text);
+      assert.equal(await page.isChecked('#dv-free'), free, text);
+    }
+    assert.equal(await page.locator('fieldset[id^="dv-k-"]').count(), keeps, text);
+    await page.fill('#dv-deck', '45');
+    await settled(page);
+    // The form writes no role or search line yet: only those texts compare,
+    // line for line in the form's own order.
+    if (!/^(role|search) /m.test(text)) {
+      const sorted = (t) => t.trimEnd().split('\n').sort();
+      assert.deepEqual(
+        sorted(await page.inputValue('#dv-text')),
+        sorted(text.replace(/^deck [0-9]+/, 'deck 45')),
+      );
+    }
+  }
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 // A description whose exact count would take more than the budget's states.
 const BEYOND =
   'deck 60\nhand 7\nturn 6 draw\nprize 6\nmulligan london 5\n' +
@@ -373,8 +441,12 @@ test("screenshots of the opening's parts at 360x740 and 1280x800", async () => {
     await page.fill('#dv-list', LISTS['a text list']);
     await page.click('#dv-sample');
     await dealtSeed(page, undefined);
+    await page
+      .locator('#dv-form')
+      .screenshot({path: join(artifactDir, `opening-form-${width}x${height}.png`)});
     for (const id of [
       'dv-turn-row',
+      'dv-mulligan-row',
       'dv-turns-area',
       'dv-mulligan-area',
       'dv-roles-area',
