@@ -121,7 +121,8 @@ std::string lines_json(const DeckDescription& d,
 
 // What the page's form shows of a description, as the reader read it: the
 // deck, the hand, the turn (0 without a turn line) and whether on the draw,
-// the prizes (0 without), the groups, the draw cards, the want lines, the
+// the prizes (0 without), the groups, the draw cards, the roles with their
+// members' names, the want lines, the
 // mulligan ("none", "london" or "redraw") with its smallest hand (0 but for
 // London) and "free", and the keep lines.
 std::string description_json(const DeckDescription& d) {
@@ -146,6 +147,19 @@ std::string description_json(const DeckDescription& d) {
            ",\"copies\":" + std::to_string(k.copies) +
            ",\"draws\":" + std::to_string(k.draws) +
            ",\"always\":" + flag(k.always) + ",\"each\":" + flag(k.each) + "}";
+  }
+  out += "],\"roles\":[";
+  for (size_t r = 0; r < d.roles.size(); ++r) {
+    if (r > 0) out += ',';
+    out += "{\"name\":" + quoted(d.roles[r].name) + ",\"members\":[";
+    const std::vector<DeckRef>& members = d.roles[r].members;
+    for (size_t m = 0; m < members.size(); ++m) {
+      if (m > 0) out += ',';
+      out += quoted(members[m].item == DeckItem::kCard
+                        ? d.draws[members[m].index].name
+                        : d.groups[members[m].index].name);
+    }
+    out += "]}";
   }
   out += "],\"wants\":" + lines_json(d, d.wants);
   const char* mulligan = d.mulligan == DeckMulligan::kLondon   ? "london"

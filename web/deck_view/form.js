@@ -29,7 +29,7 @@ const smallButton = (text, onClick, attributes = {}) => {
 // Want or keep lines: each a box of conditions on a group each.
 function conditionEditor(area, lines, prefix, addId, legendKey, addKey) {
   const numeric = {inputmode: 'numeric'};
-  const groupNames = state.groups.map((g) => g.name.trim());
+  const groupNames = [...state.groups, ...state.roles].map((g) => g.name.trim());
   lines.forEach((w, i) => {
     const id = prefix + w.key;
     const box = el(
@@ -335,6 +335,74 @@ export function buildForm(focusId) {
         buildForm('dv-d-' + key + '-name');
       },
       {id: 'dv-add-draw'},
+    ),
+  );
+
+  // Roles: a group or a draw card is put in a role, or taken out, with a
+  // tap on its chip; a group may be in several roles.
+  formArea.append(el('h2', {text: t('rolesHeading')}), el('p', {text: t('rolesNote')}));
+  const memberNames = [...state.groups, ...state.draws].map((m) => m.name.trim());
+  state.roles.forEach((r, i) => {
+    const id = 'dv-r-' + r.key;
+    const chips = el('div', {
+      class: 'dv-chips dv-role-chips',
+      role: 'group',
+      'aria-label': t('roleMembers'),
+    });
+    const names = [...memberNames, ...r.members.filter((m) => !memberNames.includes(m))];
+    for (const name of names) {
+      if (name === '') continue;
+      const on = r.members.includes(name);
+      const chip = el('button', {
+        type: 'button',
+        class: 'secondary dv-small dv-role-chip',
+        'aria-pressed': on ? 'true' : 'false',
+        'data-member': name,
+        text: name,
+      });
+      chip.addEventListener('click', () => {
+        const at = r.members.indexOf(name);
+        if (at >= 0) r.members.splice(at, 1);
+        else r.members.push(name);
+        chip.setAttribute('aria-pressed', at >= 0 ? 'false' : 'true');
+        edited();
+      });
+      chips.append(chip);
+    }
+    formArea.append(
+      el(
+        'fieldset',
+        {class: 'dv-item', id},
+        el('legend', {class: 'visually-hidden', text: fill(t('roleLegend'), {n: i + 1})}),
+        el(
+          'div',
+          {class: 'dv-row'},
+          field(id + '-name', t('roleName'), r, 'name'),
+          smallButton(
+            t('remove'),
+            () => {
+              state.roles.splice(i, 1);
+              edited();
+              buildForm('dv-add-role');
+            },
+            {'aria-label': t('remove') + ' ' + r.name, 'data-role': 'remove'},
+          ),
+        ),
+        chips,
+        notice(id),
+      ),
+    );
+  });
+  formArea.append(
+    smallButton(
+      t('addRole'),
+      () => {
+        const key = newKey();
+        state.roles.push({key, name: '', members: []});
+        edited();
+        buildForm('dv-r-' + key + '-name');
+      },
+      {id: 'dv-add-role'},
     ),
   );
 

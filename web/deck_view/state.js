@@ -55,6 +55,8 @@ export const state = {
   smallest: '5',
   free: false,
   keeps: [],
+  // Roles: a name and the names of its members (groups and draw cards).
+  roles: [],
   groups: [
     {key: newKey(), name: 'starter', copies: '9'},
     {key: newKey(), name: 'extender', copies: '6'},
@@ -142,6 +144,10 @@ export function describe() {
       id,
     );
   }
+  for (const r of state.roles) {
+    const id = 'dv-r-' + r.key;
+    add(['role', word(r.name, id + '-name', 'name'), ...r.members].join(' '), id);
+  }
   // Want and keep lines alike: "KEYWORD name>=a name<=b ...".
   const conditionLines = (keyword, list, prefix) => {
     for (const w of list) {
@@ -199,6 +205,7 @@ export function readIntoForm(description) {
       always: d.always,
       each: d.each,
     })),
+    roles: description.roles.map((r) => ({key: newKey(), name: r.name, members: [...r.members]})),
     wants: description.wants.map(conditionsIntoForm),
     mulligan: description.mulligan,
     smallest: description.mulligan === 'london' ? text(description.smallest) : '5',

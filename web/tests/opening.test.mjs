@@ -242,6 +242,59 @@ test('the mulligan and its keep lines set in the form', {skip: noExact}, async (
   await context.close();
 });
 
+// Roles as the form sets them: a name and members put in with a tap, a
+// group in two roles; the lines, their figures, and the form filled back.
+test('roles set in the form with chips', {skip: noExact}, async () => {
+  const {context, page, problems} = await openDeckView();
+  const base =
+    'deck 40\nhand 5\ngroup starter 4\ngroup both 2\ngroup brick 3\ndraw pot 2 2\nwant starter>=1\n';
+  await paste(page, base);
+  const role = (n) => page.locator('fieldset[id^="dv-r-"]').nth(n);
+  const tap = (n, member) => role(n).locator(`button[data-member="${member}"]`).click();
+  await page.click('#dv-add-role');
+  await role(0).locator('input[id$="-name"]').fill('start');
+  for (const m of ['starter', 'both', 'pot']) await tap(0, m);
+  await page.click('#dv-add-role');
+  await role(1).locator('input[id$="-name"]').fill('interrupt');
+  await tap(1, 'both');
+  await tap(1, 'brick');
+  await tap(1, 'brick'); // a second tap takes it out
+  assert.equal(
+    await role(1).locator('button[data-member="brick"]').getAttribute('aria-pressed'),
+    'false',
+  );
+  // A role is a name a condition may stand on.
+  const want = page.locator('fieldset[id^="dv-w-"]').first();
+  await want.locator('button[data-role="add-condition"]').click();
+  await want.locator('.dv-condition').nth(1).locator('select').selectOption('start');
+  await want.locator('.dv-condition').nth(1).locator('input[id$="-least"]').fill('2');
+  await settled(page);
+  const text = await page.inputValue('#dv-text');
+  assert.equal(
+    text,
+    'deck 40\nhand 5\ngroup starter 4\ngroup both 2\ngroup brick 3\ndraw pot 2 2\n' +
+      'role start starter both pot\nrole interrupt both\nwant starter>=1 start>=2\n',
+  );
+  assert.deepEqual(await shownFigures(page), nativeFigures(text), text);
+  // Filled back: the members pressed, a member the form has no row for
+  // (a search card) kept as a chip of its own.
+  await paste(page, DESCRIPTIONS[0]);
+  assert.equal(await role(0).locator('input[id$="-name"]').inputValue(), 'start');
+  const pressed = (n) =>
+    role(n)
+      .locator('button[aria-pressed="true"]')
+      .evaluateAll((b) => b.map((e) => e.dataset.member));
+  assert.deepEqual(await pressed(0), ['starter', 'both', 'finder']);
+  assert.deepEqual(await pressed(1), ['both']);
+  const plain = 'deck 40\nhand 5\ngroup a 4\ngroup b 3\nrole r a b\nrole s b\nwant r>=2 s>=1\n';
+  await paste(page, plain);
+  await page.fill('#dv-deck', '41');
+  await settled(page);
+  assert.equal(await page.inputValue('#dv-text'), plain.replace('deck 40', 'deck 41'));
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 // A description whose exact count would take more than the budget's states.
 const BEYOND =
   'deck 60\nhand 7\nturn 6 draw\nprize 6\nmulligan london 5\n' +
@@ -444,6 +497,10 @@ test("screenshots of the opening's parts at 360x740 and 1280x800", async () => {
     await page
       .locator('#dv-form')
       .screenshot({path: join(artifactDir, `opening-form-${width}x${height}.png`)});
+    await page
+      .locator('fieldset[id^="dv-r-"]')
+      .first()
+      .screenshot({path: join(artifactDir, `opening-form-role-${width}x${height}.png`)});
     for (const id of [
       'dv-turn-row',
       'dv-mulligan-row',
