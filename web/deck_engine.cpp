@@ -121,7 +121,8 @@ std::string lines_json(const DeckDescription& d,
 
 // What the page's form shows of a description, as the reader read it: the
 // deck, the hand, the turn (0 without a turn line) and whether on the draw,
-// the prizes (0 without), the groups, the draw cards, the roles with their
+// the prizes (0 without), the groups, the draw cards, the search cards, the
+// roles with their
 // members' names, the want lines, the
 // mulligan ("none", "london" or "redraw") with its smallest hand (0 but for
 // London) and "free", and the keep lines.
@@ -147,6 +148,22 @@ std::string description_json(const DeckDescription& d) {
            ",\"copies\":" + std::to_string(k.copies) +
            ",\"draws\":" + std::to_string(k.draws) +
            ",\"always\":" + flag(k.always) + ",\"each\":" + flag(k.each) + "}";
+  }
+  // Search cards, each with its place among the draw and search cards
+  // (`at`), since they are played in the order of their lines.
+  out += "],\"searches\":[";
+  first = true;
+  for (size_t k = 0; k < d.draws.size(); ++k) {
+    const DeckDrawKind& c = d.draws[k];
+    if (!c.search()) continue;
+    if (!first) out += ',';
+    first = false;
+    out += "{\"name\":" + quoted(c.name) +
+           ",\"copies\":" + std::to_string(c.copies) +
+           ",\"target\":" + quoted(d.groups[c.target].name) +
+           ",\"count\":" + std::to_string(c.draws) +
+           ",\"always\":" + flag(c.always) + ",\"each\":" + flag(c.each) +
+           ",\"at\":" + std::to_string(k) + "}";
   }
   out += "],\"roles\":[";
   for (size_t r = 0; r < d.roles.size(); ++r) {

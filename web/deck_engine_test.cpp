@@ -59,7 +59,7 @@ TEST(DeckEngineTest, AnswersWithTheConsolesDigits) {
 TEST(DeckEngineTest, TheDescriptionAsReadForThePagesForm) {
   // The reader's reading, not the page's: the line ends, the comments and
   // the words as the console reads them; names as written, the relations,
-  // the draw cards' words; the search card is not one of the form's.
+  // the draw cards' words; the search card with its place among them.
   const std::string answer = solve(
       "deck 12 # a comment\rhand 3\r\nturn 2 draw\nprize 1\n"
       "group a\u30004\ngroup b 2\n"
@@ -74,6 +74,8 @@ TEST(DeckEngineTest, TheDescriptionAsReadForThePagesForm) {
             "{\"name\":\"a\",\"copies\":4},{\"name\":\"b\",\"copies\":2}],"
             "\"draws\":[{\"name\":\"d\",\"copies\":1,\"draws\":2,"
             "\"always\":true,\"each\":true}],"
+            "\"searches\":[{\"name\":\"s\",\"copies\":1,\"target\":\"a\","
+            "\"count\":1,\"always\":false,\"each\":false,\"at\":1}],"
             "\"roles\":[{\"name\":\"r\",\"members\":[\"a\",\"b\"]}],\"wants\":["
             "{\"conditions\":["
             "{\"name\":\"a\",\"prized\":false,\"relation\":\">=\",\"count\":1},"

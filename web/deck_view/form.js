@@ -26,6 +26,29 @@ const smallButton = (text, onClick, attributes = {}) => {
   return b;
 };
 
+// A search card's target: one of the groups (a name no group has, as read
+// from a text, kept as a choice of its own).
+function targetField(id, d) {
+  const select = el('select', {id: id + '-target'});
+  const groupNames = state.groups.map((g) => g.name.trim());
+  const names = groupNames.includes(d.target) ? groupNames : [...groupNames, d.target];
+  for (const name of names) {
+    const option = el('option', {value: name, text: name});
+    if (name === d.target) option.selected = true;
+    select.append(option);
+  }
+  select.addEventListener('change', () => {
+    d.target = select.value;
+    edited();
+  });
+  return el(
+    'div',
+    {class: 'dv-field'},
+    el('label', {for: id + '-target', text: t('searchTarget')}),
+    select,
+  );
+}
+
 // Want or keep lines: each a box of conditions on a group each.
 function conditionEditor(area, lines, prefix, addId, legendKey, addKey) {
   const numeric = {inputmode: 'numeric'};
@@ -302,13 +325,18 @@ export function buildForm(focusId) {
       el(
         'fieldset',
         {class: 'dv-item', id},
-        el('legend', {class: 'visually-hidden', text: fill(t('drawLegend'), {n: i + 1})}),
+        el('legend', {
+          class: 'visually-hidden',
+          text: fill(t(d.search ? 'searchLegend' : 'drawLegend'), {n: i + 1}),
+        }),
         el(
           'div',
           {class: 'dv-row'},
-          field(id + '-name', t('drawName'), d, 'name'),
+          field(id + '-name', t(d.search ? 'searchName' : 'drawName'), d, 'name'),
           field(id + '-copies', t('drawCopies'), d, 'copies', numeric),
-          field(id + '-draws', t('drawDraws'), d, 'draws', numeric),
+          ...(d.search
+            ? [targetField(id, d), field(id + '-count', t('searchCount'), d, 'count', numeric)]
+            : [field(id + '-draws', t('drawDraws'), d, 'draws', numeric)]),
           smallButton(
             t('remove'),
             () => {
@@ -330,11 +358,39 @@ export function buildForm(focusId) {
       t('addDraw'),
       () => {
         const key = newKey();
-        state.draws.push({key, name: '', copies: '1', draws: '2', always: false, each: false});
+        state.draws.push({
+          key,
+          search: false,
+          name: '',
+          copies: '1',
+          draws: '2',
+          always: false,
+          each: false,
+        });
         edited();
         buildForm('dv-d-' + key + '-name');
       },
       {id: 'dv-add-draw'},
+    ),
+    smallButton(
+      t('addSearch'),
+      () => {
+        const key = newKey();
+        const target = (state.groups[0] && state.groups[0].name.trim()) || '';
+        state.draws.push({
+          key,
+          search: true,
+          name: '',
+          copies: '1',
+          target,
+          count: '1',
+          always: false,
+          each: false,
+        });
+        edited();
+        buildForm('dv-d-' + key + '-name');
+      },
+      {id: 'dv-add-search'},
     ),
   );
 

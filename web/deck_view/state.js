@@ -61,7 +61,17 @@ export const state = {
     {key: newKey(), name: 'starter', copies: '9'},
     {key: newKey(), name: 'extender', copies: '6'},
   ],
-  draws: [{key: newKey(), name: 'refill', copies: '2', draws: '2', always: false, each: false}],
+  draws: [
+    {
+      key: newKey(),
+      search: false,
+      name: 'refill',
+      copies: '2',
+      draws: '2',
+      always: false,
+      each: false,
+    },
+  ],
   wants: [
     {
       key: newKey(),
@@ -130,8 +140,25 @@ export function describe() {
       id,
     );
   }
+  // Draw and search cards in one list: they are played in its order.
   for (const d of state.draws) {
     const id = 'dv-d-' + d.key;
+    if (d.search) {
+      add(
+        'search ' +
+          word(d.name, id + '-name', 'name') +
+          ' ' +
+          word(d.copies, id + '-copies', 'copies') +
+          ' ' +
+          d.target.trim() +
+          ' ' +
+          word(d.count, id + '-count', 'searchCount') +
+          (d.always ? ' always' : '') +
+          (d.each ? ' each' : ''),
+        id,
+      );
+      continue;
+    }
     add(
       'draw ' +
         word(d.name, id + '-name', 'name') +
@@ -189,6 +216,31 @@ const conditionsIntoForm = (w) => ({
     };
   }),
 });
+// The draw cards and the search cards in the order of their lines.
+function drawsIntoForm(description) {
+  const draws = description.draws.map((d) => ({
+    key: newKey(),
+    search: false,
+    name: d.name,
+    copies: text(d.copies),
+    draws: text(d.draws),
+    always: d.always,
+    each: d.each,
+  }));
+  for (const c of description.searches) {
+    draws.splice(c.at, 0, {
+      key: newKey(),
+      search: true,
+      name: c.name,
+      copies: text(c.copies),
+      target: c.target,
+      count: text(c.count),
+      always: c.always,
+      each: c.each,
+    });
+  }
+  return draws;
+}
 export function readIntoForm(description) {
   Object.assign(state, {
     deck: text(description.deck),
@@ -197,14 +249,7 @@ export function readIntoForm(description) {
     onTheDraw: description.onTheDraw,
     prizes: description.prizes > 0 ? text(description.prizes) : '',
     groups: description.groups.map((g) => ({key: newKey(), name: g.name, copies: text(g.copies)})),
-    draws: description.draws.map((d) => ({
-      key: newKey(),
-      name: d.name,
-      copies: text(d.copies),
-      draws: text(d.draws),
-      always: d.always,
-      each: d.each,
-    })),
+    draws: drawsIntoForm(description),
     roles: description.roles.map((r) => ({key: newKey(), name: r.name, members: [...r.members]})),
     wants: description.wants.map(conditionsIntoForm),
     mulligan: description.mulligan,

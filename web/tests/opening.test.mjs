@@ -295,6 +295,54 @@ test('roles set in the form with chips', {skip: noExact}, async () => {
   await context.close();
 });
 
+// Search cards beside the draw cards, in one list whose order is the order
+// they are played in; the lines, their figures, and the form filled back.
+test('search cards set in the form beside draw cards', {skip: noExact}, async () => {
+  const {context, page, problems} = await openDeckView();
+  const base = 'deck 40\nhand 5\ngroup starter 4\ngroup land 14\ndraw pot 2 2\nwant starter>=1\n';
+  await paste(page, base);
+  const card = (n) => page.locator('fieldset[id^="dv-d-"]').nth(n);
+  await page.click('#dv-add-search');
+  await card(1).locator('input[id$="-name"]').fill('finder');
+  await card(1).locator('input[id$="-copies"]').fill('3');
+  await card(1).locator('select').selectOption('starter');
+  await settled(page);
+  const expect = async (line) => {
+    await settled(page);
+    const text = await page.inputValue('#dv-text');
+    assert.equal(text, base.replace('draw pot 2 2\n', 'draw pot 2 2\n' + line + '\n'));
+    assert.deepEqual(await shownFigures(page), nativeFigures(text), text);
+  };
+  await expect('search finder 3 starter 1');
+  await card(1).locator('select').selectOption('land');
+  await card(1).locator('input[id$="-count"]').fill('2');
+  await card(1).locator('input[id$="-always"]').check();
+  await card(1).locator('input[id$="-each"]').check();
+  await expect('search finder 3 land 2 always each');
+  // An empty count is named on its field.
+  await card(1).locator('input[id$="-count"]').fill('');
+  await settled(page, 'refused');
+  assert.notEqual(await card(1).locator('.notice').textContent(), '');
+  // Filled back in the order of the lines, and written in it again.
+  for (const text of [
+    DESCRIPTIONS[1],
+    'deck 40\nhand 5\ngroup a 9\nsearch s 2 a 2 each\ndraw d 2 1 always\nwant a>=2\n',
+  ]) {
+    await paste(page, text);
+    await page.fill('#dv-deck', '61');
+    await settled(page);
+    const edited = await page.inputValue('#dv-text');
+    // The form writes the count of 1 a search line may leave out.
+    const expected = text
+      .replace(/^deck [0-9]+/, 'deck 61')
+      .replace(/^(search \S+ \S+ \S+)$/m, '$1 1');
+    assert.equal(edited, expected);
+    assert.deepEqual(await shownFigures(page), nativeFigures(edited), edited);
+  }
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 // A description whose exact count would take more than the budget's states.
 const BEYOND =
   'deck 60\nhand 7\nturn 6 draw\nprize 6\nmulligan london 5\n' +
@@ -538,6 +586,13 @@ test("screenshots of the opening's parts at 360x740 and 1280x800", async () => {
       clip: {x: box.x, y: box.y, width: box.width, height: Math.min(box.height, 900)},
     });
     assert.equal(await wider(), false, `the dealt figures are wider than ${width} pixels`);
+    // A search card in the form.
+    await paste(page, DESCRIPTIONS[0]);
+    await page
+      .locator('fieldset[id^="dv-d-"]')
+      .first()
+      .screenshot({path: join(artifactDir, `opening-form-search-${width}x${height}.png`)});
+    assert.equal(await wider(), false, `the form is wider than ${width} pixels`);
     await context.close();
   }
 });
