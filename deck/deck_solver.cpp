@@ -459,8 +459,11 @@ class Counter {
 
   // The end of a London hand: which cards go to the bottom, or a mulligan.
   void bottom_and_keep(Bytes& s, const Int& w) {
+    // Fixed arrays rather than vectors: this runs for every hand dealt.
+    using Counts = std::array<int32_t, kMaxItems + 1>;
     const size_t cats = m_.bottom_order.size();
-    std::vector<int32_t> dealt(cats, 0);
+    HANDODDS_DCHECK(cats <= kMaxItems + 1);
+    Counts dealt{};
     int32_t other_dealt = d_.hand;
     for (size_t j = 0; j < m_.items.size(); ++j) {
       other_dealt -= s[layout_.held(j)];
@@ -475,14 +478,17 @@ class Counter {
     }
     // The bottomed counts in the bottom order, greatest first as words in a
     // dictionary: the first that meets a keep line, or the first of all.
-    std::vector<int32_t> b(cats, 0);
-    std::vector<int32_t> first;
-    std::vector<int32_t> meeting;
+    Counts b{};
+    Counts first{};
+    Counts meeting{};
+    bool any = false;
+    bool met = false;
     Bytes kept = s;
     const auto search = [&](auto&& self, size_t at, int32_t left) -> bool {
       if (at == cats) {
         if (left != 0) return false;
-        if (first.empty()) first = b;
+        if (!any) first = b;
+        any = true;
         kept = s;
         for (size_t c = 0; c < cats; ++c) {
           const int32_t j = m_.bottom_order[c];
@@ -491,6 +497,7 @@ class Counter {
         }
         if (any_holds(kept.data(), m_.keeps)) {
           meeting = b;
+          met = true;
           return true;
         }
         return false;
@@ -503,13 +510,13 @@ class Counter {
       return false;
     };
     search(search, 0, m_.bottomed);
-    if (meeting.empty() && m_.may_mulligan) {
+    if (!met && m_.may_mulligan) {
       tally(s.data(), kShuffled, w);
       return;
     }
     tally(s.data(), kKept, w);
-    if (!meeting.empty()) tally(s.data(), kKeepMet, w);
-    const std::vector<int32_t>& chosen = meeting.empty() ? first : meeting;
+    if (met) tally(s.data(), kKeepMet, w);
+    const Counts& chosen = met ? meeting : first;
     int32_t other_bottomed = 0;
     for (size_t c = 0; c < cats; ++c) {
       const int32_t j = m_.bottom_order[c];
@@ -522,11 +529,12 @@ class Counter {
     }
     // Which other cards go is left to chance: among the groups counted on
     // their own and the rest, each choice of cards alike.
-    std::vector<int32_t> others;
+    std::array<int32_t, kMaxItems> others{};
+    size_t other_items = 0;
     for (size_t j = 0; j < m_.items.size(); ++j) {
-      if (m_.items[j].other) others.push_back(static_cast<int32_t>(j));
+      if (m_.items[j].other) others[other_items++] = static_cast<int32_t>(j);
     }
-    if (others.empty()) {
+    if (other_items == 0) {
       after_hand(s, w);
       return;
     }
@@ -534,7 +542,7 @@ class Counter {
     Bytes t;
     const auto split = [&](auto&& self, size_t at, int32_t left,
                            const Int& weight) -> void {
-      if (at == others.size()) {
+      if (at == other_items) {
         if (left > rest_dealt) return;
         Bytes u = t;
         after_hand(u, weight * Int(choose64(rest_dealt, left)));
