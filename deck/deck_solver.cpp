@@ -424,15 +424,22 @@ class Counter {
     s[layout_.bottomed(j)] = 0;
   }
 
+  // Whether the question is met, looked at once a state: -1 until known.
+  bool met(const uint8_t* s, int32_t& known) const {
+    if (known < 0) known = any_holds(s, m_.wants) ? 1 : 0;
+    return known != 0;
+  }
+
   // The first draw or search card that may be played, or -1.
-  int32_t playable(const uint8_t* s) const {
-    const bool met = any_holds(s, m_.wants);
+  int32_t playable(const uint8_t* s, int32_t& known) const {
     for (size_t k = 0; k < d_.draws.size(); ++k) {
       const DeckDrawKind& kind = d_.draws[k];
       const int32_t held = s[layout_.held(m_.kind_item[k])];
       const int32_t played = s[layout_.played(k)];
       const bool may = kind.each ? played < held : held != 0 && played == 0;
-      if (may && (kind.always || !met)) return static_cast<int32_t>(k);
+      if (may && (kind.always || !met(s, known))) {
+        return static_cast<int32_t>(k);
+      }
     }
     return -1;
   }
@@ -602,7 +609,8 @@ class Counter {
         continue;
       }
       const int32_t turn = s[Layout::kPhase] - kPhasePlay;
-      const int32_t k = playable(s.data());
+      int32_t known = -1;
+      const int32_t k = playable(s.data(), known);
       if (k >= 0) {
         ++s[layout_.played(static_cast<size_t>(k))];
         const DeckDrawKind& kind = d_.draws[k];
@@ -625,11 +633,11 @@ class Counter {
         file(at_ + take, s.data(), w);
         return;
       }
-      if (m_.curve && turn >= 1 && any_holds(s.data(), m_.wants)) {
+      if (m_.curve && turn >= 1 && met(s.data(), known)) {
         tally(s.data(), curve_at_ + static_cast<size_t>(turn - 1), w);
       }
       if (turn >= d_.turn) {
-        finish(s.data(), w);
+        finish(s.data(), w, known);
         return;
       }
       s[Layout::kPhase] = static_cast<uint8_t>(kPhasePlay + turn + 1);
@@ -639,12 +647,12 @@ class Counter {
     }
   }
 
-  void finish(const uint8_t* s, const Int& weight) {
+  void finish(const uint8_t* s, const Int& weight, int32_t known) {
     std::vector<Int>& t = tallies(s);
     const Int w = at_ == depth_
                       ? weight * next_orders(depth_, s[Layout::kFamily])
                       : weight;
-    if (any_holds(s, m_.wants)) t[kQuestion] += w;
+    if (met(s, known)) t[kQuestion] += w;
     if (m_.wants_detail) {
       for (size_t i = 0; i < m_.wants.size(); ++i) {
         if (line_holds(s, m_.wants[i])) t[kFirstWant + i] += w;
