@@ -163,6 +163,27 @@ class Layer {
   const uint8_t* state(size_t i) const { return &bytes_[i * stride_]; }
   const Int& weight(size_t i) const { return weights_[i]; }
 
+  // The index of the state `s`, added with a weight of 0 when new.
+  size_t intern(const uint8_t* s) {
+    if (2 * (hashes_.size() + 1) > slots_.size()) grow();
+    const uint64_t h = hash_bytes(s, stride_);
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = h & mask;; at = (at + 1) & mask) {
+      const uint32_t slot = slots_[at];
+      if (slot == 0) {
+        bytes_.insert(bytes_.end(), s, s + stride_);
+        hashes_.push_back(h);
+        weights_.push_back(Int(0));
+        slots_[at] = static_cast<uint32_t>(hashes_.size());
+        return hashes_.size() - 1;
+      }
+      if (hashes_[slot - 1] == h &&
+          std::memcmp(&bytes_[(slot - 1) * stride_], s, stride_) == 0) {
+        return slot - 1;
+      }
+    }
+  }
+
   // Adds `w` to the state `s`; true when the state is new.
   bool add(const uint8_t* s, const Int& w) {
     if (2 * (hashes_.size() + 1) > slots_.size()) grow();
@@ -251,6 +272,7 @@ class Counter {
     tally_count_ = tallies;
     top_end_ = d_.deck - m_.notional_prizes;
     stride_ = layout_.stride();
+    hands_ = Layer<uint8_t>(stride_);
   }
 
   // False when the pass would take more states than the budget left.
@@ -464,27 +486,17 @@ class Counter {
     s[Layout::kFamily] = static_cast<uint8_t>(f);
   }
 
-  // The end of a London hand: which cards go to the bottom, or a mulligan.
-  void bottom_and_keep(Bytes& s, const Int& w) {
-    // Fixed arrays rather than vectors: this runs for every hand dealt.
-    using Counts = std::array<int32_t, kMaxItems + 1>;
+  // Fixed arrays rather than vectors: the bottom rule runs for every hand.
+  using Counts = std::array<int32_t, kMaxItems + 1>;
+  struct Choice {
+    bool met = false;  // whether the cards kept meet a keep line
+    Counts bottomed{};
+  };
+
+  // The bottomed counts in the bottom order, greatest first as words in a
+  // dictionary: the first that meets a keep line, or the first of all.
+  Choice choose_bottom(const Bytes& s, const Counts& dealt) const {
     const size_t cats = m_.bottom_order.size();
-    HANDODDS_DCHECK(cats <= kMaxItems + 1);
-    Counts dealt{};
-    int32_t other_dealt = d_.hand;
-    for (size_t j = 0; j < m_.items.size(); ++j) {
-      other_dealt -= s[layout_.held(j)];
-    }
-    const int32_t rest_dealt = other_dealt;
-    for (size_t j = 0; j < m_.items.size(); ++j) {
-      if (m_.items[j].other) other_dealt += s[layout_.held(j)];
-    }
-    for (size_t c = 0; c < cats; ++c) {
-      const int32_t j = m_.bottom_order[c];
-      dealt[c] = j < 0 ? other_dealt : s[layout_.held(j)];
-    }
-    // The bottomed counts in the bottom order, greatest first as words in a
-    // dictionary: the first that meets a keep line, or the first of all.
     Counts b{};
     Counts first{};
     Counts meeting{};
@@ -496,7 +508,7 @@ class Counter {
         if (left != 0) return false;
         if (!any) first = b;
         any = true;
-        kept = s;
+        // Every leaf sets each bottomed item's held count; the rest is s.
         for (size_t c = 0; c < cats; ++c) {
           const int32_t j = m_.bottom_order[c];
           if (j >= 0)
@@ -517,13 +529,39 @@ class Counter {
       return false;
     };
     search(search, 0, m_.bottomed);
+    return {met, met ? meeting : first};
+  }
+
+  // The end of a London hand: which cards go to the bottom, or a mulligan.
+  void bottom_and_keep(Bytes& s, const Int& w) {
+    const size_t cats = m_.bottom_order.size();
+    HANDODDS_DCHECK(cats <= kMaxItems + 1);
+    Counts dealt{};
+    int32_t other_dealt = d_.hand;
+    for (size_t j = 0; j < m_.items.size(); ++j) {
+      other_dealt -= s[layout_.held(j)];
+    }
+    const int32_t rest_dealt = other_dealt;
+    for (size_t j = 0; j < m_.items.size(); ++j) {
+      if (m_.items[j].other) other_dealt += s[layout_.held(j)];
+    }
+    for (size_t c = 0; c < cats; ++c) {
+      const int32_t j = m_.bottom_order[c];
+      dealt[c] = j < 0 ? other_dealt : s[layout_.held(j)];
+    }
+    // A hand is reached from every order of its cards: the bottom rule
+    // chooses once a hand.
+    const size_t known = hands_.intern(s.data());
+    if (known == choices_.size()) choices_.push_back(choose_bottom(s, dealt));
+    const Choice choice = choices_[known];
+    const bool met = choice.met;
     if (!met && m_.may_mulligan) {
       tally(s.data(), kShuffled, w);
       return;
     }
     tally(s.data(), kKept, w);
     if (met) tally(s.data(), kKeepMet, w);
-    const Counts& chosen = met ? meeting : first;
+    const Counts& chosen = choice.bottomed;
     int32_t other_bottomed = 0;
     for (size_t c = 0; c < cats; ++c) {
       const int32_t j = m_.bottom_order[c];
@@ -674,6 +712,8 @@ class Counter {
   const int64_t cost_;
   std::vector<Layer<Int>> ring_;
   std::vector<Family> families_;
+  Layer<uint8_t> hands_;  // the London hands seen, and each one's choice
+  std::vector<Choice> choices_;
   int32_t depth_ = 0;  // the depth being dealt from
   int32_t at_ = 0;     // the depth of the state being settled
   Int d0_before_;      // the two piles' orders to depth_
