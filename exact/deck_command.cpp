@@ -10,6 +10,7 @@
 #include "deck/deck_solver.h"
 #include "deck/deck_vary.h"
 #include "deck/exact_fraction.h"
+#include "exact/command_input.h"
 #include "exact_io/deck_report.h"
 #include "text/shown_text.h"
 
@@ -69,24 +70,16 @@ CommandOutcome exact_vary(const ExactRequest& request,
 CommandOutcome run_deck_command(const ExactRequest& request,
                                 const OutputDevice& device,
                                 DeckFileReader reader) {
-  const std::string source = request.deck_file == "-"
-                                 ? std::string("standard input")
-                                 : shown_text(request.deck_file);
-  std::string text;
-  switch (reader(request.deck_file, kDeckMaxBytes, text)) {
-    case DeckInputStatus::kRead:
-      break;
-    case DeckInputStatus::kCannotRead:
-      return command_failure(kExitUsage, "cannot read " + source);
-    case DeckInputStatus::kTooLong: {
-      DeckRefusal refusal;
-      refusal.problem = DeckProblem::kTooLong;
-      refusal.values = {std::to_string(kDeckMaxBytes)};
-      return command_failure(kExitUsage,
-                             source + ": " + deck_refusal_message(refusal));
-    }
+  DeckRefusal too_long;
+  too_long.problem = DeckProblem::kTooLong;
+  too_long.values = {std::to_string(kDeckMaxBytes)};
+  CommandInput input;
+  if (auto failed = read_command_input(request, reader,
+                                       deck_refusal_message(too_long), input)) {
+    return *failed;
   }
-  const DeckReading reading = read_deck_description(text);
+  const std::string& source = input.source;
+  const DeckReading reading = read_deck_description(input.text);
   if (!reading.ok) {
     return command_failure(
         kExitUsage, source + ": " + deck_refusal_message(reading.refusal));

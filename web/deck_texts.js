@@ -207,8 +207,9 @@ Object.assign(HANDODDS_DECK_TEXTS.ja, {
   sampleRedraws: '引き直し {n} 回',
   sampleSeed: '番号 {n}',
   simulatedNote:
-    'シミュレーション: 正確に数えると {b} 通りを超えるため、{n} 回配った割合です(シード {s})。各値の後ろは99.9%の区間です。',
+    'シミュレーション: 正確に数えると {b} 通りを超えるため、{n} 回配った割合です(シード {s})。各値の下は99.9%の区間です。',
   simulatedInterval: 'シミュレーション、99.9%: {r}',
+  intervalTo: '〜',
 });
 Object.assign(HANDODDS_DECK_TEXTS.en, {
   turnsHeading: 'By the end of each turn',
@@ -238,8 +239,9 @@ Object.assign(HANDODDS_DECK_TEXTS.en, {
   sampleRedraws: '{n} redraws',
   sampleSeed: 'deal number {n}',
   simulatedNote:
-    'Simulated: counting exactly would take more than {b} states, so {n} openings were dealt (seed {s}); behind each figure its 99.9% interval.',
+    'Simulated: counting exactly would take more than {b} states, so {n} openings were dealt (seed {s}); under each figure its 99.9% interval.',
   simulatedInterval: 'simulated, 99.9%: {r}',
+  intervalTo: ' to ',
 });
 
 // A refusal in `language`, without its line: the engine words every refusal

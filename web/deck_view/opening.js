@@ -5,9 +5,18 @@
 // handodds-exact --deck prints.
 import {el, fill, t} from './state.js';
 
-// A dealt figure's interval, in its own cell behind the figure.
-const intervalCell = (range) =>
-  el('td', {class: 'dv-interval', text: fill(t('simulatedInterval'), {r: range})});
+// A dealt figure's interval, a line of its own under the figure in its
+// cell (a column of its own would crowd the labels at 360 px).
+function withInterval(cell, range) {
+  if (range)
+    cell.append(
+      el('span', {
+        class: 'dv-interval',
+        text: fill(t('simulatedInterval'), {r: range.replace(' to ', t('intervalTo'))}),
+      }),
+    );
+  return cell;
+}
 
 // The sections, put into the answer once, after the groups' counts held.
 export const turnsArea = el(
@@ -35,7 +44,8 @@ export const prizedArea = el(
   el('div', {id: 'dv-prized', class: 'table-wrap'}),
 );
 const held = document.getElementById('dv-held');
-held.before(turnsArea, mulliganArea);
+// Before the heading of the counts held, after the odds.
+held.previousElementSibling.before(turnsArea, mulliganArea);
 // Said above the figures when they were dealt rather than counted.
 document.getElementById('dv-odds').before(el('p', {id: 'dv-simulated', class: 'dv-simulated'}));
 held.after(rolesArea, prizedArea);
@@ -59,8 +69,7 @@ function countTables(target, entries, intervals) {
           'tr',
           {},
           el('th', {scope: 'row', text: String(n)}),
-          percentCell(p),
-          ...(intervals ? [intervalCell(intervals[e][n])] : []),
+          withInterval(percentCell(p), intervals && intervals[e][n]),
         ),
       ),
     );
@@ -125,8 +134,7 @@ export function showOpening(result) {
         'tr',
         {},
         el('th', {scope: 'row', text: String(i + 1)}),
-        percentCell(p),
-        ...(within ? [intervalCell(within.turns[i])] : []),
+        withInterval(percentCell(p), within && within.turns[i]),
         barCell(p),
       ),
     ),
@@ -141,8 +149,7 @@ export function showOpening(result) {
         'tr',
         {},
         el('th', {scope: 'row', text: label}),
-        el('td', {text: figure}),
-        ...(range ? [intervalCell(range)] : []),
+        withInterval(el('td', {text: figure}), range),
       ),
     );
   if (ok && result.keptAfter) {
@@ -172,8 +179,12 @@ export function markDealt(result) {
   if (!result.ok || !result.intervals) return;
   const within = result.intervals;
   const odds = [...document.getElementById('dv-odds').tBodies[0].rows];
-  odds.forEach((tr, i) => tr.append(intervalCell(i === 0 ? within.question : within.wants[i - 1])));
+  odds.forEach((tr, i) =>
+    withInterval(tr.querySelector('td'), i === 0 ? within.question : within.wants[i - 1]),
+  );
   document.querySelectorAll('.dv-held-table').forEach((table, g) => {
-    [...table.tBodies[0].rows].forEach((tr, c) => tr.append(intervalCell(within.held[g][c])));
+    [...table.tBodies[0].rows].forEach((tr, c) =>
+      withInterval(tr.querySelector('td'), within.held[g][c]),
+    );
   });
 }

@@ -121,6 +121,12 @@ test("every figure of the grown opening is handodds-exact --deck's", {skip: noEx
   await context.close();
 });
 
+// A description whose exact count would take more than the budget's states.
+const BEYOND =
+  'deck 60\nhand 7\nturn 6 draw\nprize 6\nmulligan london 5\n' +
+  Array.from({length: 14}, (_, i) => `group g${i + 1} 3\n`).join('') +
+  'keep g1>=1\nwant g1>=1 g2>=1 g3>=1\n';
+
 // Beyond the exact budget: dealt, marked, each figure with its interval,
 // the very figures of handodds-exact --deck --simulate with the page's
 // openings and seed.
@@ -128,10 +134,7 @@ test(
   'a description beyond the budget is dealt as the console deals it',
   {skip: noExact},
   async () => {
-    const text =
-      'deck 60\nhand 7\nturn 6 draw\nprize 6\nmulligan london 5\n' +
-      Array.from({length: 14}, (_, i) => `group g${i + 1} 3\n`).join('') +
-      'keep g1>=1\nwant g1>=1 g2>=1 g3>=1\n';
+    const text = BEYOND;
     const {context, page, problems} = await openDeckView();
     await paste(page, text);
     const openings = await page.getAttribute('#dv-simulated', 'data-openings');
@@ -184,7 +187,8 @@ const linkPart = (numbers) => {
   numbers.forEach((n, i) => bytes.writeUInt32LE(n, 4 * i));
   return bytes.toString('base64');
 };
-const LINK_SCHEME = ['yd', 'ke://'].join('');
+// The scheme a link of card numbers opens with, as the list reader reads it.
+const LINK_SCHEME = 'ydke://';
 const LISTS = {
   'a text list':
     'Name My Deck\n4 Emberleaf Scout\n3x Frost Flame\n2 雷の巫女\n' +
@@ -327,10 +331,30 @@ test("screenshots of the opening's parts at 360x740 and 1280x800", async () => {
         .locator('#' + id)
         .screenshot({path: join(artifactDir, `opening-${id}-${width}x${height}.png`)});
     }
-    const overflow = await page.evaluate(
-      () => document.documentElement.scrollWidth > window.innerWidth,
+    const wider = () =>
+      page.evaluate(() => document.documentElement.scrollWidth > window.innerWidth);
+    assert.equal(await wider(), false, `the view is wider than ${width} pixels`);
+    // The list read into the form; then figures dealt beyond the budget.
+    await page.click('#dv-list-load');
+    await page.waitForFunction(() =>
+      document.getElementById('dv-text').value.includes('Emberleaf'),
     );
-    assert.equal(overflow, false, `the view is wider than ${width} pixels`);
+    await settled(page);
+    await page
+      .locator('#dv-form')
+      .screenshot({path: join(artifactDir, `opening-list-form-${width}x${height}.png`)});
+    await paste(page, BEYOND);
+    // Its first screenful: the note, the odds and the curve with their intervals.
+    const box = await page.$eval('#dv-answer', (a) => {
+      const r = a.getBoundingClientRect();
+      return {x: r.left + scrollX, y: r.top + scrollY, width: r.width, height: r.height};
+    });
+    await page.screenshot({
+      path: join(artifactDir, `opening-simulated-${width}x${height}.png`),
+      fullPage: true,
+      clip: {x: box.x, y: box.y, width: box.width, height: Math.min(box.height, 900)},
+    });
+    assert.equal(await wider(), false, `the dealt figures are wider than ${width} pixels`);
     await context.close();
   }
 });
