@@ -97,26 +97,3 @@ export function barChart(bars, width) {
   });
   return svg;
 }
-
-// Calls draw(width) whenever box's drawn width would change (the window
-// resized, the box shown), once a frame at most.
-export function redrawOnResize(box, draw) {
-  let drawn = 0;
-  let pending = false;
-  const observer = new ResizeObserver(() => {
-    if (pending) return;
-    pending = true;
-    requestAnimationFrame(() => {
-      pending = false;
-      const width = drawWidth(box);
-      if (box.clientWidth > 0 && width !== drawn) drawn = draw(width) ? width : 0;
-    });
-  });
-  observer.observe(box);
-  return {
-    // Called after a fresh draw at width, so that the next resize compares.
-    drew(width) {
-      drawn = width;
-    },
-  };
-}
