@@ -163,6 +163,27 @@ class Layer {
   const uint8_t* state(size_t i) const { return &bytes_[i * stride_]; }
   const Int& weight(size_t i) const { return weights_[i]; }
 
+  // The index of the state `s`, added with a weight of 0 when new.
+  size_t intern(const uint8_t* s) {
+    if (2 * (hashes_.size() + 1) > slots_.size()) grow();
+    const uint64_t h = hash_bytes(s, stride_);
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = h & mask;; at = (at + 1) & mask) {
+      const uint32_t slot = slots_[at];
+      if (slot == 0) {
+        bytes_.insert(bytes_.end(), s, s + stride_);
+        hashes_.push_back(h);
+        weights_.push_back(Int(0));
+        slots_[at] = static_cast<uint32_t>(hashes_.size());
+        return hashes_.size() - 1;
+      }
+      if (hashes_[slot - 1] == h &&
+          std::memcmp(&bytes_[(slot - 1) * stride_], s, stride_) == 0) {
+        return slot - 1;
+      }
+    }
+  }
+
   // Adds `w` to the state `s`; true when the state is new.
   bool add(const uint8_t* s, const Int& w) {
     if (2 * (hashes_.size() + 1) > slots_.size()) grow();
@@ -251,6 +272,7 @@ class Counter {
     tally_count_ = tallies;
     top_end_ = d_.deck - m_.notional_prizes;
     stride_ = layout_.stride();
+    hands_ = Layer<uint8_t>(stride_);
   }
 
   // False when the pass would take more states than the budget left.
@@ -424,15 +446,22 @@ class Counter {
     s[layout_.bottomed(j)] = 0;
   }
 
+  // Whether the question is met, looked at once a state: -1 until known.
+  bool met(const uint8_t* s, int32_t& known) const {
+    if (known < 0) known = any_holds(s, m_.wants) ? 1 : 0;
+    return known != 0;
+  }
+
   // The first draw or search card that may be played, or -1.
-  int32_t playable(const uint8_t* s) const {
-    const bool met = any_holds(s, m_.wants);
+  int32_t playable(const uint8_t* s, int32_t& known) const {
     for (size_t k = 0; k < d_.draws.size(); ++k) {
       const DeckDrawKind& kind = d_.draws[k];
       const int32_t held = s[layout_.held(m_.kind_item[k])];
       const int32_t played = s[layout_.played(k)];
       const bool may = kind.each ? played < held : held != 0 && played == 0;
-      if (may && (kind.always || !met)) return static_cast<int32_t>(k);
+      if (may && (kind.always || !met(s, known))) {
+        return static_cast<int32_t>(k);
+      }
     }
     return -1;
   }
@@ -457,33 +486,29 @@ class Counter {
     s[Layout::kFamily] = static_cast<uint8_t>(f);
   }
 
-  // The end of a London hand: which cards go to the bottom, or a mulligan.
-  void bottom_and_keep(Bytes& s, const Int& w) {
+  // Fixed arrays rather than vectors: the bottom rule runs for every hand.
+  using Counts = std::array<int32_t, kMaxItems + 1>;
+  struct Choice {
+    bool met = false;  // whether the cards kept meet a keep line
+    Counts bottomed{};
+  };
+
+  // The bottomed counts in the bottom order, greatest first as words in a
+  // dictionary: the first that meets a keep line, or the first of all.
+  Choice choose_bottom(const Bytes& s, const Counts& dealt) const {
     const size_t cats = m_.bottom_order.size();
-    std::vector<int32_t> dealt(cats, 0);
-    int32_t other_dealt = d_.hand;
-    for (size_t j = 0; j < m_.items.size(); ++j) {
-      other_dealt -= s[layout_.held(j)];
-    }
-    const int32_t rest_dealt = other_dealt;
-    for (size_t j = 0; j < m_.items.size(); ++j) {
-      if (m_.items[j].other) other_dealt += s[layout_.held(j)];
-    }
-    for (size_t c = 0; c < cats; ++c) {
-      const int32_t j = m_.bottom_order[c];
-      dealt[c] = j < 0 ? other_dealt : s[layout_.held(j)];
-    }
-    // The bottomed counts in the bottom order, greatest first as words in a
-    // dictionary: the first that meets a keep line, or the first of all.
-    std::vector<int32_t> b(cats, 0);
-    std::vector<int32_t> first;
-    std::vector<int32_t> meeting;
+    Counts b{};
+    Counts first{};
+    Counts meeting{};
+    bool any = false;
+    bool met = false;
     Bytes kept = s;
     const auto search = [&](auto&& self, size_t at, int32_t left) -> bool {
       if (at == cats) {
         if (left != 0) return false;
-        if (first.empty()) first = b;
-        kept = s;
+        if (!any) first = b;
+        any = true;
+        // Every leaf sets each bottomed item's held count; the rest is s.
         for (size_t c = 0; c < cats; ++c) {
           const int32_t j = m_.bottom_order[c];
           if (j >= 0)
@@ -491,6 +516,7 @@ class Counter {
         }
         if (any_holds(kept.data(), m_.keeps)) {
           meeting = b;
+          met = true;
           return true;
         }
         return false;
@@ -503,13 +529,39 @@ class Counter {
       return false;
     };
     search(search, 0, m_.bottomed);
-    if (meeting.empty() && m_.may_mulligan) {
+    return {met, met ? meeting : first};
+  }
+
+  // The end of a London hand: which cards go to the bottom, or a mulligan.
+  void bottom_and_keep(Bytes& s, const Int& w) {
+    const size_t cats = m_.bottom_order.size();
+    HANDODDS_DCHECK(cats <= kMaxItems + 1);
+    Counts dealt{};
+    int32_t other_dealt = d_.hand;
+    for (size_t j = 0; j < m_.items.size(); ++j) {
+      other_dealt -= s[layout_.held(j)];
+    }
+    const int32_t rest_dealt = other_dealt;
+    for (size_t j = 0; j < m_.items.size(); ++j) {
+      if (m_.items[j].other) other_dealt += s[layout_.held(j)];
+    }
+    for (size_t c = 0; c < cats; ++c) {
+      const int32_t j = m_.bottom_order[c];
+      dealt[c] = j < 0 ? other_dealt : s[layout_.held(j)];
+    }
+    // A hand is reached from every order of its cards: the bottom rule
+    // chooses once a hand.
+    const size_t known = hands_.intern(s.data());
+    if (known == choices_.size()) choices_.push_back(choose_bottom(s, dealt));
+    const Choice choice = choices_[known];
+    const bool met = choice.met;
+    if (!met && m_.may_mulligan) {
       tally(s.data(), kShuffled, w);
       return;
     }
     tally(s.data(), kKept, w);
-    if (!meeting.empty()) tally(s.data(), kKeepMet, w);
-    const std::vector<int32_t>& chosen = meeting.empty() ? first : meeting;
+    if (met) tally(s.data(), kKeepMet, w);
+    const Counts& chosen = choice.bottomed;
     int32_t other_bottomed = 0;
     for (size_t c = 0; c < cats; ++c) {
       const int32_t j = m_.bottom_order[c];
@@ -522,11 +574,12 @@ class Counter {
     }
     // Which other cards go is left to chance: among the groups counted on
     // their own and the rest, each choice of cards alike.
-    std::vector<int32_t> others;
+    std::array<int32_t, kMaxItems> others{};
+    size_t other_items = 0;
     for (size_t j = 0; j < m_.items.size(); ++j) {
-      if (m_.items[j].other) others.push_back(static_cast<int32_t>(j));
+      if (m_.items[j].other) others[other_items++] = static_cast<int32_t>(j);
     }
-    if (others.empty()) {
+    if (other_items == 0) {
       after_hand(s, w);
       return;
     }
@@ -534,7 +587,7 @@ class Counter {
     Bytes t;
     const auto split = [&](auto&& self, size_t at, int32_t left,
                            const Int& weight) -> void {
-      if (at == others.size()) {
+      if (at == other_items) {
         if (left > rest_dealt) return;
         Bytes u = t;
         after_hand(u, weight * Int(choose64(rest_dealt, left)));
@@ -594,7 +647,8 @@ class Counter {
         continue;
       }
       const int32_t turn = s[Layout::kPhase] - kPhasePlay;
-      const int32_t k = playable(s.data());
+      int32_t known = -1;
+      const int32_t k = playable(s.data(), known);
       if (k >= 0) {
         ++s[layout_.played(static_cast<size_t>(k))];
         const DeckDrawKind& kind = d_.draws[k];
@@ -617,11 +671,11 @@ class Counter {
         file(at_ + take, s.data(), w);
         return;
       }
-      if (m_.curve && turn >= 1 && any_holds(s.data(), m_.wants)) {
+      if (m_.curve && turn >= 1 && met(s.data(), known)) {
         tally(s.data(), curve_at_ + static_cast<size_t>(turn - 1), w);
       }
       if (turn >= d_.turn) {
-        finish(s.data(), w);
+        finish(s.data(), w, known);
         return;
       }
       s[Layout::kPhase] = static_cast<uint8_t>(kPhasePlay + turn + 1);
@@ -631,12 +685,12 @@ class Counter {
     }
   }
 
-  void finish(const uint8_t* s, const Int& weight) {
+  void finish(const uint8_t* s, const Int& weight, int32_t known) {
     std::vector<Int>& t = tallies(s);
     const Int w = at_ == depth_
                       ? weight * next_orders(depth_, s[Layout::kFamily])
                       : weight;
-    if (any_holds(s, m_.wants)) t[kQuestion] += w;
+    if (met(s, known)) t[kQuestion] += w;
     if (m_.wants_detail) {
       for (size_t i = 0; i < m_.wants.size(); ++i) {
         if (line_holds(s, m_.wants[i])) t[kFirstWant + i] += w;
@@ -658,6 +712,8 @@ class Counter {
   const int64_t cost_;
   std::vector<Layer<Int>> ring_;
   std::vector<Family> families_;
+  Layer<uint8_t> hands_;  // the London hands seen, and each one's choice
+  std::vector<Choice> choices_;
   int32_t depth_ = 0;  // the depth being dealt from
   int32_t at_ = 0;     // the depth of the state being settled
   Int d0_before_;      // the two piles' orders to depth_

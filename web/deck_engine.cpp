@@ -214,9 +214,11 @@ std::string odds_json(const DeckDescription& d, const DeckOdds& odds,
   answer += "],\"held\":[";
   for (size_t g = 0; g < odds.held.size(); ++g) {
     if (g > 0) answer += ',';
-    answer += "{\"name\":" + quoted(d.groups[g].name) + ",\"most\":" +
-              std::to_string(most_copies(d, static_cast<int32_t>(g))) +
-              ",\"percents\":[";
+    answer +=
+        "{\"name\":" + quoted(d.groups[g].name) +
+        ",\"copies\":" + std::to_string(d.groups[g].copies) +
+        ",\"most\":" + std::to_string(most_copies(d, static_cast<int32_t>(g))) +
+        ",\"percents\":[";
     for (size_t c = 0; c < odds.held[g].size(); ++c) {
       if (c > 0) answer += ',';
       answer += quoted(percent_text(odds.held[g][c]));

@@ -14,7 +14,8 @@
 //
 //   {"ok":true,"question":"12.345678",
 //    "wants":[{"text":"a>=1","percent":"..."}],
-//    "held":[{"name":"a","percents":["...", ...]}], "states":N,
+//    "held":[{"name":"a","copies":C,"most":M,"percents":["...", ...]}],
+//    "states":N,
 //    "description":{"deck":40,"hand":5,"groups":[{"name":"a","copies":9}],
 //      "draws":[{"name":"d","copies":2,"draws":2,"always":false,
 //                "each":true}],

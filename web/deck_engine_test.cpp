@@ -50,10 +50,11 @@ TEST(DeckEngineTest, AnswersWithTheConsolesDigits) {
   const std::string answer = solve("deck 2\nhand 1\ngroup a 2\nwant a>=1\n");
   const size_t states = answer.find(",\"description\":");
   ASSERT_NE(states, std::string::npos);
-  EXPECT_EQ(answer.substr(0, answer.find("\"states\":")),
-            "{\"ok\":true,\"question\":\"100.000000\",\"wants\":[{\"text\":"
-            "\"a>=1\",\"percent\":\"100.000000\"}],\"held\":[{\"name\":\"a\","
-            "\"most\":2,\"percents\":[\"0.000000\",\"100.000000\"]}],");
+  EXPECT_EQ(
+      answer.substr(0, answer.find("\"states\":")),
+      "{\"ok\":true,\"question\":\"100.000000\",\"wants\":[{\"text\":"
+      "\"a>=1\",\"percent\":\"100.000000\"}],\"held\":[{\"name\":\"a\","
+      "\"copies\":2,\"most\":2,\"percents\":[\"0.000000\",\"100.000000\"]}],");
 }
 
 TEST(DeckEngineTest, TheDescriptionAsReadForThePagesForm) {

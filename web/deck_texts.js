@@ -310,6 +310,27 @@ Object.assign(HANDODDS_DECK_TEXTS.en, {
   intervalTo: ' to ',
 });
 
+// The deck view's charts: what each says to a screen reader, a bar's title
+// and the current count's mark.
+Object.assign(HANDODDS_DECK_TEXTS.ja, {
+  turnsChart:
+    'ターンごとの確率のグラフ: {first}ターン目の終わりに{p}%、{last}ターン目の終わりに{q}%。下の表に各ターンの値があります。',
+  turnBar: '{n}ターン目の終わり: {p}%',
+  varyChart:
+    '{name}の枚数ごとの確率のグラフ、{from}枚から{to}枚まで。今の{n}枚で{p}%。下の表に各枚数の値があります。',
+  varyBar: '{name} {n}枚: {p}%',
+  currentCount: '(今)',
+});
+Object.assign(HANDODDS_DECK_TEXTS.en, {
+  turnsChart:
+    'Chart of the odds by turn: {p}% by the end of turn {first}, {q}% by the end of turn {last}. The table below gives each turn.',
+  turnBar: 'By the end of turn {n}: {p}%',
+  varyChart:
+    'Chart of the odds for {from} to {to} copies of {name}; with {n}, as now, {p}%. The table below gives each count.',
+  varyBar: '{n} {name}: {p}%',
+  currentCount: ' (now)',
+});
+
 // A refusal in `language`, without its line: the engine words every refusal
 // in both languages from the one table the console prints
 // (deck/deck_words.h), so this page keeps no copy of the words.

@@ -1,11 +1,10 @@
 // The deck's odds after a pass: the chart of the chance of at least one
 // target card for every count of target cards, its table, the bar picked by
 // pointer, finger or keys, and "at least P%".
+import {percentGrid, svgAdd as add} from '../bar_chart.js';
 import {handoddsReadPercent} from '../clock.js';
 import {ask, asking} from './engine.js';
 import {$, fill, show, state, t} from './state.js';
-
-const SVG = 'http://www.w3.org/2000/svg';
 
 // The table and chart of a pass under way, drawn into the hidden section
 // while the workers deal, so that its end shows them at once: rows is
@@ -87,21 +86,10 @@ function drawChart(table = state.table) {
   const bottom = 22;
   const plotW = width - left - 4;
   const plotH = height - bottom - 8;
-  const svg = document.createElementNS(SVG, 'svg');
+  const svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
   svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
   svg.setAttribute('aria-hidden', 'true');
-  const add = (parent, name, attrs, text) => {
-    const el = document.createElementNS(SVG, name);
-    for (const [k, v] of Object.entries(attrs)) el.setAttribute(k, v);
-    if (text !== undefined) el.textContent = text;
-    parent.appendChild(el);
-    return el;
-  };
-  for (const p of [0, 25, 50, 75, 100]) {
-    const y = 8 + plotH * (1 - p / 100);
-    add(svg, 'line', {x1: left, x2: width - 4, y1: y, y2: y, class: 'grid'});
-    add(svg, 'text', {x: left - 4, y: y + 4, class: 'axis', 'text-anchor': 'end'}, p + '%');
-  }
+  percentGrid(svg, {width, left, top: 8, plotH});
   const step = plotW / rows.length;
   const labelEvery = Math.max(1, Math.ceil(rows.length / Math.floor(plotW / 28)));
   rows.forEach((r, i) => {

@@ -1,7 +1,8 @@
 // The deck view's answers: every edit asks the solver, one request at a
 // time with the last text always answered, a notice with Cancel after a
 // moment, the odds or the refusal beside its field, the table over a
-// group's copies and the fewest copies for at least P%.
+// group's copies with its chart (the current count marked) and the fewest
+// copies for at least P%.
 import {handoddsFoldFullWidth, handoddsReadPercent} from '../clock.js';
 import {
   handoddsConditionSentence,
@@ -9,6 +10,7 @@ import {
   handoddsFieldProblem,
 } from '../deck_texts.js';
 import {EngineFailure} from '../worker_client.js';
+import {chartBox, drawChart} from './charts.js';
 import {ask, stopEngine} from './engine.js';
 import {view} from './layout.js';
 import {markDealt, showOpening} from './opening.js';
@@ -193,6 +195,25 @@ async function vary(text, result) {
     target.append(el('p', {class: 'notice', text: handoddsDeckProblem(language(), rows)}));
     return;
   }
+  // The count the description holds now, marked in the chart and the table.
+  const now = result.held[group].copies;
+  const current = rows.rows.find((r) => r.copies === now);
+  const chart = chartBox(
+    'dv-vary-chart',
+    rows.rows.map((r) => ({
+      label: String(r.copies),
+      percent: r.percent,
+      title: fill(t('varyBar'), {name, n: r.copies, p: r.percent}),
+      cls: r.copies === now ? 'current' : '',
+    })),
+    fill(t('varyChart'), {
+      name,
+      from: rows.rows.length ? rows.rows[0].copies : now,
+      to: rows.rows.length ? rows.rows.at(-1).copies : now,
+      n: now,
+      p: current ? current.percent : '',
+    }),
+  );
   const table = el(
     'table',
     {id: 'dv-vary-table'},
@@ -204,26 +225,29 @@ async function vary(text, result) {
         {},
         el('th', {scope: 'col', text: name}),
         el('th', {scope: 'col', text: t('percentColumn')}),
-        el('th', {scope: 'col', class: 'visually-hidden', text: ''}),
       ),
     ),
   );
   const tbody = el('tbody');
   for (const r of rows.rows) {
-    const bar = el('span', {class: 'dv-bar'});
-    bar.style.width = Math.max(0, Math.min(100, Number(r.percent))) + '%';
+    const isNow = r.copies === now;
     tbody.append(
       el(
         'tr',
-        {'data-copies': r.copies},
-        el('th', {scope: 'row', text: String(r.copies)}),
+        {'data-copies': r.copies, class: isNow ? 'dv-current' : null},
+        el(
+          'th',
+          {scope: 'row'},
+          String(r.copies),
+          ...(isNow ? [el('span', {class: 'dv-now', text: t('currentCount')})] : []),
+        ),
         el('td', {text: r.percent}),
-        el('td', {class: 'dv-bar-cell', 'aria-hidden': 'true'}, bar),
       ),
     );
   }
   table.append(tbody);
-  target.append(table);
+  target.append(chart, table);
+  drawChart(chart);
 }
 $('dv-vary-group').addEventListener('change', () => {
   state.varyGroup = Number($('dv-vary-group').value) || 0;

@@ -1,8 +1,9 @@
 // The grown opening's figures beside the question's odds: the question at
-// the end of each turn (a table with a bar a row, its own text
+// the end of each turn (a chart, and the table of its figures as its text
 // alternative), the mulligan's figures, each role's counts held and each
 // group's counts prized, all as the engine's JSON gives them, the digits
 // handodds-exact --deck prints.
+import {chartBox, drawChart} from './charts.js';
 import {el, fill, t} from './state.js';
 
 // A dealt figure's interval, a line of its own under the figure in its
@@ -51,12 +52,6 @@ document.getElementById('dv-odds').before(el('p', {id: 'dv-simulated', class: 'd
 held.after(rolesArea, prizedArea);
 
 const percentCell = (p) => el('td', {text: p + '%'});
-function barCell(p) {
-  const bar = el('span', {class: 'dv-bar'});
-  bar.style.width = Math.max(0, Math.min(100, Number(p))) + '%';
-  return el('td', {class: 'dv-bar-cell', 'aria-hidden': 'true'}, bar);
-}
-
 // A table of counts 0, 1, ... for each named entry, as the counts held;
 // with the dealt figures' intervals when there are.
 function countTables(target, entries, intervals) {
@@ -123,7 +118,6 @@ export function showOpening(result) {
         {},
         el('th', {scope: 'col', text: t('turnColumn')}),
         el('th', {scope: 'col', text: t('percentColumn')}),
-        el('th', {scope: 'col', class: 'visually-hidden', text: ''}),
       ),
     ),
   );
@@ -135,12 +129,26 @@ export function showOpening(result) {
         {},
         el('th', {scope: 'row', text: String(i + 1)}),
         withInterval(percentCell(p), within && within.turns[i]),
-        barCell(p),
       ),
     ),
   );
   curve.append(curveBody);
-  document.getElementById('dv-turns').replaceChildren(...(turns.length ? [curve] : []));
+  const turnsBox = document.getElementById('dv-turns');
+  if (turns.length === 0) {
+    turnsBox.replaceChildren();
+  } else {
+    const chart = chartBox(
+      'dv-turns-chart',
+      turns.map((p, i) => ({
+        label: String(i + 1),
+        percent: p,
+        title: fill(t('turnBar'), {n: i + 1, p}),
+      })),
+      fill(t('turnsChart'), {first: 1, p: turns[0], last: turns.length, q: turns.at(-1)}),
+    );
+    turnsBox.replaceChildren(chart, curve);
+    drawChart(chart);
+  }
 
   const rows = [];
   const row = (label, figure, range) =>
