@@ -12,8 +12,10 @@ import {after, before, test} from 'node:test';
 import {
   artifactDir,
   exactBinary,
+  deckViewSettled as settled,
   launchBrowser,
   nativeExact,
+  openDeckView as openDeckViewIn,
   openPage,
   pageUrl,
 } from './harness.mjs';
@@ -47,20 +49,6 @@ function nativeFigures(text, args = []) {
   return [...shown.matchAll(/([0-9]+\.[0-9]{6})%?/g)].map((m) => m[1]);
 }
 
-// Waits for the figures that answer the text the form shows now.
-async function settled(page, state = 'answered') {
-  await page.waitForFunction(
-    (want) => {
-      const view = document.getElementById('deck-view');
-      return (
-        view.dataset.text === document.getElementById('dv-text').value &&
-        view.dataset.state === want
-      );
-    },
-    state,
-    {timeout: 60000},
-  );
-}
 const shownFigures = (page) =>
   page.evaluate(() =>
     [...document.querySelectorAll('#dv-odds td, .dv-held-table td')].map((td) =>
@@ -68,12 +56,7 @@ const shownFigures = (page) =>
     ),
   );
 
-async function openDeckView(options = {}) {
-  const opened = await openPage(browser, options);
-  if (!(options.url || '').includes('#desc=')) await opened.page.click('#tab-deck');
-  await settled(opened.page, options.state || 'answered');
-  return opened;
-}
+const openDeckView = (options) => openDeckViewIn(browser, options);
 
 // Enters `deck` through the form alone: every row removed, then added,
 // named and counted as a player would.

@@ -176,3 +176,28 @@ export function nativeExact(args) {
   const result = spawnSync(exactBinary, args.map(String), {timeout: 60000});
   return {status: result.status, out: result.stdout.toString('utf8')};
 }
+
+// Waits until the deck view answers the text its form shows now, in
+// `state` ('answered' unless said).
+export async function deckViewSettled(page, state = 'answered') {
+  await page.waitForFunction(
+    (want) => {
+      const view = document.getElementById('deck-view');
+      return (
+        view.dataset.text === document.getElementById('dv-text').value &&
+        view.dataset.state === want
+      );
+    },
+    state,
+    {timeout: 60000},
+  );
+}
+
+// Opens the page on the deck view (an address holding a description opens
+// there itself) and waits for its first answer.
+export async function openDeckView(browser, options = {}) {
+  const opened = await openPage(browser, options);
+  if (!(options.url || '').includes('#desc=')) await opened.page.click('#tab-deck');
+  await deckViewSettled(opened.page, options.state || 'answered');
+  return opened;
+}

@@ -11,8 +11,10 @@ import {after, before, test} from 'node:test';
 import {
   artifactDir,
   exactBinary,
+  deckViewSettled as settled,
   launchBrowser,
   nativeExact,
+  openDeckView as openDeckViewIn,
   openPage,
   pageUrl,
 } from './harness.mjs';
@@ -39,25 +41,7 @@ function native(args, text) {
 const nativeFigures = (text) =>
   [...native(['--deck'], text).matchAll(/([0-9]+\.[0-9]{6})%?/g)].map((m) => m[1]);
 
-async function settled(page, state = 'answered') {
-  await page.waitForFunction(
-    (want) => {
-      const view = document.getElementById('deck-view');
-      return (
-        view.dataset.text === document.getElementById('dv-text').value &&
-        view.dataset.state === want
-      );
-    },
-    state,
-    {timeout: 60000},
-  );
-}
-async function openDeckView(options = {}) {
-  const opened = await openPage(browser, options);
-  if (!(options.url || '').includes('#desc=')) await opened.page.click('#tab-deck');
-  await settled(opened.page, options.state || 'answered');
-  return opened;
-}
+const openDeckView = (options) => openDeckViewIn(browser, options);
 async function paste(page, text) {
   await page.fill('#dv-text', text);
   await page.click('#dv-load');
