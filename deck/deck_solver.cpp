@@ -1272,27 +1272,29 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     }
   };
   take(first);
+  // A pass for figures the passes so far left out, the question's
+  // conditions kept when they decide what is played or kept.
+  const auto counted = [&](PassAim aim) {
+    aim.question = question_plays;
+    const Figures f = figures_of(d, aim, false, false, budget, min_bits);
+    if (f.ok) take(f);
+    return f.ok;
+  };
   // Roles first: a role's pass counts its members exactly, and so reports
   // each member group that is an item of its own.
   for (size_t r = 0; r < d.roles.size(); ++r) {
     if (role_done[r]) continue;
     PassAim aim;
     aim.exact_role = static_cast<int32_t>(r);
-    aim.question = question_plays;
     aim.report_exact = true;
-    const Figures f = figures_of(d, aim, false, false, budget, min_bits);
-    if (!f.ok) return too_complex();
-    take(f);
+    if (!counted(aim)) return too_complex();
   }
   for (size_t g = 0; g < d.groups.size(); ++g) {
     if (group_done[g]) continue;
     PassAim aim;
     aim.split_group = static_cast<int32_t>(g);
-    aim.question = question_plays;
     aim.report_exact = true;
-    const Figures f = figures_of(d, aim, false, false, budget, min_bits);
-    if (!f.ok) return too_complex();
-    take(f);
+    if (!counted(aim)) return too_complex();
   }
   // Without a mulligan the prizes are P cards of the deck, each set of them
   // as likely as any other whatever the hand: each group's prized count is
@@ -1302,11 +1304,8 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     for (size_t g = 0; g < d.groups.size(); ++g) {
       PassAim aim;
       aim.split_group = static_cast<int32_t>(g);
-      aim.question = question_plays;
       aim.prized = true;
-      const Figures f = figures_of(d, aim, false, false, budget, min_bits);
-      if (!f.ok) return too_complex();
-      take(f);
+      if (!counted(aim)) return too_complex();
     }
   } else if (d.prizes > 0) {
     const int32_t prizes = std::min(d.prizes, d.deck - d.hand);
