@@ -1529,6 +1529,16 @@ test('screenshots at 360x740 and 1280x800', async () => {
         path: join(artifactDir, `page-${width}x${height}.png`),
         fullPage: true,
       });
+      // What a cancelled run leaves: the message, and nothing of the run.
+      await answer(page, 40, 3, 2147483647);
+      await page.click('#run');
+      await page.waitForFunction(() => document.getElementById('progress').value > 0);
+      await page.click('#cancel');
+      await page.waitForFunction(() => document.getElementById('progress-area').hidden);
+      await page.screenshot({
+        path: join(artifactDir, `page-cancelled-${width}x${height}.png`),
+        fullPage: true,
+      });
       assert.deepEqual(problems, []);
     } finally {
       await context.close();
