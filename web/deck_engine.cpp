@@ -413,8 +413,10 @@ const char* deck_engine_list(const char* text, int32_t length) {
     const DeckListRefusal& r = reading.refusal;
     answer =
         "{\"ok\":false,\"code\":" + quoted(deck_list_problem_code(r.problem)) +
-        ",\"line\":" + std::to_string(r.line) +
-        ",\"words\":{\"en\":" + quoted(list_refusal_message(r)) + "}}";
+        ",\"line\":" + std::to_string(r.line) + ",\"words\":{\"en\":" +
+        quoted(list_refusal_words(r, DeckLanguage::kEnglish)) +
+        ",\"ja\":" + quoted(list_refusal_words(r, DeckLanguage::kJapanese)) +
+        "}}";
     return answer.c_str();
   }
   answer =
