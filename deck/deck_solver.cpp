@@ -163,27 +163,6 @@ class Layer {
   const uint8_t* state(size_t i) const { return &bytes_[i * stride_]; }
   const Int& weight(size_t i) const { return weights_[i]; }
 
-  // The index of the state `s`, added with a weight of 0 when new.
-  size_t intern(const uint8_t* s) {
-    if (2 * (hashes_.size() + 1) > slots_.size()) grow();
-    const uint64_t h = hash_bytes(s, stride_);
-    const size_t mask = slots_.size() - 1;
-    for (size_t at = h & mask;; at = (at + 1) & mask) {
-      const uint32_t slot = slots_[at];
-      if (slot == 0) {
-        bytes_.insert(bytes_.end(), s, s + stride_);
-        hashes_.push_back(h);
-        weights_.push_back(Int(0));
-        slots_[at] = static_cast<uint32_t>(hashes_.size());
-        return hashes_.size() - 1;
-      }
-      if (hashes_[slot - 1] == h &&
-          std::memcmp(&bytes_[(slot - 1) * stride_], s, stride_) == 0) {
-        return slot - 1;
-      }
-    }
-  }
-
   // Adds `w` to the state `s`; true when the state is new.
   bool add(const uint8_t* s, const Int& w) {
     if (2 * (hashes_.size() + 1) > slots_.size()) grow();
@@ -272,21 +251,30 @@ class Counter {
     tally_count_ = tallies;
     top_end_ = d_.deck - m_.notional_prizes;
     stride_ = layout_.stride();
-    hands_ = Layer<uint8_t>(stride_);
   }
 
   // False when the pass would take more states than the budget left.
   bool run() {
     const size_t stride = layout_.stride();
     for (size_t i = 0; i < kRing; ++i) ring_.emplace_back(stride);
-    Bytes start{};
-    start[Layout::kPhase] = kPhaseHand;
-    start[Layout::kPending] = static_cast<uint8_t>(d_.hand);
     families_.push_back(
         {std::vector<Int>(tally_count_, Int(0)), Int(m_.start_weight), -1});
-    ring_[0].add(start.data(), Int(m_.start_weight));
-    size_t filed = 1;  // states in the ring not yet processed
-    for (int32_t depth = 0; filed != 0; ++depth) {
+    size_t filed = 0;  // states in the ring not yet processed
+    filed_ = &filed;
+    int32_t depth = 0;
+    if (m_.london) {
+      // A London round's hands are counted whole, not card by card.
+      deal_london_hands();
+      if (budget_ < 0) return false;
+      depth = d_.hand;
+    } else {
+      Bytes start{};
+      start[Layout::kPhase] = kPhaseHand;
+      start[Layout::kPending] = static_cast<uint8_t>(d_.hand);
+      ring_[0].add(start.data(), Int(m_.start_weight));
+      filed = 1;
+    }
+    for (; filed != 0; ++depth) {
       // The tallies are kept over the orders of one card more than the
       // depth, the cards its states deal.
       d0_before_ = families_[0].denominator;
@@ -298,7 +286,6 @@ class Counter {
       Layer<Int>& layer = ring_[static_cast<size_t>(depth) % kRing];
       depth_ = depth;
       at_ = depth;
-      filed_ = &filed;
       filed -= layer.size();
       Bytes s{};
       for (size_t i = 0; i < layer.size(); ++i) {
@@ -532,6 +519,62 @@ class Counter {
     return {met, met ? meeting : first};
   }
 
+  // Every hand of a London round at once: a hand holding k_j cards of each
+  // item j (of c_j copies) and k_0 other cards (of c_0) is reached by
+  // hand! / (k_0! k_1! ...) orders of its cards, each dealt from the copies
+  // in c_j (c_j - 1) ... (c_j - k_j + 1) ways: hand! times the product of
+  // the binomials C(c_j, k_j). Each hand is then kept or shuffled back as if
+  // its last card had just been dealt, once a hand instead of once an order.
+  void deal_london_hands() {
+    const size_t items = m_.items.size();
+    const int32_t hand = d_.hand;
+    int32_t others = d_.deck;
+    for (const Item& item : m_.items) others -= item.copies;
+    // The tallies are over the orders of the hand's cards.
+    for (int32_t depth = 0; depth < hand; ++depth) {
+      const uint32_t factor = next_orders(depth, 0);
+      d0_before_ = families_[0].denominator;
+      families_[0].denominator *= factor;
+    }
+    depth_ = hand - 1;
+    at_ = hand;
+    // choose[j][k] = C(c_j, k), and the last row for the other cards.
+    std::vector<std::vector<Int>> choose(items + 1);
+    for (size_t j = 0; j <= items; ++j) {
+      const int32_t c = j < items ? m_.items[j].copies : others;
+      Int b(1);
+      choose[j].push_back(b);
+      for (int32_t k = 1; k <= std::min(c, hand); ++k) {
+        b *= static_cast<uint32_t>(c - k + 1);
+        b /= static_cast<uint32_t>(k);
+        choose[j].push_back(b);
+      }
+    }
+    Int orders(m_.start_weight);
+    for (int32_t k = 2; k <= hand; ++k) orders *= static_cast<uint32_t>(k);
+    Bytes s{};
+    s[Layout::kPhase] = kPhaseHand;
+    const auto each = [&](auto&& self, size_t j, int32_t left,
+                          const Int& w) -> void {
+      if (budget_ < 0) return;
+      if (j == items) {
+        // Each hand takes from the budget what the state it stands for did.
+        budget_ -= cost_;
+        if (left > others) return;
+        Bytes t = s;
+        step(t, w * choose[items][static_cast<size_t>(left)]);
+        return;
+      }
+      const int32_t most = std::min(left, m_.items[j].copies);
+      for (int32_t k = 0; k <= most; ++k) {
+        s[layout_.held(j)] = static_cast<uint8_t>(k);
+        self(self, j + 1, left - k, w * choose[j][static_cast<size_t>(k)]);
+      }
+      s[layout_.held(j)] = 0;
+    };
+    each(each, 0, hand, orders);
+  }
+
   // The end of a London hand: which cards go to the bottom, or a mulligan.
   void bottom_and_keep(Bytes& s, const Int& w) {
     const size_t cats = m_.bottom_order.size();
@@ -549,11 +592,7 @@ class Counter {
       const int32_t j = m_.bottom_order[c];
       dealt[c] = j < 0 ? other_dealt : s[layout_.held(j)];
     }
-    // A hand is reached from every order of its cards: the bottom rule
-    // chooses once a hand.
-    const size_t known = hands_.intern(s.data());
-    if (known == choices_.size()) choices_.push_back(choose_bottom(s, dealt));
-    const Choice choice = choices_[known];
+    const Choice choice = choose_bottom(s, dealt);
     const bool met = choice.met;
     if (!met && m_.may_mulligan) {
       tally(s.data(), kShuffled, w);
@@ -712,8 +751,6 @@ class Counter {
   const int64_t cost_;
   std::vector<Layer<Int>> ring_;
   std::vector<Family> families_;
-  Layer<uint8_t> hands_;  // the London hands seen, and each one's choice
-  std::vector<Choice> choices_;
   int32_t depth_ = 0;  // the depth being dealt from
   int32_t at_ = 0;     // the depth of the state being settled
   Int d0_before_;      // the two piles' orders to depth_
