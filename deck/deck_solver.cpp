@@ -977,7 +977,7 @@ Classes classes_of(const DeckDescription& d) {
 // What a pass must count beyond the question.
 struct PassAim {
   std::vector<int32_t> split;  // classes counted exactly, each as one item
-  int32_t exact_role = -1;     // a role whose members are counted exactly
+  std::vector<int32_t> roles;  // roles whose members are counted exactly
   bool question = true;        // whether the question's conditions are kept
   bool prized = false;         // report the split classes' prized counts
   bool report_exact = false;   // report every class and role counted exactly
@@ -1022,16 +1022,19 @@ bool build_model(const DeckDescription& d, const Classes& classes,
   for (const int32_t c : aim.split) {
     for (const int32_t g : classes.groups[c]) split_of[g] = c;
   }
-  if (aim.exact_role >= 0) roles_used |= 1u << aim.exact_role;
+  for (const int32_t r : aim.roles) roles_used |= 1u << r;
   const std::vector<uint32_t> group_roles = roles_of_groups(d, roles_used);
 
   std::vector<int32_t> group_item(groups, -1);
-  std::map<uint32_t, int32_t> by_roles;   // for groups not own
-  std::map<int32_t, int32_t> split_item;  // each split class's item
+  std::map<uint32_t, int32_t> by_roles;  // for groups not own
+  // A split class's items: its groups in the same roles of this pass (a
+  // role that only this pass counts may cut a class).
+  std::map<std::pair<int32_t, uint32_t>, int32_t> split_item;
   for (size_t g = 0; g < groups; ++g) {
     int32_t j = static_cast<int32_t>(m.items.size());
     if (split_of[g] >= 0) {
-      j = split_item.emplace(split_of[g], j).first->second;
+      j = split_item.emplace(std::make_pair(split_of[g], group_roles[g]), j)
+              .first->second;
     } else if (!own[g]) {
       if (group_roles[g] == 0) continue;
       j = by_roles.emplace(group_roles[g], j).first->second;
@@ -1100,14 +1103,17 @@ bool build_model(const DeckDescription& d, const Classes& classes,
       target.cap = target.copies + 1;
     }
   }
-  for (const auto& [c, j] : split_item) {
-    Item& item = m.items[j];
-    item.cap = item.copies + 1;
-    m.reports.push_back({{j}, aim.prized, item.copies, c, -1});
+  for (const int32_t c : aim.split) {
+    Report report{{}, aim.prized, classes.copies[c], c, -1};
+    for (const auto& [key, j] : split_item) {
+      if (key.first != c) continue;
+      m.items[j].cap = m.items[j].copies + 1;
+      report.items.push_back(j);
+    }
+    m.reports.push_back(report);
   }
-  if (aim.exact_role >= 0) {
-    Report report{items_of(DeckItem::kRole, aim.exact_role), false, 0, -1,
-                  aim.exact_role};
+  for (const int32_t r : aim.roles) {
+    Report report{items_of(DeckItem::kRole, r), false, 0, -1, r};
     for (const int32_t j : report.items) {
       m.items[j].cap = m.items[j].copies + 1;
       report.most += m.items[j].copies;
@@ -1183,7 +1189,11 @@ bool build_model(const DeckDescription& d, const Classes& classes,
     };
     for (size_t c = 0; c < classes.groups.size(); ++c) {
       const std::vector<int32_t>& of = classes.groups[c];
-      if (split_item.count(static_cast<int32_t>(c)) || !whole(of)) continue;
+      if (std::count(aim.split.begin(), aim.split.end(),
+                     static_cast<int32_t>(c)) != 0 ||
+          !whole(of)) {
+        continue;
+      }
       std::vector<int32_t> items;
       for (const int32_t g : of) {
         if (std::find(items.begin(), items.end(), group_item[g]) ==
@@ -1195,7 +1205,10 @@ bool build_model(const DeckDescription& d, const Classes& classes,
           {items, false, classes.copies[c], static_cast<int32_t>(c), -1});
     }
     for (size_t r = 0; r < d.roles.size(); ++r) {
-      if (static_cast<int32_t>(r) == aim.exact_role) continue;
+      if (std::count(aim.roles.begin(), aim.roles.end(),
+                     static_cast<int32_t>(r)) != 0) {
+        continue;
+      }
       std::vector<int32_t> member_groups;
       bool cards_exact = true;
       for (const DeckRef& member : d.roles[r].members) {
@@ -1223,6 +1236,43 @@ cpp_int choose(int32_t n, int32_t k) {
     c = c * (n - i) / (i + 1);
   }
   return c;
+}
+
+// A bound on a pass's states that compares passes: the item counts that
+// the cards held can take, over every number of cards held up to the most
+// a hand can end with. Saturates at kUnbounded.
+constexpr uint64_t kUnbounded = uint64_t{1} << 62;
+
+uint64_t state_bound(const Model& m) {
+  const DeckDescription& d = *m.d;
+  int64_t most = d.hand + turn_cards(d);
+  for (const DeckDrawKind& kind : d.draws) {
+    most += int64_t{kind.each ? kind.copies : std::min(kind.copies, 1)} *
+            kind.draws;
+  }
+  const size_t held = static_cast<size_t>(std::min<int64_t>(most, d.deck));
+  std::vector<uint64_t> ways(held + 1, 0);
+  ways[0] = 1;
+  for (const Item& item : m.items) {
+    const size_t values = static_cast<size_t>(
+        std::min(std::max(item.cap, 1), item.copies + 1) - 1);
+    std::vector<uint64_t> next(held + 1, 0);
+    for (size_t s = 0; s <= held; ++s) {
+      for (size_t v = 0; v <= values && v <= s; ++v) {
+        next[s] = std::min(kUnbounded, next[s] + ways[s - v]);
+      }
+    }
+    ways = next;
+  }
+  // A depth's states hold at most as many cards as it dealt.
+  uint64_t all = 0;
+  for (size_t s = 0; s <= held; ++s) {
+    const uint64_t depths = held - s + 1;
+    all = ways[s] > kUnbounded / depths
+              ? kUnbounded
+              : std::min(kUnbounded, all + ways[s] * depths);
+  }
+  return all;
 }
 
 // A figure's counts as printed: up to the largest count that can happen.
@@ -1369,24 +1419,46 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     return true;
   };
   // The first pass also counts the classes and roles it counts exactly
-  // anyway and, when the question decides what is played, one more class
-  // that no role's pass will count.
+  // anyway and, when the question decides what is played, those of the
+  // later passes that it carries at less cost than their own passes take,
+  // by the bound on the states of each.
   PassAim first_aim;
   first_aim.report_exact = full;
   if (full && question_plays) {
     std::vector<bool> covered(class_count, false);
     std::vector<bool> roles_in(d.roles.size(), false);
     if (!reported(first_aim, covered, roles_in)) return too_complex();
+    std::vector<PassAim> later;
     for (size_t r = 0; r < d.roles.size(); ++r) {
       if (roles_in[r] || role_class[r] >= 0) continue;
       PassAim aim;
-      aim.exact_role = static_cast<int32_t>(r);
+      aim.roles.push_back(static_cast<int32_t>(r));
       aim.report_exact = true;
       std::vector<bool> unused(d.roles.size(), false);
       if (!reported(aim, covered, unused)) return too_complex();
+      later.push_back(aim);
     }
-    for (size_t c = 0; c < class_count && first_aim.split.empty(); ++c) {
-      if (!covered[c]) first_aim.split.push_back(static_cast<int32_t>(c));
+    for (size_t c = 0; c < class_count; ++c) {
+      if (covered[c]) continue;
+      PassAim aim;
+      aim.split.push_back(static_cast<int32_t>(c));
+      aim.report_exact = true;
+      later.push_back(aim);
+    }
+    const auto bound = [&](const PassAim& aim) {
+      Model m;
+      return build_model(d, classes, aim, 0, m) ? state_bound(m) : kUnbounded;
+    };
+    uint64_t first_bound = bound(first_aim);
+    for (const PassAim& aim : later) {
+      PassAim both = first_aim;
+      both.roles.insert(both.roles.end(), aim.roles.begin(), aim.roles.end());
+      both.split.insert(both.split.end(), aim.split.begin(), aim.split.end());
+      const uint64_t together = bound(both);
+      if (together <= first_bound + bound(aim)) {
+        first_aim = both;
+        first_bound = together;
+      }
     }
   }
   const Figures first = figures_of(d, classes, first_aim, full,
@@ -1463,7 +1535,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   for (size_t r = 0; r < d.roles.size(); ++r) {
     if (role_done[r] || role_class[r] >= 0) continue;
     PassAim aim;
-    aim.exact_role = static_cast<int32_t>(r);
+    aim.roles.push_back(static_cast<int32_t>(r));
     aim.report_exact = true;
     if (!counted(aim)) return too_complex();
   }
