@@ -109,18 +109,6 @@ struct Model {
   bool curve = false;
 };
 
-bool condition_holds(DeckRelation relation, int32_t limit, int32_t count) {
-  switch (relation) {
-    case DeckRelation::kAtLeast:
-      return count >= limit;
-    case DeckRelation::kAtMost:
-      return count <= limit;
-    case DeckRelation::kExactly:
-      return count == limit;
-  }
-  return false;
-}
-
 // The layout of a state's bytes: its phase (0 the hand, 1 the prizes, 2 + t
 // the cards played in turn t), the cards still to deal before the next
 // step, its family (below), each item's held count, with tracked prizes
@@ -142,6 +130,40 @@ struct Layout {
   }
   size_t bottomed(size_t j) const { return played(kinds) + j; }
   size_t stride() const { return played(kinds) + (london ? items : 0); }
+};
+
+// Lines of conditions compiled for a state's bytes: each condition the
+// positions of the counts it sums, in one array for all, and the range
+// its sum must fall in; each line the end of its conditions. One pass over
+// flat arrays, not a vector of items for every condition.
+struct FlatLines {
+  struct Cond {
+    uint32_t end = 0;  // its positions end here in `at`
+    uint32_t low = 0;  // the sum minus `low` must be at most `span`
+    uint32_t span = 0;
+  };
+  std::vector<uint16_t> at;
+  std::vector<Cond> conds;
+  std::vector<uint32_t> ends;  // each line's conditions end here
+
+  // Whether line `i` holds on `s`.
+  bool holds(const uint8_t* s, size_t i) const {
+    uint32_t p = 0;
+    size_t c = i == 0 ? 0 : ends[i - 1];
+    if (c != 0) p = conds[c - 1].end;
+    for (; c < ends[i]; ++c) {
+      uint32_t n = 0;
+      for (; p < conds[c].end; ++p) n += s[at[p]];
+      if (n - conds[c].low > conds[c].span) return false;
+    }
+    return true;
+  }
+  bool any(const uint8_t* s) const {
+    for (size_t i = 0; i < ends.size(); ++i) {
+      if (holds(s, i)) return true;
+    }
+    return false;
+  }
 };
 
 constexpr uint8_t kPhaseHand = 0;
@@ -273,6 +295,15 @@ class Counter {
     top_end_ = d_.deck - m_.notional_prizes;
     stride_ = layout_.stride();
     words_ = words_of(stride_);
+    wants_ = flatten(m_.wants);
+    keeps_ = flatten(m_.keeps);
+    for (const Report& r : m_.reports) {
+      for (const int32_t j : r.items) {
+        report_at_.push_back(static_cast<uint16_t>(r.prized ? layout_.prized(j)
+                                                            : layout_.held(j)));
+      }
+      report_end_.push_back(static_cast<uint32_t>(report_at_.size()));
+    }
   }
 
   // False when the pass would take more states than the budget left.
@@ -359,24 +390,36 @@ class Counter {
     }
   }
 
-  int32_t sum(const uint8_t* s, const Cond& c) const {
-    int32_t n = 0;
-    for (const int32_t j : c.items) {
-      n += s[c.prized ? layout_.prized(j) : layout_.held(j)];
-    }
-    return n;
-  }
-  bool line_holds(const uint8_t* s, const Line& line) const {
-    for (const Cond& c : line) {
-      if (!condition_holds(c.relation, c.count, sum(s, c))) return false;
-    }
-    return true;
-  }
-  bool any_holds(const uint8_t* s, const std::vector<Line>& lines) const {
+  FlatLines flatten(const std::vector<Line>& lines) const {
+    FlatLines f;
     for (const Line& line : lines) {
-      if (line_holds(s, line)) return true;
+      for (const Cond& c : line) {
+        for (const int32_t j : c.items) {
+          f.at.push_back(static_cast<uint16_t>(c.prized ? layout_.prized(j)
+                                                        : layout_.held(j)));
+        }
+        FlatLines::Cond flat;
+        flat.end = static_cast<uint32_t>(f.at.size());
+        const uint32_t count = static_cast<uint32_t>(c.count);
+        switch (c.relation) {
+          case DeckRelation::kAtLeast:
+            flat.low = count;
+            flat.span = UINT32_MAX - count;
+            break;
+          case DeckRelation::kAtMost:
+            flat.low = 0;
+            flat.span = count;
+            break;
+          case DeckRelation::kExactly:
+            flat.low = count;
+            flat.span = 0;
+            break;
+        }
+        f.conds.push_back(flat);
+      }
+      f.ends.push_back(static_cast<uint32_t>(f.conds.size()));
     }
-    return false;
+    return f;
   }
 
   // The cards left to deal after the hand.
@@ -457,7 +500,7 @@ class Counter {
 
   // Whether the question is met, looked at once a state: -1 until known.
   bool met(const uint8_t* s, int32_t& known) const {
-    if (known < 0) known = any_holds(s, m_.wants) ? 1 : 0;
+    if (known < 0) known = wants_.any(s) ? 1 : 0;
     return known != 0;
   }
 
@@ -523,7 +566,7 @@ class Counter {
           if (j >= 0)
             kept[layout_.held(j)] = static_cast<uint8_t>(dealt[c] - b[c]);
         }
-        if (any_holds(kept.data(), m_.keeps)) {
+        if (keeps_.any(kept.data())) {
           meeting = b;
           met = true;
           return true;
@@ -693,7 +736,7 @@ class Counter {
           bottom_and_keep(s, w);
           return;
         }
-        if (m_.redraw && !any_holds(s.data(), m_.keeps)) {
+        if (m_.redraw && !keeps_.any(s.data())) {
           tally(s.data(), kShuffled, w);
           return;
         }
@@ -754,15 +797,14 @@ class Counter {
     if (met(s, known)) t[kQuestion] += w;
     if (m_.wants_detail) {
       for (size_t i = 0; i < m_.wants.size(); ++i) {
-        if (line_holds(s, m_.wants[i])) t[kFirstWant + i] += w;
+        if (wants_.holds(s, i)) t[kFirstWant + i] += w;
       }
     }
-    for (size_t r = 0; r < m_.reports.size(); ++r) {
-      int32_t n = 0;
-      for (const int32_t j : m_.reports[r].items) {
-        n += s[m_.reports[r].prized ? layout_.prized(j) : layout_.held(j)];
-      }
-      t[offsets_[r] + static_cast<size_t>(n)] += w;
+    uint32_t p = 0;
+    for (size_t r = 0; r < report_end_.size(); ++r) {
+      size_t n = 0;
+      for (; p < report_end_[r]; ++p) n += s[report_at_[p]];
+      t[offsets_[r] + n] += w;
     }
   }
 
@@ -783,6 +825,10 @@ class Counter {
   size_t curve_at_ = 0;
   size_t tally_count_ = 0;
   std::vector<size_t> offsets_;
+  FlatLines wants_;
+  FlatLines keeps_;
+  std::vector<uint16_t> report_at_;  // the positions each report sums
+  std::vector<uint32_t> report_end_;
 };
 
 cpp_int to_cpp_int(const u128& v) {
