@@ -577,6 +577,10 @@ const char* const kMulligans[] = {
     // Roles in the keep rule, a role no condition names.
     "deck 7\nhand 3\ngroup a 1\ngroup b 2\ngroup c 1\nrole r a b\n"
     "role s c\nmulligan london 2\nkeep r>=1\nwant r>=2\n",
+    // No other cards: every hand is made of the groups, and the bottomed
+    // cards are all that is dealt after it.
+    "deck 5\nhand 4\ngroup a 2\ngroup b 3\nturn 1 draw\nmulligan london 2\n"
+    "keep a>=1 b>=2\nwant a>=2\n",
 };
 
 TEST(DeckOpeningTest, TheMulliganMatchesTheLongWay) {

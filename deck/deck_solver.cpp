@@ -32,7 +32,23 @@ constexpr int32_t kMaxBits = 1408;
 // A state's bytes (see Layout), at most this many.
 constexpr size_t kMaxStride =
     3 + 2 * kMaxItems + kDeckMaxDrawKinds + kMaxItems + 1;
-using Bytes = std::array<uint8_t, kMaxStride>;
+// A state is kept, hashed, compared and copied as whole 64-bit words, its
+// bytes past the stride always 0: most states fit two or three words, and
+// a word at a time needs no call to copy or compare them.
+constexpr size_t kMaxWords = (kMaxStride + 7) / 8;
+using Bytes = std::array<uint8_t, 8 * kMaxWords>;
+
+size_t words_of(size_t stride) { return (stride + 7) / 8; }
+
+uint64_t word(const uint8_t* s, size_t i) {
+  uint64_t w;
+  std::memcpy(&w, s + 8 * i, 8);
+  return w;
+}
+
+void copy_words(uint8_t* to, const uint8_t* from, size_t words) {
+  for (size_t i = 0; i < words; ++i) std::memcpy(to + 8 * i, from + 8 * i, 8);
+}
 
 // A kind of card the state counts: a class of groups alike in every rule,
 // or a draw or search card. Its count stops at `cap`: a count at the cap
@@ -132,76 +148,60 @@ constexpr uint8_t kPhaseHand = 0;
 constexpr uint8_t kPhasePrizes = 1;
 constexpr uint8_t kPhasePlay = 2;  // + the turn
 
-uint64_t hash_bytes(const uint8_t* s, size_t n) {
-  uint64_t h = 0x9E3779B97F4A7C15u ^ n;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, s + i, 8);
-    h = (h ^ word) * 0xC2B2AE3D27D4EB4Fu;
+uint64_t hash_words(const uint8_t* s, size_t words) {
+  uint64_t h = 0x9E3779B97F4A7C15u;
+  for (size_t i = 0; i < words; ++i) {
+    h = (h ^ word(s, i)) * 0xC2B2AE3D27D4EB4Fu;
     h ^= h >> 31;
   }
-  uint64_t tail = 0;
-  std::memcpy(&tail, s + i, n - i);
-  h = (h ^ tail) * 0x9E3779B97F4A7C15u;
+  h *= 0x9E3779B97F4A7C15u;
   return h ^ (h >> 29);
 }
 
 // The states of one depth, each with its count of ordered deals, merged by
-// an open-addressing table on the state's bytes.
+// an open-addressing table on the state's words. A slot holds a state's
+// index + 1 and, above it, the high half of its hash, so that a probe
+// looks at the state itself only when the halves agree.
 template <class Int>
 class Layer {
  public:
-  explicit Layer(size_t stride = 0) : stride_(stride) {}
+  explicit Layer(size_t stride = 0) : words_(words_of(stride)) {}
   void clear() {
-    bytes_.clear();
-    hashes_.clear();
+    keys_.clear();
     weights_.clear();
     std::fill(slots_.begin(), slots_.end(), 0);
   }
-  size_t size() const { return hashes_.size(); }
-  const uint8_t* state(size_t i) const { return &bytes_[i * stride_]; }
-  const Int& weight(size_t i) const { return weights_[i]; }
-
-  // The index of the state `s`, added with a weight of 0 when new.
-  size_t intern(const uint8_t* s) {
-    if (2 * (hashes_.size() + 1) > slots_.size()) grow();
-    const uint64_t h = hash_bytes(s, stride_);
-    const size_t mask = slots_.size() - 1;
-    for (size_t at = h & mask;; at = (at + 1) & mask) {
-      const uint32_t slot = slots_[at];
-      if (slot == 0) {
-        bytes_.insert(bytes_.end(), s, s + stride_);
-        hashes_.push_back(h);
-        weights_.push_back(Int(0));
-        slots_[at] = static_cast<uint32_t>(hashes_.size());
-        return hashes_.size() - 1;
-      }
-      if (hashes_[slot - 1] == h &&
-          std::memcmp(&bytes_[(slot - 1) * stride_], s, stride_) == 0) {
-        return slot - 1;
-      }
-    }
+  size_t size() const { return weights_.size(); }
+  const uint8_t* state(size_t i) const {
+    return reinterpret_cast<const uint8_t*>(&keys_[i * words_]);
   }
+  const Int& weight(size_t i) const { return weights_[i]; }
 
   // Adds `w` to the state `s`; true when the state is new.
   bool add(const uint8_t* s, const Int& w) {
-    if (2 * (hashes_.size() + 1) > slots_.size()) grow();
-    const uint64_t h = hash_bytes(s, stride_);
+    if (2 * (weights_.size() + 1) > slots_.size()) grow();
+    const uint64_t h = hash_words(s, words_);
+    const uint64_t tag = h & ~uint64_t{0xFFFFFFFF};
     const size_t mask = slots_.size() - 1;
     for (size_t at = h & mask;; at = (at + 1) & mask) {
-      const uint32_t slot = slots_[at];
+      const uint64_t slot = slots_[at];
       if (slot == 0) {
-        bytes_.insert(bytes_.end(), s, s + stride_);
-        hashes_.push_back(h);
+        const size_t end = keys_.size();
+        keys_.resize(end + words_);
+        copy_words(reinterpret_cast<uint8_t*>(&keys_[end]), s, words_);
         weights_.push_back(w);
-        slots_[at] = static_cast<uint32_t>(hashes_.size());
+        slots_[at] = tag | weights_.size();
         return true;
       }
-      if (hashes_[slot - 1] == h &&
-          std::memcmp(&bytes_[(slot - 1) * stride_], s, stride_) == 0) {
-        weights_[slot - 1] += w;
-        return false;
+      if ((slot & ~uint64_t{0xFFFFFFFF}) == tag) {
+        const size_t i = (slot & 0xFFFFFFFF) - 1;
+        const uint64_t* key = &keys_[i * words_];
+        size_t k = 0;
+        while (k < words_ && key[k] == word(s, k)) ++k;
+        if (k == words_) {
+          weights_[i] += w;
+          return false;
+        }
       }
     }
   }
@@ -210,18 +210,18 @@ class Layer {
   void grow() {
     slots_.assign(std::max<size_t>(64, slots_.size() * 2), 0);
     const size_t mask = slots_.size() - 1;
-    for (size_t i = 0; i < hashes_.size(); ++i) {
-      size_t at = hashes_[i] & mask;
+    for (size_t i = 0; i < weights_.size(); ++i) {
+      const uint64_t h = hash_words(state(i), words_);
+      size_t at = h & mask;
       while (slots_[at] != 0) at = (at + 1) & mask;
-      slots_[at] = static_cast<uint32_t>(i + 1);
+      slots_[at] = (h & ~uint64_t{0xFFFFFFFF}) | (i + 1);
     }
   }
 
-  size_t stride_;
-  std::vector<uint8_t> bytes_;
-  std::vector<uint64_t> hashes_;
+  size_t words_;
+  std::vector<uint64_t> keys_;
   std::vector<Int> weights_;
-  std::vector<uint32_t> slots_;
+  std::vector<uint64_t> slots_;
 };
 
 uint64_t choose64(int32_t n, int32_t k) {
@@ -272,21 +272,31 @@ class Counter {
     tally_count_ = tallies;
     top_end_ = d_.deck - m_.notional_prizes;
     stride_ = layout_.stride();
-    hands_ = Layer<uint8_t>(stride_);
+    words_ = words_of(stride_);
   }
 
   // False when the pass would take more states than the budget left.
   bool run() {
     const size_t stride = layout_.stride();
     for (size_t i = 0; i < kRing; ++i) ring_.emplace_back(stride);
-    Bytes start{};
-    start[Layout::kPhase] = kPhaseHand;
-    start[Layout::kPending] = static_cast<uint8_t>(d_.hand);
     families_.push_back(
         {std::vector<Int>(tally_count_, Int(0)), Int(m_.start_weight), -1});
-    ring_[0].add(start.data(), Int(m_.start_weight));
-    size_t filed = 1;  // states in the ring not yet processed
-    for (int32_t depth = 0; filed != 0; ++depth) {
+    size_t filed = 0;  // states in the ring not yet processed
+    filed_ = &filed;
+    int32_t depth = 0;
+    if (m_.london) {
+      // A London round's hands are counted whole, not card by card.
+      deal_london_hands();
+      if (budget_ < 0) return false;
+      depth = d_.hand;
+    } else {
+      Bytes start{};
+      start[Layout::kPhase] = kPhaseHand;
+      start[Layout::kPending] = static_cast<uint8_t>(d_.hand);
+      ring_[0].add(start.data(), Int(m_.start_weight));
+      filed = 1;
+    }
+    for (; filed != 0; ++depth) {
       // The tallies are kept over the orders of one card more than the
       // depth, the cards its states deal.
       d0_before_ = families_[0].denominator;
@@ -298,11 +308,10 @@ class Counter {
       Layer<Int>& layer = ring_[static_cast<size_t>(depth) % kRing];
       depth_ = depth;
       at_ = depth;
-      filed_ = &filed;
       filed -= layer.size();
       Bytes s{};
       for (size_t i = 0; i < layer.size(); ++i) {
-        std::memcpy(s.data(), layer.state(i), stride);
+        copy_words(s.data(), layer.state(i), words_);
         step(s, layer.weight(i));
         if (budget_ < 0) return false;
       }
@@ -422,7 +431,7 @@ class Counter {
       }
       if (r <= 0) continue;
       rest -= static_cast<uint32_t>(r);
-      std::memcpy(t.data(), s.data(), stride_);
+      copy_words(t.data(), s.data(), words_);
       --t[Layout::kPending];
       ++t[to_prizes ? layout_.prized(j) : layout_.held(j)];
       if (bottom) --t[layout_.bottomed(j)];
@@ -431,7 +440,7 @@ class Counter {
     }
     if (rest != 0) {
       // Other cards, or cards of items past their caps.
-      std::memcpy(t.data(), s.data(), stride_);
+      copy_words(t.data(), s.data(), words_);
       --t[Layout::kPending];
       arrive(t, w * rest);
     }
@@ -532,6 +541,62 @@ class Counter {
     return {met, met ? meeting : first};
   }
 
+  // Every hand of a London round at once: a hand holding k_j cards of each
+  // item j (of c_j copies) and k_0 other cards (of c_0) is reached by
+  // hand! / (k_0! k_1! ...) orders of its cards, each dealt from the copies
+  // in c_j (c_j - 1) ... (c_j - k_j + 1) ways: hand! times the product of
+  // the binomials C(c_j, k_j). Each hand is then kept or shuffled back as if
+  // its last card had just been dealt, once a hand instead of once an order.
+  void deal_london_hands() {
+    const size_t items = m_.items.size();
+    const int32_t hand = d_.hand;
+    int32_t others = d_.deck;
+    for (const Item& item : m_.items) others -= item.copies;
+    // The tallies are over the orders of the hand's cards.
+    for (int32_t depth = 0; depth < hand; ++depth) {
+      const uint32_t factor = next_orders(depth, 0);
+      d0_before_ = families_[0].denominator;
+      families_[0].denominator *= factor;
+    }
+    depth_ = hand - 1;
+    at_ = hand;
+    // choose[j][k] = C(c_j, k), and the last row for the other cards.
+    std::vector<std::vector<Int>> choose(items + 1);
+    for (size_t j = 0; j <= items; ++j) {
+      const int32_t c = j < items ? m_.items[j].copies : others;
+      Int b(1);
+      choose[j].push_back(b);
+      for (int32_t k = 1; k <= std::min(c, hand); ++k) {
+        b *= static_cast<uint32_t>(c - k + 1);
+        b /= static_cast<uint32_t>(k);
+        choose[j].push_back(b);
+      }
+    }
+    Int orders(m_.start_weight);
+    for (int32_t k = 2; k <= hand; ++k) orders *= static_cast<uint32_t>(k);
+    Bytes s{};
+    s[Layout::kPhase] = kPhaseHand;
+    const auto each = [&](auto&& self, size_t j, int32_t left,
+                          const Int& w) -> void {
+      if (budget_ < 0) return;
+      if (j == items) {
+        // Each hand takes from the budget what the state it stands for did.
+        budget_ -= cost_;
+        if (left > others) return;
+        Bytes t = s;
+        step(t, w * choose[items][static_cast<size_t>(left)]);
+        return;
+      }
+      const int32_t most = std::min(left, m_.items[j].copies);
+      for (int32_t k = 0; k <= most; ++k) {
+        s[layout_.held(j)] = static_cast<uint8_t>(k);
+        self(self, j + 1, left - k, w * choose[j][static_cast<size_t>(k)]);
+      }
+      s[layout_.held(j)] = 0;
+    };
+    each(each, 0, hand, orders);
+  }
+
   // The end of a London hand: which cards go to the bottom, or a mulligan.
   void bottom_and_keep(Bytes& s, const Int& w) {
     const size_t cats = m_.bottom_order.size();
@@ -549,11 +614,7 @@ class Counter {
       const int32_t j = m_.bottom_order[c];
       dealt[c] = j < 0 ? other_dealt : s[layout_.held(j)];
     }
-    // A hand is reached from every order of its cards: the bottom rule
-    // chooses once a hand.
-    const size_t known = hands_.intern(s.data());
-    if (known == choices_.size()) choices_.push_back(choose_bottom(s, dealt));
-    const Choice choice = choices_[known];
+    const Choice choice = choose_bottom(s, dealt);
     const bool met = choice.met;
     if (!met && m_.may_mulligan) {
       tally(s.data(), kShuffled, w);
@@ -712,13 +773,12 @@ class Counter {
   const int64_t cost_;
   std::vector<Layer<Int>> ring_;
   std::vector<Family> families_;
-  Layer<uint8_t> hands_;  // the London hands seen, and each one's choice
-  std::vector<Choice> choices_;
   int32_t depth_ = 0;  // the depth being dealt from
   int32_t at_ = 0;     // the depth of the state being settled
   Int d0_before_;      // the two piles' orders to depth_
   int32_t top_end_ = 0;
   size_t stride_ = 0;
+  size_t words_ = 0;
   size_t* filed_ = nullptr;
   size_t curve_at_ = 0;
   size_t tally_count_ = 0;
