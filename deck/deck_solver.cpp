@@ -77,8 +77,8 @@ struct Report {
   std::vector<int32_t> items;
   bool prized = false;
   int32_t most = 0;
-  int32_t group = -1;  // the group reported, or
-  int32_t role = -1;   // the role
+  int32_t cls = -1;   // the class of groups reported, or
+  int32_t role = -1;  // the role
 };
 
 // What one counting pass tells apart and what it tallies.
@@ -955,13 +955,101 @@ bool count_any_width(const Model& m, int64_t& budget, int32_t min_bits,
   return count_pass<Fixed<1408>>(m, budget, 3, result);
 }
 
+// Groups that no rule tells apart, as classes. A group that a condition
+// names or a search takes is a class of its own (under a London mulligan,
+// every group that anything names: the bottom rule tells each apart); the
+// others are classed by the roles of the question that they are in, and
+// those in none, the groups nothing names, are one class. Swapping the
+// cards of one class among themselves changes no decision of any rule, so
+// given that k cards of a class of M are held (or prized) at the end,
+// which k is uniformly random, and each group's counts follow from the
+// class's by the hypergeometric law.
+struct Classes {
+  std::vector<int32_t> of;                   // each group's class
+  std::vector<std::vector<int32_t>> groups;  // each class's groups
+  std::vector<int32_t> copies;               // each class's cards
+};
+
+// The groups a condition names, and the roles (as bits) it names.
+void mark_named(const std::vector<DeckWant>& lines, std::vector<bool>& own,
+                uint32_t& roles) {
+  for (const DeckWant& line : lines) {
+    for (const DeckCondition& c : line.conditions) {
+      if (c.item == DeckItem::kGroup) own[c.index] = true;
+      if (c.item == DeckItem::kRole) roles |= 1u << c.index;
+    }
+  }
+}
+
+// The groups that a pass with the question kept counts on their own: named
+// by a condition, taken by a search, and under a London mulligan every
+// group a role or the bottom line names.
+std::vector<bool> own_groups(const DeckDescription& d, bool question,
+                             uint32_t& roles) {
+  std::vector<bool> own(d.groups.size(), false);
+  roles = 0;
+  if (question) {
+    mark_named(d.wants, own, roles);
+    mark_named(d.keeps, own, roles);
+  }
+  for (const DeckDrawKind& kind : d.draws) {
+    if (kind.search()) own[kind.target] = true;
+  }
+  if (d.mulligan == DeckMulligan::kLondon) {
+    for (const DeckRole& role : d.roles) {
+      for (const DeckRef& member : role.members) {
+        if (member.item == DeckItem::kGroup) own[member.index] = true;
+      }
+    }
+    for (const DeckRef& b : d.bottom) {
+      if (b.item == DeckItem::kGroup) own[b.index] = true;
+    }
+  }
+  return own;
+}
+
+// Each group's roles among `roles`, as bits.
+std::vector<uint32_t> roles_of_groups(const DeckDescription& d,
+                                      uint32_t roles) {
+  std::vector<uint32_t> of(d.groups.size(), 0);
+  for (size_t r = 0; r < d.roles.size(); ++r) {
+    if ((roles >> r & 1) == 0) continue;
+    for (const DeckRef& member : d.roles[r].members) {
+      if (member.item == DeckItem::kGroup) of[member.index] |= 1u << r;
+    }
+  }
+  return of;
+}
+
+Classes classes_of(const DeckDescription& d) {
+  uint32_t roles = 0;
+  const std::vector<bool> own = own_groups(d, true, roles);
+  const std::vector<uint32_t> group_roles = roles_of_groups(d, roles);
+  Classes c;
+  std::map<uint32_t, int32_t> by_roles;
+  for (size_t g = 0; g < d.groups.size(); ++g) {
+    int32_t at = static_cast<int32_t>(c.groups.size());
+    if (!own[g]) {
+      at = by_roles.emplace(group_roles[g], at).first->second;
+    }
+    if (at == static_cast<int32_t>(c.groups.size())) {
+      c.groups.emplace_back();
+      c.copies.push_back(0);
+    }
+    c.of.push_back(at);
+    c.groups[at].push_back(static_cast<int32_t>(g));
+    c.copies[at] += d.groups[g].copies;
+  }
+  return c;
+}
+
 // What a pass must count beyond the question.
 struct PassAim {
-  int32_t split_group = -1;   // a group counted exactly, on its own
-  int32_t exact_role = -1;    // a role whose members are counted exactly
-  bool question = true;       // whether the question's conditions are kept
-  bool prized = false;        // report split_group's prized count, not held
-  bool report_exact = false;  // report every group and role counted exactly
+  std::vector<int32_t> split;  // classes counted exactly, each as one item
+  int32_t exact_role = -1;     // a role whose members are counted exactly
+  bool question = true;        // whether the question's conditions are kept
+  bool prized = false;         // report the split classes' prized counts
+  bool report_exact = false;   // report every class and role counted exactly
 };
 
 bool any_prized(const DeckDescription& d) {
@@ -987,69 +1075,43 @@ int32_t london_keep(const DeckDescription& d, int32_t m) {
 
 // Builds the items of a pass (of round `round` of a London mulligan). A
 // group that no kept condition, role, search or aim names is other cards;
-// groups in the same roles that nothing names on its own are one class.
+// groups in the same roles that nothing names on its own are one item.
 // Under a London mulligan every group that anything names is counted on its
-// own and exactly, as the bottom rule tells them apart.
-bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
-                 Model& m) {
+// own and exactly, as the bottom rule tells them apart. A split class is
+// one item, counted exactly.
+bool build_model(const DeckDescription& d, const Classes& classes,
+                 const PassAim& aim, int32_t round, Model& m) {
   m.d = &d;
   m.london = d.mulligan == DeckMulligan::kLondon;
   const size_t groups = d.groups.size();
   const size_t kinds = d.draws.size();
-  std::vector<bool> own(groups, false);
   uint32_t roles_used = 0;  // the roles some kept condition names
-  const auto mark = [&](const DeckCondition& c) {
-    if (c.item == DeckItem::kGroup) own[c.index] = true;
-    if (c.item == DeckItem::kRole) roles_used |= 1u << c.index;
-  };
-  if (aim.question) {
-    for (const DeckWant& want : d.wants) {
-      for (const DeckCondition& c : want.conditions) mark(c);
-    }
-    for (const DeckWant& keep : d.keeps) {
-      for (const DeckCondition& c : keep.conditions) mark(c);
-    }
+  const std::vector<bool> own = own_groups(d, aim.question, roles_used);
+  std::vector<int32_t> split_of(groups, -1);  // each group's split class
+  for (const int32_t c : aim.split) {
+    for (const int32_t g : classes.groups[c]) split_of[g] = c;
   }
-  for (const DeckDrawKind& kind : d.draws) {
-    if (kind.search()) own[kind.target] = true;
-  }
-  std::vector<bool> named = own;
-  if (m.london) {
-    for (const DeckRole& role : d.roles) {
-      for (const DeckRef& member : role.members) {
-        if (member.item == DeckItem::kGroup) named[member.index] = true;
-      }
-    }
-    for (const DeckRef& b : d.bottom) {
-      if (b.item == DeckItem::kGroup) named[b.index] = true;
-    }
-    own = named;
-  }
-  if (aim.split_group >= 0) own[aim.split_group] = true;
   if (aim.exact_role >= 0) roles_used |= 1u << aim.exact_role;
+  const std::vector<uint32_t> group_roles = roles_of_groups(d, roles_used);
 
-  std::vector<uint32_t> group_roles(groups, 0);
-  std::vector<uint32_t> kind_roles(kinds, 0);
-  for (size_t r = 0; r < d.roles.size(); ++r) {
-    if ((roles_used >> r & 1) == 0) continue;
-    for (const DeckRef& member : d.roles[r].members) {
-      (member.item == DeckItem::kGroup ? group_roles
-                                       : kind_roles)[member.index] |= 1u << r;
-    }
-  }
   std::vector<int32_t> group_item(groups, -1);
-  std::map<uint32_t, int32_t> classes;  // by roles, for groups not own
+  std::map<uint32_t, int32_t> by_roles;   // for groups not own
+  std::map<int32_t, int32_t> split_item;  // each split class's item
   for (size_t g = 0; g < groups; ++g) {
-    if (own[g]) {
-      group_item[g] = static_cast<int32_t>(m.items.size());
-      m.items.push_back({d.groups[g].copies, 0, -1, m.london && !named[g]});
-    } else if (group_roles[g] != 0) {
-      const auto [it, added] =
-          classes.emplace(group_roles[g], static_cast<int32_t>(m.items.size()));
-      if (added) m.items.push_back({0, 0, -1, false});
-      group_item[g] = it->second;
-      m.items[it->second].copies += d.groups[g].copies;
+    int32_t j = static_cast<int32_t>(m.items.size());
+    if (split_of[g] >= 0) {
+      j = split_item.emplace(split_of[g], j).first->second;
+    } else if (!own[g]) {
+      if (group_roles[g] == 0) continue;
+      j = by_roles.emplace(group_roles[g], j).first->second;
     }
+    if (j == static_cast<int32_t>(m.items.size())) {
+      // Under London a group that nothing names is other cards to the
+      // bottom rule, even when counted on its own.
+      m.items.push_back({0, 0, -1, m.london && !own[g]});
+    }
+    group_item[g] = j;
+    m.items[j].copies += d.groups[g].copies;
   }
   m.kind_item.clear();
   m.target_item.clear();
@@ -1063,7 +1125,7 @@ bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
   }
   if (static_cast<int>(m.items.size()) > kMaxItems) return false;
 
-  // The items a name sums: a group's class, a card, every item of a role.
+  // The items a name sums: a group's item, a card, every item of a role.
   const auto items_of = [&](DeckItem item, int32_t index) {
     std::vector<int32_t> items;
     if (item == DeckItem::kGroup) items.push_back(group_item[index]);
@@ -1107,14 +1169,10 @@ bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
       target.cap = target.copies + 1;
     }
   }
-  if (aim.split_group >= 0) {
-    Item& item = m.items[group_item[aim.split_group]];
+  for (const auto& [c, j] : split_item) {
+    Item& item = m.items[j];
     item.cap = item.copies + 1;
-    m.reports.push_back({{group_item[aim.split_group]},
-                         aim.prized,
-                         item.copies,
-                         aim.split_group,
-                         -1});
+    m.reports.push_back({{j}, aim.prized, item.copies, c, -1});
   }
   if (aim.exact_role >= 0) {
     Report report{items_of(DeckItem::kRole, aim.exact_role), false, 0, -1,
@@ -1134,7 +1192,7 @@ bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
       if (ref.item == DeckItem::kCard) {
         m.bottom_order.push_back(m.kind_item[ref.index]);
       }
-      if (ref.item == DeckItem::kGroup && named[ref.index]) {
+      if (ref.item == DeckItem::kGroup && own[ref.index]) {
         m.bottom_order.push_back(group_item[ref.index]);
       }
     }
@@ -1170,7 +1228,8 @@ bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
   for (Item& item : m.items) item.cap = std::min(item.cap, item.copies + 1);
   m.redraw = d.mulligan == DeckMulligan::kRedraw;
   if (aim.report_exact) {
-    // What the pass counts exactly anyway it reports too.
+    // What the pass counts exactly anyway it reports too: a class whose
+    // groups make up items of their own, and a role whose members do.
     const auto exact = [&](int32_t j) {
       return m.items[j].cap >= m.items[j].copies;
     };
@@ -1178,28 +1237,49 @@ bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
     for (size_t g = 0; g < groups; ++g) {
       if (group_item[g] >= 0) ++members[group_item[g]];
     }
-    for (size_t g = 0; g < groups; ++g) {
-      const int32_t j = group_item[g];
-      if (static_cast<int32_t>(g) == aim.split_group || j < 0 ||
-          members[j] != 1 || !exact(j) || m.items[j].other) {
-        continue;
+    // Whether the groups `of` (each once) make up the items they are in.
+    const auto whole = [&](const std::vector<int32_t>& of) {
+      std::vector<int32_t> seen(m.items.size(), 0);
+      for (const int32_t g : of) {
+        const int32_t j = group_item[g];
+        if (j < 0 || !exact(j) || m.items[j].other) return false;
+        ++seen[j];
+      }
+      for (size_t j = 0; j < m.items.size(); ++j) {
+        if (seen[j] != 0 && seen[j] != members[j]) return false;
+      }
+      return true;
+    };
+    for (size_t c = 0; c < classes.groups.size(); ++c) {
+      const std::vector<int32_t>& of = classes.groups[c];
+      if (split_item.count(static_cast<int32_t>(c)) || !whole(of)) continue;
+      std::vector<int32_t> items;
+      for (const int32_t g : of) {
+        if (std::find(items.begin(), items.end(), group_item[g]) ==
+            items.end()) {
+          items.push_back(group_item[g]);
+        }
       }
       m.reports.push_back(
-          {{j}, false, m.items[j].copies, static_cast<int32_t>(g), -1});
+          {items, false, classes.copies[c], static_cast<int32_t>(c), -1});
     }
     for (size_t r = 0; r < d.roles.size(); ++r) {
       if (static_cast<int32_t>(r) == aim.exact_role) continue;
+      std::vector<int32_t> member_groups;
+      bool cards_exact = true;
+      for (const DeckRef& member : d.roles[r].members) {
+        if (member.item == DeckItem::kGroup) {
+          member_groups.push_back(member.index);
+        } else {
+          cards_exact &= exact(m.kind_item[member.index]);
+        }
+      }
+      if (!cards_exact || !whole(member_groups)) continue;
       const std::vector<int32_t> items =
           items_of(DeckItem::kRole, static_cast<int32_t>(r));
-      bool all = true;
       int32_t most = 0;
-      for (const int32_t j : items) {
-        all &= j >= 0 && exact(j);
-        if (j >= 0) most += m.items[j].copies;
-      }
-      if (all) {
-        m.reports.push_back({items, false, most, -1, static_cast<int32_t>(r)});
-      }
+      for (const int32_t j : items) most += m.items[j].copies;
+      m.reports.push_back({items, false, most, -1, static_cast<int32_t>(r)});
     }
   }
   return true;
@@ -1214,6 +1294,41 @@ cpp_int choose(int32_t n, int32_t k) {
   return c;
 }
 
+// A figure's counts as printed: up to the largest count that can happen.
+std::vector<ExactFraction> shown_counts(const std::vector<Frac>& counts) {
+  size_t last = 0;
+  for (size_t c = 0; c < counts.size(); ++c) {
+    if (counts[c].n != 0) last = c;
+  }
+  std::vector<ExactFraction> out;
+  for (size_t c = 0; c <= last && c < counts.size(); ++c) {
+    out.push_back(shown(counts[c]));
+  }
+  return out;
+}
+
+// The counts of `part` cards of a class of `whole` from the class's counts:
+// given k of the class at the end, which k is uniformly random, so j of
+// the part with chance C(part, j) C(whole - part, k - j) / C(whole, k).
+std::vector<Frac> spread(const std::vector<Frac>& of_class, int32_t whole,
+                         int32_t part) {
+  if (part == whole) return of_class;
+  std::vector<Frac> out(static_cast<size_t>(part) + 1);
+  for (size_t k = 0; k < of_class.size(); ++k) {
+    if (of_class[k].n == 0) continue;
+    const int32_t held = static_cast<int32_t>(k);
+    const cpp_int all = choose(whole, held);
+    for (int32_t j = std::max(0, held - (whole - part));
+         j <= std::min(part, held); ++j) {
+      out[j] = plus(
+          out[j],
+          times(of_class[k],
+                Frac{choose(part, j) * choose(whole - part, held - j), all}));
+    }
+  }
+  return out;
+}
+
 // A pass's figures over the whole procedure: one deal, a kept hand of a
 // redraw, or the sum over the rounds of a London mulligan, each round an
 // independent deal of the whole deck reached when every round before it
@@ -1226,14 +1341,14 @@ struct Figures {
   std::vector<Report> reports;
 };
 
-Figures figures_of(const DeckDescription& d, const PassAim& aim,
-                   bool wants_detail, bool curve, int64_t& budget,
-                   int32_t min_bits) {
+Figures figures_of(const DeckDescription& d, const Classes& classes,
+                   const PassAim& aim, bool wants_detail, bool curve,
+                   int64_t& budget, int32_t min_bits) {
   Figures out;
   Frac reach{1, 1};
   for (int32_t round = 0;; ++round) {
     Model m;
-    if (!build_model(d, aim, round, m)) return out;
+    if (!build_model(d, classes, aim, round, m)) return out;
     m.wants_detail = wants_detail;
     m.curve = curve;
     PassResult r;
@@ -1291,28 +1406,60 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   int64_t budget = max_states;
   DeckOdds& odds = solving.odds;
 
+  const Classes classes = classes_of(d);
+  const size_t class_count = classes.groups.size();
+  // A role whose members are groups of one class has counts that follow
+  // from the class's, as a group's do.
+  std::vector<int32_t> role_class(d.roles.size(), -1);
+  for (size_t r = 0; r < d.roles.size(); ++r) {
+    int32_t c = -1;
+    for (const DeckRef& member : d.roles[r].members) {
+      const int32_t of =
+          member.item == DeckItem::kGroup ? classes.of[member.index] : -2;
+      c = c == -1 || c == of ? of : -2;
+    }
+    role_class[r] = c >= 0 ? c : -1;
+  }
+
   // The first pass: the question, each want line and the per-turn curve.
   bool question_plays = d.mulligan != DeckMulligan::kNone;
   for (const DeckDrawKind& kind : d.draws) {
     question_plays |= kind.copies > 0 && !kind.always;
   }
-  // The first pass also counts the groups and roles it counts exactly
-  // anyway and, when the question decides what is played, one more group.
+  // The roles and classes a pass reports.
+  const auto reported = [&](const PassAim& aim, std::vector<bool>& classes_in,
+                            std::vector<bool>& roles_in) {
+    Model probe;
+    if (!build_model(d, classes, aim, 0, probe)) return false;
+    for (const Report& r : probe.reports) {
+      if (r.cls >= 0) classes_in[r.cls] = true;
+      if (r.role >= 0) roles_in[r.role] = true;
+    }
+    return true;
+  };
+  // The first pass also counts the classes and roles it counts exactly
+  // anyway and, when the question decides what is played, one more class
+  // that no role's pass will count.
   PassAim first_aim;
   first_aim.report_exact = full;
   if (full && question_plays) {
-    Model probe;
-    if (!build_model(d, first_aim, 0, probe)) return too_complex();
-    std::vector<bool> reported(d.groups.size(), false);
-    for (const Report& r : probe.reports) {
-      if (r.group >= 0) reported[r.group] = true;
+    std::vector<bool> covered(class_count, false);
+    std::vector<bool> roles_in(d.roles.size(), false);
+    if (!reported(first_aim, covered, roles_in)) return too_complex();
+    for (size_t r = 0; r < d.roles.size(); ++r) {
+      if (roles_in[r] || role_class[r] >= 0) continue;
+      PassAim aim;
+      aim.exact_role = static_cast<int32_t>(r);
+      aim.report_exact = true;
+      std::vector<bool> unused(d.roles.size(), false);
+      if (!reported(aim, covered, unused)) return too_complex();
     }
-    for (size_t g = 0; g < d.groups.size() && first_aim.split_group < 0; ++g) {
-      if (!reported[g]) first_aim.split_group = static_cast<int32_t>(g);
+    for (size_t c = 0; c < class_count && first_aim.split.empty(); ++c) {
+      if (!covered[c]) first_aim.split.push_back(static_cast<int32_t>(c));
     }
   }
-  const Figures first =
-      figures_of(d, first_aim, full, full && d.turn > 0, budget, min_bits);
+  const Figures first = figures_of(d, classes, first_aim, full,
+                                   full && d.turn > 0, budget, min_bits);
   if (!first.ok) return too_complex();
   const std::vector<Frac>& t = first.tallies;
   if (d.mulligan == DeckMulligan::kRedraw) {
@@ -1347,32 +1494,25 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     return solving;
   }
 
-  // Each group's and role's counts: those the first pass counts exactly,
-  // then a pass each, with the question's conditions kept only when they
-  // decide which cards are played or kept.
-  odds.held.resize(d.groups.size());
-  odds.role_held.resize(d.roles.size());
-  std::vector<bool> group_done(d.groups.size(), false);
+  // Each class's and role's counts: those the first pass counts exactly,
+  // then a pass for each role left and each class left, with the question's
+  // conditions kept only when they decide which cards are played or kept.
+  std::vector<std::vector<Frac>> class_held(class_count);
+  std::vector<std::vector<Frac>> class_prized(class_count);
   std::vector<bool> role_done(d.roles.size(), false);
+  odds.role_held.resize(d.roles.size());
   const auto take = [&](const Figures& f) {
     for (size_t r = 0; r < f.reports.size(); ++r) {
       const Report& report = f.reports[r];
       const size_t at = f.layout.offsets[r];
-      int32_t last = 0;
-      for (int32_t c = 0; c <= report.most; ++c) {
-        if (f.tallies[at + c].n != 0) last = c;
-      }
-      std::vector<ExactFraction> counts;
-      for (int32_t c = 0; c <= last; ++c) {
-        counts.push_back(shown(f.tallies[at + c]));
-      }
-      if (report.prized) {
-        odds.prized[report.group] = counts;
-      } else if (report.group >= 0) {
-        odds.held[report.group] = counts;
-        group_done[report.group] = true;
+      const std::vector<Frac> counts(
+          f.tallies.begin() + static_cast<std::ptrdiff_t>(at),
+          f.tallies.begin() + static_cast<std::ptrdiff_t>(at) + report.most +
+              1);
+      if (report.cls >= 0) {
+        (report.prized ? class_prized : class_held)[report.cls] = counts;
       } else {
-        odds.role_held[report.role] = counts;
+        odds.role_held[report.role] = shown_counts(counts);
         role_done[report.role] = true;
       }
     }
@@ -1382,36 +1522,60 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   // conditions kept when they decide what is played or kept.
   const auto counted = [&](PassAim aim) {
     aim.question = question_plays;
-    const Figures f = figures_of(d, aim, false, false, budget, min_bits);
+    const Figures f =
+        figures_of(d, classes, aim, false, false, budget, min_bits);
     if (f.ok) take(f);
     return f.ok;
   };
   // Roles first: a role's pass counts its members exactly, and so reports
-  // each member group that is an item of its own.
+  // each class that its members make up.
   for (size_t r = 0; r < d.roles.size(); ++r) {
-    if (role_done[r]) continue;
+    if (role_done[r] || role_class[r] >= 0) continue;
     PassAim aim;
     aim.exact_role = static_cast<int32_t>(r);
     aim.report_exact = true;
     if (!counted(aim)) return too_complex();
   }
-  for (size_t g = 0; g < d.groups.size(); ++g) {
-    if (group_done[g]) continue;
+  for (size_t c = 0; c < class_count; ++c) {
+    if (!class_held[c].empty()) continue;
     PassAim aim;
-    aim.split_group = static_cast<int32_t>(g);
+    aim.split.push_back(static_cast<int32_t>(c));
     aim.report_exact = true;
     if (!counted(aim)) return too_complex();
   }
   // Without a mulligan the prizes are P cards of the deck, each set of them
   // as likely as any other whatever the hand: each group's prized count is
-  // hypergeometric. A mulligan chooses the hand, so then they are counted.
+  // hypergeometric. A mulligan chooses the hand, so then they are counted,
+  // a class at a time.
   if (d.prizes > 0 && d.mulligan != DeckMulligan::kNone) {
-    odds.prized.resize(d.groups.size());
-    for (size_t g = 0; g < d.groups.size(); ++g) {
+    for (size_t c = 0; c < class_count; ++c) {
       PassAim aim;
-      aim.split_group = static_cast<int32_t>(g);
+      aim.split.push_back(static_cast<int32_t>(c));
       aim.prized = true;
       if (!counted(aim)) return too_complex();
+    }
+  }
+  odds.held.resize(d.groups.size());
+  for (size_t g = 0; g < d.groups.size(); ++g) {
+    const int32_t c = classes.of[g];
+    odds.held[g] = shown_counts(
+        spread(class_held[c], classes.copies[c], d.groups[g].copies));
+  }
+  for (size_t r = 0; r < d.roles.size(); ++r) {
+    const int32_t c = role_class[r];
+    if (role_done[r] || c < 0) continue;
+    int32_t copies = 0;
+    for (const DeckRef& member : d.roles[r].members) {
+      copies += d.groups[member.index].copies;
+    }
+    odds.role_held[r] =
+        shown_counts(spread(class_held[c], classes.copies[c], copies));
+  }
+  if (d.prizes > 0 && d.mulligan != DeckMulligan::kNone) {
+    for (size_t g = 0; g < d.groups.size(); ++g) {
+      const int32_t c = classes.of[g];
+      odds.prized.push_back(shown_counts(
+          spread(class_prized[c], classes.copies[c], d.groups[g].copies)));
     }
   } else if (d.prizes > 0) {
     const int32_t prizes = std::min(d.prizes, d.deck - d.hand);
