@@ -32,7 +32,23 @@ constexpr int32_t kMaxBits = 1408;
 // A state's bytes (see Layout), at most this many.
 constexpr size_t kMaxStride =
     3 + 2 * kMaxItems + kDeckMaxDrawKinds + kMaxItems + 1;
-using Bytes = std::array<uint8_t, kMaxStride>;
+// A state is kept, hashed, compared and copied as whole 64-bit words, its
+// bytes past the stride always 0: most states fit two or three words, and
+// a word at a time needs no call to copy or compare them.
+constexpr size_t kMaxWords = (kMaxStride + 7) / 8;
+using Bytes = std::array<uint8_t, 8 * kMaxWords>;
+
+size_t words_of(size_t stride) { return (stride + 7) / 8; }
+
+uint64_t word(const uint8_t* s, size_t i) {
+  uint64_t w;
+  std::memcpy(&w, s + 8 * i, 8);
+  return w;
+}
+
+void copy_words(uint8_t* to, const uint8_t* from, size_t words) {
+  for (size_t i = 0; i < words; ++i) std::memcpy(to + 8 * i, from + 8 * i, 8);
+}
 
 // A kind of card the state counts: a class of groups alike in every rule,
 // or a draw or search card. Its count stops at `cap`: a count at the cap
@@ -93,18 +109,6 @@ struct Model {
   bool curve = false;
 };
 
-bool condition_holds(DeckRelation relation, int32_t limit, int32_t count) {
-  switch (relation) {
-    case DeckRelation::kAtLeast:
-      return count >= limit;
-    case DeckRelation::kAtMost:
-      return count <= limit;
-    case DeckRelation::kExactly:
-      return count == limit;
-  }
-  return false;
-}
-
 // The layout of a state's bytes: its phase (0 the hand, 1 the prizes, 2 + t
 // the cards played in turn t), the cards still to deal before the next
 // step, its family (below), each item's held count, with tracked prizes
@@ -128,59 +132,98 @@ struct Layout {
   size_t stride() const { return played(kinds) + (london ? items : 0); }
 };
 
+// Lines of conditions compiled for a state's bytes: each condition the
+// positions of the counts it sums, in one array for all, and the range
+// its sum must fall in; each line the end of its conditions. One pass over
+// flat arrays, not a vector of items for every condition.
+struct FlatLines {
+  struct Cond {
+    uint32_t end = 0;  // its positions end here in `at`
+    uint32_t low = 0;  // the sum minus `low` must be at most `span`
+    uint32_t span = 0;
+  };
+  std::vector<uint16_t> at;
+  std::vector<Cond> conds;
+  std::vector<uint32_t> ends;  // each line's conditions end here
+
+  // Whether line `i` holds on `s`.
+  bool holds(const uint8_t* s, size_t i) const {
+    uint32_t p = 0;
+    size_t c = i == 0 ? 0 : ends[i - 1];
+    if (c != 0) p = conds[c - 1].end;
+    for (; c < ends[i]; ++c) {
+      uint32_t n = 0;
+      for (; p < conds[c].end; ++p) n += s[at[p]];
+      if (n - conds[c].low > conds[c].span) return false;
+    }
+    return true;
+  }
+  bool any(const uint8_t* s) const {
+    for (size_t i = 0; i < ends.size(); ++i) {
+      if (holds(s, i)) return true;
+    }
+    return false;
+  }
+};
+
 constexpr uint8_t kPhaseHand = 0;
 constexpr uint8_t kPhasePrizes = 1;
 constexpr uint8_t kPhasePlay = 2;  // + the turn
 
-uint64_t hash_bytes(const uint8_t* s, size_t n) {
-  uint64_t h = 0x9E3779B97F4A7C15u ^ n;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, s + i, 8);
-    h = (h ^ word) * 0xC2B2AE3D27D4EB4Fu;
+uint64_t hash_words(const uint8_t* s, size_t words) {
+  uint64_t h = 0x9E3779B97F4A7C15u;
+  for (size_t i = 0; i < words; ++i) {
+    h = (h ^ word(s, i)) * 0xC2B2AE3D27D4EB4Fu;
     h ^= h >> 31;
   }
-  uint64_t tail = 0;
-  std::memcpy(&tail, s + i, n - i);
-  h = (h ^ tail) * 0x9E3779B97F4A7C15u;
+  h *= 0x9E3779B97F4A7C15u;
   return h ^ (h >> 29);
 }
 
 // The states of one depth, each with its count of ordered deals, merged by
-// an open-addressing table on the state's bytes.
+// an open-addressing table on the state's words. A slot holds a state's
+// index + 1 and, above it, the high half of its hash, so that a probe
+// looks at the state itself only when the halves agree.
 template <class Int>
 class Layer {
  public:
-  explicit Layer(size_t stride = 0) : stride_(stride) {}
+  explicit Layer(size_t stride = 0) : words_(words_of(stride)) {}
   void clear() {
-    bytes_.clear();
-    hashes_.clear();
+    keys_.clear();
     weights_.clear();
     std::fill(slots_.begin(), slots_.end(), 0);
   }
-  size_t size() const { return hashes_.size(); }
-  const uint8_t* state(size_t i) const { return &bytes_[i * stride_]; }
+  size_t size() const { return weights_.size(); }
+  const uint8_t* state(size_t i) const {
+    return reinterpret_cast<const uint8_t*>(&keys_[i * words_]);
+  }
   const Int& weight(size_t i) const { return weights_[i]; }
 
   // Adds `w` to the state `s`; true when the state is new.
   bool add(const uint8_t* s, const Int& w) {
-    if (2 * (hashes_.size() + 1) > slots_.size()) grow();
-    const uint64_t h = hash_bytes(s, stride_);
+    if (2 * (weights_.size() + 1) > slots_.size()) grow();
+    const uint64_t h = hash_words(s, words_);
+    const uint64_t tag = h & ~uint64_t{0xFFFFFFFF};
     const size_t mask = slots_.size() - 1;
     for (size_t at = h & mask;; at = (at + 1) & mask) {
-      const uint32_t slot = slots_[at];
+      const uint64_t slot = slots_[at];
       if (slot == 0) {
-        bytes_.insert(bytes_.end(), s, s + stride_);
-        hashes_.push_back(h);
+        const size_t end = keys_.size();
+        keys_.resize(end + words_);
+        copy_words(reinterpret_cast<uint8_t*>(&keys_[end]), s, words_);
         weights_.push_back(w);
-        slots_[at] = static_cast<uint32_t>(hashes_.size());
+        slots_[at] = tag | weights_.size();
         return true;
       }
-      if (hashes_[slot - 1] == h &&
-          std::memcmp(&bytes_[(slot - 1) * stride_], s, stride_) == 0) {
-        weights_[slot - 1] += w;
-        return false;
+      if ((slot & ~uint64_t{0xFFFFFFFF}) == tag) {
+        const size_t i = (slot & 0xFFFFFFFF) - 1;
+        const uint64_t* key = &keys_[i * words_];
+        size_t k = 0;
+        while (k < words_ && key[k] == word(s, k)) ++k;
+        if (k == words_) {
+          weights_[i] += w;
+          return false;
+        }
       }
     }
   }
@@ -189,18 +232,18 @@ class Layer {
   void grow() {
     slots_.assign(std::max<size_t>(64, slots_.size() * 2), 0);
     const size_t mask = slots_.size() - 1;
-    for (size_t i = 0; i < hashes_.size(); ++i) {
-      size_t at = hashes_[i] & mask;
+    for (size_t i = 0; i < weights_.size(); ++i) {
+      const uint64_t h = hash_words(state(i), words_);
+      size_t at = h & mask;
       while (slots_[at] != 0) at = (at + 1) & mask;
-      slots_[at] = static_cast<uint32_t>(i + 1);
+      slots_[at] = (h & ~uint64_t{0xFFFFFFFF}) | (i + 1);
     }
   }
 
-  size_t stride_;
-  std::vector<uint8_t> bytes_;
-  std::vector<uint64_t> hashes_;
+  size_t words_;
+  std::vector<uint64_t> keys_;
   std::vector<Int> weights_;
-  std::vector<uint32_t> slots_;
+  std::vector<uint64_t> slots_;
 };
 
 uint64_t choose64(int32_t n, int32_t k) {
@@ -251,6 +294,16 @@ class Counter {
     tally_count_ = tallies;
     top_end_ = d_.deck - m_.notional_prizes;
     stride_ = layout_.stride();
+    words_ = words_of(stride_);
+    wants_ = flatten(m_.wants);
+    keeps_ = flatten(m_.keeps);
+    for (const Report& r : m_.reports) {
+      for (const int32_t j : r.items) {
+        report_at_.push_back(static_cast<uint16_t>(r.prized ? layout_.prized(j)
+                                                            : layout_.held(j)));
+      }
+      report_end_.push_back(static_cast<uint32_t>(report_at_.size()));
+    }
   }
 
   // False when the pass would take more states than the budget left.
@@ -289,7 +342,7 @@ class Counter {
       filed -= layer.size();
       Bytes s{};
       for (size_t i = 0; i < layer.size(); ++i) {
-        std::memcpy(s.data(), layer.state(i), stride);
+        copy_words(s.data(), layer.state(i), words_);
         step(s, layer.weight(i));
         if (budget_ < 0) return false;
       }
@@ -337,24 +390,36 @@ class Counter {
     }
   }
 
-  int32_t sum(const uint8_t* s, const Cond& c) const {
-    int32_t n = 0;
-    for (const int32_t j : c.items) {
-      n += s[c.prized ? layout_.prized(j) : layout_.held(j)];
-    }
-    return n;
-  }
-  bool line_holds(const uint8_t* s, const Line& line) const {
-    for (const Cond& c : line) {
-      if (!condition_holds(c.relation, c.count, sum(s, c))) return false;
-    }
-    return true;
-  }
-  bool any_holds(const uint8_t* s, const std::vector<Line>& lines) const {
+  FlatLines flatten(const std::vector<Line>& lines) const {
+    FlatLines f;
     for (const Line& line : lines) {
-      if (line_holds(s, line)) return true;
+      for (const Cond& c : line) {
+        for (const int32_t j : c.items) {
+          f.at.push_back(static_cast<uint16_t>(c.prized ? layout_.prized(j)
+                                                        : layout_.held(j)));
+        }
+        FlatLines::Cond flat;
+        flat.end = static_cast<uint32_t>(f.at.size());
+        const uint32_t count = static_cast<uint32_t>(c.count);
+        switch (c.relation) {
+          case DeckRelation::kAtLeast:
+            flat.low = count;
+            flat.span = UINT32_MAX - count;
+            break;
+          case DeckRelation::kAtMost:
+            flat.low = 0;
+            flat.span = count;
+            break;
+          case DeckRelation::kExactly:
+            flat.low = count;
+            flat.span = 0;
+            break;
+        }
+        f.conds.push_back(flat);
+      }
+      f.ends.push_back(static_cast<uint32_t>(f.conds.size()));
     }
-    return false;
+    return f;
   }
 
   // The cards left to deal after the hand.
@@ -409,7 +474,7 @@ class Counter {
       }
       if (r <= 0) continue;
       rest -= static_cast<uint32_t>(r);
-      std::memcpy(t.data(), s.data(), stride_);
+      copy_words(t.data(), s.data(), words_);
       --t[Layout::kPending];
       ++t[to_prizes ? layout_.prized(j) : layout_.held(j)];
       if (bottom) --t[layout_.bottomed(j)];
@@ -418,7 +483,7 @@ class Counter {
     }
     if (rest != 0) {
       // Other cards, or cards of items past their caps.
-      std::memcpy(t.data(), s.data(), stride_);
+      copy_words(t.data(), s.data(), words_);
       --t[Layout::kPending];
       arrive(t, w * rest);
     }
@@ -435,7 +500,7 @@ class Counter {
 
   // Whether the question is met, looked at once a state: -1 until known.
   bool met(const uint8_t* s, int32_t& known) const {
-    if (known < 0) known = any_holds(s, m_.wants) ? 1 : 0;
+    if (known < 0) known = wants_.any(s) ? 1 : 0;
     return known != 0;
   }
 
@@ -501,7 +566,7 @@ class Counter {
           if (j >= 0)
             kept[layout_.held(j)] = static_cast<uint8_t>(dealt[c] - b[c]);
         }
-        if (any_holds(kept.data(), m_.keeps)) {
+        if (keeps_.any(kept.data())) {
           meeting = b;
           met = true;
           return true;
@@ -671,7 +736,7 @@ class Counter {
           bottom_and_keep(s, w);
           return;
         }
-        if (m_.redraw && !any_holds(s.data(), m_.keeps)) {
+        if (m_.redraw && !keeps_.any(s.data())) {
           tally(s.data(), kShuffled, w);
           return;
         }
@@ -732,15 +797,14 @@ class Counter {
     if (met(s, known)) t[kQuestion] += w;
     if (m_.wants_detail) {
       for (size_t i = 0; i < m_.wants.size(); ++i) {
-        if (line_holds(s, m_.wants[i])) t[kFirstWant + i] += w;
+        if (wants_.holds(s, i)) t[kFirstWant + i] += w;
       }
     }
-    for (size_t r = 0; r < m_.reports.size(); ++r) {
-      int32_t n = 0;
-      for (const int32_t j : m_.reports[r].items) {
-        n += s[m_.reports[r].prized ? layout_.prized(j) : layout_.held(j)];
-      }
-      t[offsets_[r] + static_cast<size_t>(n)] += w;
+    uint32_t p = 0;
+    for (size_t r = 0; r < report_end_.size(); ++r) {
+      size_t n = 0;
+      for (; p < report_end_[r]; ++p) n += s[report_at_[p]];
+      t[offsets_[r] + n] += w;
     }
   }
 
@@ -756,10 +820,15 @@ class Counter {
   Int d0_before_;      // the two piles' orders to depth_
   int32_t top_end_ = 0;
   size_t stride_ = 0;
+  size_t words_ = 0;
   size_t* filed_ = nullptr;
   size_t curve_at_ = 0;
   size_t tally_count_ = 0;
   std::vector<size_t> offsets_;
+  FlatLines wants_;
+  FlatLines keeps_;
+  std::vector<uint16_t> report_at_;  // the positions each report sums
+  std::vector<uint32_t> report_end_;
 };
 
 cpp_int to_cpp_int(const u128& v) {
