@@ -255,6 +255,13 @@ uint64_t choose64(int32_t n, int32_t k) {
   return c;
 }
 
+// The budget's units of work: a state filed once, in integers of up to
+// 512 bits, costs kStateWork; every count a condition sums, and every
+// condition, costs kReadWork each time lines are judged on a state (see
+// the benchmarks for how they were measured).
+constexpr int64_t kStateWork = 1024;
+constexpr int64_t kReadWork = 2;
+
 // The tally slots every pass has, before its want lines.
 constexpr size_t kQuestion = 0;
 constexpr size_t kShuffled = 1;  // hands shuffled back (redraw, mulligan)
@@ -297,6 +304,8 @@ class Counter {
     words_ = words_of(stride_);
     wants_ = flatten(m_.wants);
     keeps_ = flatten(m_.keeps);
+    wants_cost_ = lines_cost(wants_);
+    keeps_cost_ = lines_cost(keeps_);
     for (const Report& r : m_.reports) {
       for (const int32_t j : r.items) {
         report_at_.push_back(static_cast<uint16_t>(r.prized ? layout_.prized(j)
@@ -388,6 +397,12 @@ class Counter {
     } else {
       family.tallies[slot] += w;
     }
+  }
+
+  // Judging lines costs the budget for each count summed and each
+  // condition, as if every one were read.
+  static int64_t lines_cost(const FlatLines& f) {
+    return static_cast<int64_t>(f.at.size() + f.conds.size()) * kReadWork;
   }
 
   FlatLines flatten(const std::vector<Line>& lines) const {
@@ -500,7 +515,10 @@ class Counter {
 
   // Whether the question is met, looked at once a state: -1 until known.
   bool met(const uint8_t* s, int32_t& known) const {
-    if (known < 0) known = wants_.any(s) ? 1 : 0;
+    if (known < 0) {
+      budget_ -= wants_cost_;
+      known = wants_.any(s) ? 1 : 0;
+    }
     return known != 0;
   }
 
@@ -566,6 +584,7 @@ class Counter {
           if (j >= 0)
             kept[layout_.held(j)] = static_cast<uint8_t>(dealt[c] - b[c]);
         }
+        budget_ -= keeps_cost_;
         if (keeps_.any(kept.data())) {
           meeting = b;
           met = true;
@@ -736,6 +755,7 @@ class Counter {
           bottom_and_keep(s, w);
           return;
         }
+        if (m_.redraw) budget_ -= keeps_cost_;
         if (m_.redraw && !keeps_.any(s.data())) {
           tally(s.data(), kShuffled, w);
           return;
@@ -796,6 +816,7 @@ class Counter {
                       : weight;
     if (met(s, known)) t[kQuestion] += w;
     if (m_.wants_detail) {
+      budget_ -= wants_cost_;
       for (size_t i = 0; i < m_.wants.size(); ++i) {
         if (wants_.holds(s, i)) t[kFirstWant + i] += w;
       }
@@ -813,6 +834,8 @@ class Counter {
   Layout layout_;
   int64_t& budget_;
   const int64_t cost_;
+  int64_t wants_cost_ = 0;  // what judging every want line on a state costs
+  int64_t keeps_cost_ = 0;
   std::vector<Layer<Int>> ring_;
   std::vector<Family> families_;
   int32_t depth_ = 0;  // the depth being dealt from
@@ -948,11 +971,17 @@ bool count_any_width(const Model& m, int64_t& budget, int32_t min_bits,
   if (bits > kMaxBits) return false;
   // A state in the widest integers costs more of the budget: their time
   // goes into moving the weights through memory.
-  if (bits <= 128) return count_pass<u128>(m, budget, 1, result);
-  if (bits <= 256) return count_pass<Fixed<256>>(m, budget, 1, result);
-  if (bits <= 512) return count_pass<Fixed<512>>(m, budget, 1, result);
-  if (bits <= 1024) return count_pass<Fixed<1024>>(m, budget, 2, result);
-  return count_pass<Fixed<1408>>(m, budget, 3, result);
+  if (bits <= 128) return count_pass<u128>(m, budget, kStateWork, result);
+  if (bits <= 256) {
+    return count_pass<Fixed<256>>(m, budget, kStateWork, result);
+  }
+  if (bits <= 512) {
+    return count_pass<Fixed<512>>(m, budget, kStateWork, result);
+  }
+  if (bits <= 1024) {
+    return count_pass<Fixed<1024>>(m, budget, 2 * kStateWork, result);
+  }
+  return count_pass<Fixed<1408>>(m, budget, 3 * kStateWork, result);
 }
 
 // Groups that no rule tells apart, as classes. A group that a condition
@@ -1453,7 +1482,13 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     return solving;
   };
   const bool full = detail == DeckDetail::kFull;
-  int64_t budget = max_states;
+  // The budget in units of work; what was spent is given back in states.
+  const int64_t work =
+      std::min(max_states, INT64_MAX / kStateWork / 4) * kStateWork;
+  int64_t budget = work;
+  const auto spent = [&] {
+    return (work - std::max<int64_t>(budget, 0) + kStateWork - 1) / kStateWork;
+  };
   DeckOdds& odds = solving.odds;
 
   const Classes classes = classes_of(d);
@@ -1487,6 +1522,11 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     }
     return true;
   };
+  // A bound on the states of a pass, to compare passes by.
+  const auto bound = [&](const PassAim& aim) {
+    Model m;
+    return build_model(d, classes, aim, 0, m) ? state_bound(m) : kUnbounded;
+  };
   // The first pass also counts the classes and roles it counts exactly
   // anyway and, when the question decides what is played, those of the
   // later passes that it carries at less cost than their own passes take,
@@ -1514,10 +1554,6 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
       aim.report_exact = true;
       later.push_back(aim);
     }
-    const auto bound = [&](const PassAim& aim) {
-      Model m;
-      return build_model(d, classes, aim, 0, m) ? state_bound(m) : kUnbounded;
-    };
     uint64_t first_bound = bound(first_aim);
     for (const PassAim& aim : later) {
       PassAim both = first_aim;
@@ -1538,7 +1574,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     if (t[kKept].n == 0) {
       solving.refusal.problem = DeckProblem::kKeepNeverMet;
       solving.refusal.line = d.mulligan_line;
-      solving.states = max_states - budget;
+      solving.states = spent();
       return solving;
     }
     odds.shuffled_back = shown(t[kShuffled]);
@@ -1562,7 +1598,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   }
   if (!full) {
     solving.ok = true;
-    solving.states = max_states - budget;
+    solving.states = spent();
     return solving;
   }
 
@@ -1590,42 +1626,63 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     }
   };
   take(first);
-  // A pass for figures the passes so far left out, the question's
-  // conditions kept when they decide what is played or kept.
-  const auto counted = [&](PassAim aim) {
-    aim.question = question_plays;
-    const Figures f =
-        figures_of(d, classes, aim, false, false, budget, min_bits);
-    if (f.ok) take(f);
-    return f.ok;
-  };
-  // Roles first: a role's pass counts its members exactly, and so reports
-  // each class that its members make up.
+  // The passes still to come: roles first (a role's pass counts its members
+  // exactly, and so reports each class that its members make up), then
+  // the classes left, then with a mulligan the prizes a class at a time
+  // (without one each group's prized count is hypergeometric: the prizes
+  // are P cards of the deck, each set of them as likely as any other
+  // whatever the hand; a mulligan chooses the hand). Each keeps the
+  // question's conditions when they decide what is played or kept.
+  std::vector<PassAim> later;
+  std::vector<bool> coming(class_count, false);
+  std::vector<bool> unused(d.roles.size(), false);
   for (size_t r = 0; r < d.roles.size(); ++r) {
     if (role_done[r] || role_class[r] >= 0) continue;
     PassAim aim;
     aim.roles.push_back(static_cast<int32_t>(r));
     aim.report_exact = true;
-    if (!counted(aim)) return too_complex();
+    aim.question = question_plays;
+    if (!reported(aim, coming, unused)) return too_complex();
+    later.push_back(aim);
   }
   for (size_t c = 0; c < class_count; ++c) {
-    if (!class_held[c].empty()) continue;
+    if (!class_held[c].empty() || coming[c]) continue;
     PassAim aim;
     aim.split.push_back(static_cast<int32_t>(c));
     aim.report_exact = true;
-    if (!counted(aim)) return too_complex();
+    aim.question = question_plays;
+    later.push_back(aim);
   }
-  // Without a mulligan the prizes are P cards of the deck, each set of them
-  // as likely as any other whatever the hand: each group's prized count is
-  // hypergeometric. A mulligan chooses the hand, so then they are counted,
-  // a class at a time.
   if (d.prizes > 0 && d.mulligan != DeckMulligan::kNone) {
     for (size_t c = 0; c < class_count; ++c) {
       PassAim aim;
       aim.split.push_back(static_cast<int32_t>(c));
       aim.prized = true;
-      if (!counted(aim)) return too_complex();
+      aim.question = question_plays;
+      later.push_back(aim);
     }
+  }
+  // Where the passes to come would clearly take more than the budget left,
+  // by the work the passes so far took for their bounds, the description
+  // is refused at once rather than once the budget is spent.
+  std::vector<uint64_t> bounds;
+  u128 to_come = 0;
+  for (const PassAim& aim : later) {
+    bounds.push_back(bound(aim));
+    to_come += bounds.back();
+  }
+  u128 bounded = std::max<uint64_t>(1, bound(first_aim));
+  for (size_t i = 0; i < later.size(); ++i) {
+    const u128 used = static_cast<u128>(work - std::max<int64_t>(budget, 0));
+    if (used * to_come > 2 * static_cast<u128>(budget) * bounded) {
+      return too_complex();
+    }
+    const Figures f =
+        figures_of(d, classes, later[i], false, false, budget, min_bits);
+    if (!f.ok) return too_complex();
+    take(f);
+    bounded += bounds[i];
+    to_come -= bounds[i];
   }
   odds.held.resize(d.groups.size());
   for (size_t g = 0; g < d.groups.size(); ++g) {
@@ -1664,7 +1721,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     }
   }
   solving.ok = true;
-  solving.states = max_states - budget;
+  solving.states = spent();
   return solving;
 }
 
