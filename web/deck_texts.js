@@ -257,7 +257,7 @@ Object.assign(HANDODDS_DECK_TEXTS.ja, {
   prizedHeading: 'プライズにある枚数',
   listHeading: 'デッキリストから',
   listNote:
-    'デッキ作成ツールが書き出すテキストのリスト、カード番号のデッキファイル、カード番号のリンクのどれでも。貼り付けて「リストを読む」を押すと、カード1種類が1グループになります。',
+    'デッキ作成ツールが書き出すテキストのリスト、カード番号のデッキファイル、カード番号のリンクのどれでも。貼り付けて「リストを読む」を押すか、ファイルから読むと、カード1種類が1グループになります。',
   listLoad: 'リストを読む',
   listRefused: 'リストを読めません: {m}',
   sampleHeading: '初手の例',
@@ -289,7 +289,7 @@ Object.assign(HANDODDS_DECK_TEXTS.en, {
   prizedHeading: 'Copies prized',
   listHeading: 'From a deck list',
   listNote:
-    'A text list as deck builders export it, a deck file of card numbers or a link of card numbers: paste it and choose Read the list; each card becomes a group.',
+    'A text list as deck builders export it, a deck file of card numbers or a link of card numbers: paste it and choose Read the list, or open its file; each card becomes a group.',
   listLoad: 'Read the list',
   listRefused: 'The list cannot be read: {m}',
   sampleHeading: 'A sample opening',

@@ -93,9 +93,10 @@ test('a list picked from a file gives what the same text pasted gives', async ()
   const pick = (name, bytes) =>
     page.setInputFiles('#dv-list-file', {name, mimeType: 'text/plain', buffer: Buffer.from(bytes)});
   for (const [form, list] of Object.entries(LISTS)) {
+    const before = await page.inputValue('#dv-text');
     await page.fill('#dv-list', list);
     await page.click('#dv-list-load');
-    const pasted = await listLoaded(page, await page.inputValue('#dv-text'));
+    const pasted = await listLoaded(page, before);
     await paste(page, 'deck 40\nhand 5\ngroup a 3\nwant a>=1\n');
     await page.fill('#dv-list', '');
     // A file as an editor saves it: a byte order mark, CR LF line ends.
