@@ -314,6 +314,8 @@ Object.assign(HANDODDS_DECK_TEXTS.en, {
 // text copied out.
 Object.assign(HANDODDS_DECK_TEXTS.ja, {
   listFile: 'ファイルから読む',
+  groupsFold: 'グループを1行ずつ編集({n})',
+  roleFold: 'この役割に入れるカード',
   listCardsHeading: 'リストのカードと役割',
   listCardsNote: 'カードの横の役割をタップすると、そのカードが役割に入ったり外れたりします。',
   listCardsNoRole: '役割はまだありません。名前を付けて作ると、各カードの横に出ます。',
@@ -331,6 +333,8 @@ Object.assign(HANDODDS_DECK_TEXTS.ja, {
 });
 Object.assign(HANDODDS_DECK_TEXTS.en, {
   listFile: 'Open a file',
+  groupsFold: 'Edit the groups row by row ({n})',
+  roleFold: 'The cards in this role',
   listCardsHeading: "The list's cards and their roles",
   listCardsNote: 'Tap a role beside a card to put the card in it or take it out.',
   listCardsNoRole: 'No role yet: name one and it shows beside every card.',
