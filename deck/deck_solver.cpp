@@ -1346,13 +1346,21 @@ Figures figures_of(const DeckDescription& d, const Classes& classes,
                    int64_t& budget, int32_t min_bits) {
   Figures out;
   Frac reach{1, 1};
+  // A round differs from the one before only in the cards it bottoms and
+  // whether it may mulligan again: where neither differs (the first two
+  // rounds of a free mulligan), it is the same deal with the same figures.
+  PassResult r;
+  Model last;
   for (int32_t round = 0;; ++round) {
     Model m;
     if (!build_model(d, classes, aim, round, m)) return out;
     m.wants_detail = wants_detail;
     m.curve = curve;
-    PassResult r;
-    if (!count_any_width(m, budget, min_bits, r)) return out;
+    const bool again = round > 0 && m.bottomed == last.bottomed &&
+                       m.may_mulligan == last.may_mulligan &&
+                       m.start_weight == last.start_weight;
+    if (!again && !count_any_width(m, budget, min_bits, r)) return out;
+    last = m;
     if (out.tallies.empty()) {
       out.tallies.assign(r.tallies.size(), Frac{});
     }
