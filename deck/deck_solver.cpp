@@ -187,11 +187,26 @@ uint64_t hash_words(const uint8_t* s, size_t words) {
 template <class Int>
 class Layer {
  public:
-  explicit Layer(size_t stride = 0) : words_(words_of(stride)) {}
+  // Starts afresh for states of `stride` bytes, keeping its memory.
+  void reset(size_t stride) {
+    clear();
+    words_ = words_of(stride);
+  }
   void clear() {
+    if (8 * weights_.size() < slots_.size()) {
+      // A table far larger than its states (grown by an earlier depth or
+      // pass): each state's slot found again, not every slot written.
+      const size_t mask = slots_.size() - 1;
+      for (size_t i = 0; i < weights_.size(); ++i) {
+        size_t at = hash_words(state(i), words_) & mask;
+        while ((slots_[at] & 0xFFFFFFFF) != i + 1) at = (at + 1) & mask;
+        slots_[at] = 0;
+      }
+    } else {
+      std::fill(slots_.begin(), slots_.end(), 0);
+    }
     keys_.clear();
     weights_.clear();
-    std::fill(slots_.begin(), slots_.end(), 0);
   }
   size_t size() const { return weights_.size(); }
   const uint8_t* state(size_t i) const {
@@ -240,7 +255,7 @@ class Layer {
     }
   }
 
-  size_t words_;
+  size_t words_ = 0;
   std::vector<uint64_t> keys_;
   std::vector<Int> weights_;
   std::vector<uint64_t> slots_;
@@ -253,6 +268,15 @@ uint64_t choose64(int32_t n, int32_t k) {
     c = c * static_cast<uint64_t>(n - i) / static_cast<uint64_t>(i + 1);
   }
   return c;
+}
+
+// The ring of layers a pass counts in, one for each width of integer and
+// thread: kept from pass to pass and solve to solve, so that a layer's
+// memory, once grown, is not given back and asked for again.
+template <class Int>
+std::vector<Layer<Int>>& rings() {
+  static thread_local std::vector<Layer<Int>> ring(kRing);
+  return ring;
 }
 
 // The tally slots every pass has, before its want lines.
@@ -309,7 +333,7 @@ class Counter {
   // False when the pass would take more states than the budget left.
   bool run() {
     const size_t stride = layout_.stride();
-    for (size_t i = 0; i < kRing; ++i) ring_.emplace_back(stride);
+    for (Layer<Int>& layer : ring_) layer.reset(stride);
     families_.push_back(
         {std::vector<Int>(tally_count_, Int(0)), Int(m_.start_weight), -1});
     size_t filed = 0;  // states in the ring not yet processed
@@ -813,7 +837,7 @@ class Counter {
   Layout layout_;
   int64_t& budget_;
   const int64_t cost_;
-  std::vector<Layer<Int>> ring_;
+  std::vector<Layer<Int>>& ring_ = rings<Int>();
   std::vector<Family> families_;
   int32_t depth_ = 0;  // the depth being dealt from
   int32_t at_ = 0;     // the depth of the state being settled
