@@ -214,10 +214,18 @@ class Layer {
   }
   const Int& weight(size_t i) const { return weights_[i]; }
 
+  uint64_t hash(const uint8_t* s) const { return hash_words(s, words_); }
+  // Asks for the slot of a state of hash `h` to be brought in, to be added
+  // soon: the children of a state are hashed first and added after.
+  void prefetch(uint64_t h) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[h & (slots_.size() - 1)]);
+  }
+
   // Adds `w` to the state `s`; true when the state is new.
-  bool add(const uint8_t* s, const Int& w) {
+  bool add(const uint8_t* s, const Int& w) { return add(s, hash(s), w); }
+  // The same, with the state's hash `h` known.
+  bool add(const uint8_t* s, uint64_t h, const Int& w) {
     if (2 * (weights_.size() + 1) > slots_.size()) grow();
-    const uint64_t h = hash_words(s, words_);
     const uint64_t tag = h & ~uint64_t{0xFFFFFFFF};
     const size_t mask = slots_.size() - 1;
     for (size_t at = h & mask;; at = (at + 1) & mask) {
@@ -451,18 +459,6 @@ class Counter {
     return std::max(0, top_end_ + m_.bottomed - at_);
   }
 
-  // Files a state dealt a card: one with cards still pending at the next
-  // depth, one with none settled at once.
-  void arrive(Bytes& t, const Int& w) {
-    if (t[Layout::kPending] != 0) {
-      file(depth_ + 1, t.data(), w);
-      return;
-    }
-    at_ = depth_ + 1;
-    step(t, w);
-    at_ = depth_;
-  }
-
   void file(int32_t depth, const uint8_t* s, const Int& w) {
     if (ring_[static_cast<size_t>(depth) % kRing].add(s, w)) {
       budget_ -= cost_;
@@ -476,7 +472,10 @@ class Counter {
 
   // Deals one card to a state with cards pending: to the hand, or in the
   // prize phase to the prizes; from the bottomed cards once the others are
-  // gone.
+  // gone. Its children (one for each item it may deal, and one for the
+  // rest) either all have cards still pending, filed at the next depth, or
+  // none, settled at once. Filed children are built and hashed first and
+  // their slots asked for, then added, so that the table's reads overlap.
   void deal(const Bytes& s, const Int& w) {
     const bool to_prizes = s[Layout::kPhase] == kPhasePrizes;
     const bool bottom = m_.london && s[Layout::kFamily] == 0 &&
@@ -484,7 +483,12 @@ class Counter {
     // A London hand is counted exactly, for the bottom rule.
     const bool exact = m_.london && s[Layout::kPhase] == kPhaseHand;
     uint32_t rest = factor(depth_, s[Layout::kFamily]);
-    Bytes t;
+    // The children settled below are at the next depth, where nothing deals
+    // a card (it is filed instead), so `deal` never runs again while its
+    // children are in use.
+    std::vector<Bytes>& children = children_;
+    std::array<uint32_t, kMaxItems + 1> ways;
+    size_t n = 0;
     for (size_t j = 0; j < m_.items.size(); ++j) {
       const Item& item = m_.items[j];
       const int32_t held = s[layout_.held(j)];
@@ -498,18 +502,38 @@ class Counter {
       }
       if (r <= 0) continue;
       rest -= static_cast<uint32_t>(r);
+      Bytes& t = children[n];
       copy_words(t.data(), s.data(), words_);
       --t[Layout::kPending];
       ++t[to_prizes ? layout_.prized(j) : layout_.held(j)];
       if (bottom) --t[layout_.bottomed(j)];
       if (!exact) at_cap(t, j);
-      arrive(t, w * static_cast<uint32_t>(r));
+      ways[n++] = static_cast<uint32_t>(r);
     }
     if (rest != 0) {
       // Other cards, or cards of items past their caps.
+      Bytes& t = children[n];
       copy_words(t.data(), s.data(), words_);
       --t[Layout::kPending];
-      arrive(t, w * rest);
+      ways[n++] = rest;
+    }
+    if (s[Layout::kPending] == 1) {
+      at_ = depth_ + 1;
+      for (size_t i = 0; i < n; ++i) step(children[i], w * ways[i]);
+      at_ = depth_;
+      return;
+    }
+    Layer<Int>& layer = ring_[static_cast<size_t>(depth_ + 1) % kRing];
+    std::array<uint64_t, kMaxItems + 1> hashes;
+    for (size_t i = 0; i < n; ++i) {
+      hashes[i] = layer.hash(children[i].data());
+      layer.prefetch(hashes[i]);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      if (layer.add(children[i].data(), hashes[i], w * ways[i])) {
+        budget_ -= cost_;
+        ++*filed_;
+      }
     }
   }
 
@@ -838,6 +862,7 @@ class Counter {
   int64_t& budget_;
   const int64_t cost_;
   std::vector<Layer<Int>>& ring_ = rings<Int>();
+  std::vector<Bytes> children_ = std::vector<Bytes>(kMaxItems + 1);
   std::vector<Family> families_;
   int32_t depth_ = 0;  // the depth being dealt from
   int32_t at_ = 0;     // the depth of the state being settled
