@@ -287,6 +287,13 @@ std::vector<Layer<Int>>& rings() {
   return ring;
 }
 
+// The budget's units of work: a state filed once, in integers of up to
+// 512 bits, costs kStateWork; every count a condition sums, and every
+// condition, costs kReadWork each time lines are judged on a state (see
+// the benchmarks for how they were measured).
+constexpr int64_t kStateWork = 1024;
+constexpr int64_t kReadWork = 2;
+
 // The tally slots every pass has, before its want lines.
 constexpr size_t kQuestion = 0;
 constexpr size_t kShuffled = 1;  // hands shuffled back (redraw, mulligan)
@@ -329,6 +336,8 @@ class Counter {
     words_ = words_of(stride_);
     wants_ = flatten(m_.wants);
     keeps_ = flatten(m_.keeps);
+    wants_cost_ = lines_cost(wants_);
+    keeps_cost_ = lines_cost(keeps_);
     for (const Report& r : m_.reports) {
       for (const int32_t j : r.items) {
         report_at_.push_back(static_cast<uint16_t>(r.prized ? layout_.prized(j)
@@ -420,6 +429,12 @@ class Counter {
     } else {
       family.tallies[slot] += w;
     }
+  }
+
+  // Judging lines costs the budget for each count summed and each
+  // condition, as if every one were read.
+  static int64_t lines_cost(const FlatLines& f) {
+    return static_cast<int64_t>(f.at.size() + f.conds.size()) * kReadWork;
   }
 
   FlatLines flatten(const std::vector<Line>& lines) const {
@@ -548,7 +563,10 @@ class Counter {
 
   // Whether the question is met, looked at once a state: -1 until known.
   bool met(const uint8_t* s, int32_t& known) const {
-    if (known < 0) known = wants_.any(s) ? 1 : 0;
+    if (known < 0) {
+      budget_ -= wants_cost_;
+      known = wants_.any(s) ? 1 : 0;
+    }
     return known != 0;
   }
 
@@ -614,6 +632,7 @@ class Counter {
           if (j >= 0)
             kept[layout_.held(j)] = static_cast<uint8_t>(dealt[c] - b[c]);
         }
+        budget_ -= keeps_cost_;
         if (keeps_.any(kept.data())) {
           meeting = b;
           met = true;
@@ -784,6 +803,7 @@ class Counter {
           bottom_and_keep(s, w);
           return;
         }
+        if (m_.redraw) budget_ -= keeps_cost_;
         if (m_.redraw && !keeps_.any(s.data())) {
           tally(s.data(), kShuffled, w);
           return;
@@ -844,6 +864,7 @@ class Counter {
                       : weight;
     if (met(s, known)) t[kQuestion] += w;
     if (m_.wants_detail) {
+      budget_ -= wants_cost_;
       for (size_t i = 0; i < m_.wants.size(); ++i) {
         if (wants_.holds(s, i)) t[kFirstWant + i] += w;
       }
@@ -861,6 +882,8 @@ class Counter {
   Layout layout_;
   int64_t& budget_;
   const int64_t cost_;
+  int64_t wants_cost_ = 0;  // what judging every want line on a state costs
+  int64_t keeps_cost_ = 0;
   std::vector<Layer<Int>>& ring_ = rings<Int>();
   std::vector<Bytes> children_ = std::vector<Bytes>(kMaxItems + 1);
   std::vector<Family> families_;
@@ -997,11 +1020,17 @@ bool count_any_width(const Model& m, int64_t& budget, int32_t min_bits,
   if (bits > kMaxBits) return false;
   // A state in the widest integers costs more of the budget: their time
   // goes into moving the weights through memory.
-  if (bits <= 128) return count_pass<u128>(m, budget, 1, result);
-  if (bits <= 256) return count_pass<Fixed<256>>(m, budget, 1, result);
-  if (bits <= 512) return count_pass<Fixed<512>>(m, budget, 1, result);
-  if (bits <= 1024) return count_pass<Fixed<1024>>(m, budget, 2, result);
-  return count_pass<Fixed<1408>>(m, budget, 3, result);
+  if (bits <= 128) return count_pass<u128>(m, budget, kStateWork, result);
+  if (bits <= 256) {
+    return count_pass<Fixed<256>>(m, budget, kStateWork, result);
+  }
+  if (bits <= 512) {
+    return count_pass<Fixed<512>>(m, budget, kStateWork, result);
+  }
+  if (bits <= 1024) {
+    return count_pass<Fixed<1024>>(m, budget, 2 * kStateWork, result);
+  }
+  return count_pass<Fixed<1408>>(m, budget, 3 * kStateWork, result);
 }
 
 // Groups that no rule tells apart, as classes. A group that a condition
@@ -1095,7 +1124,7 @@ Classes classes_of(const DeckDescription& d) {
 // What a pass must count beyond the question.
 struct PassAim {
   std::vector<int32_t> split;  // classes counted exactly, each as one item
-  int32_t exact_role = -1;     // a role whose members are counted exactly
+  std::vector<int32_t> roles;  // roles whose members are counted exactly
   bool question = true;        // whether the question's conditions are kept
   bool prized = false;         // report the split classes' prized counts
   bool report_exact = false;   // report every class and role counted exactly
@@ -1140,16 +1169,19 @@ bool build_model(const DeckDescription& d, const Classes& classes,
   for (const int32_t c : aim.split) {
     for (const int32_t g : classes.groups[c]) split_of[g] = c;
   }
-  if (aim.exact_role >= 0) roles_used |= 1u << aim.exact_role;
+  for (const int32_t r : aim.roles) roles_used |= 1u << r;
   const std::vector<uint32_t> group_roles = roles_of_groups(d, roles_used);
 
   std::vector<int32_t> group_item(groups, -1);
-  std::map<uint32_t, int32_t> by_roles;   // for groups not own
-  std::map<int32_t, int32_t> split_item;  // each split class's item
+  std::map<uint32_t, int32_t> by_roles;  // for groups not own
+  // A split class's items: its groups in the same roles of this pass (a
+  // role that only this pass counts may cut a class).
+  std::map<std::pair<int32_t, uint32_t>, int32_t> split_item;
   for (size_t g = 0; g < groups; ++g) {
     int32_t j = static_cast<int32_t>(m.items.size());
     if (split_of[g] >= 0) {
-      j = split_item.emplace(split_of[g], j).first->second;
+      j = split_item.emplace(std::make_pair(split_of[g], group_roles[g]), j)
+              .first->second;
     } else if (!own[g]) {
       if (group_roles[g] == 0) continue;
       j = by_roles.emplace(group_roles[g], j).first->second;
@@ -1218,14 +1250,17 @@ bool build_model(const DeckDescription& d, const Classes& classes,
       target.cap = target.copies + 1;
     }
   }
-  for (const auto& [c, j] : split_item) {
-    Item& item = m.items[j];
-    item.cap = item.copies + 1;
-    m.reports.push_back({{j}, aim.prized, item.copies, c, -1});
+  for (const int32_t c : aim.split) {
+    Report report{{}, aim.prized, classes.copies[c], c, -1};
+    for (const auto& [key, j] : split_item) {
+      if (key.first != c) continue;
+      m.items[j].cap = m.items[j].copies + 1;
+      report.items.push_back(j);
+    }
+    m.reports.push_back(report);
   }
-  if (aim.exact_role >= 0) {
-    Report report{items_of(DeckItem::kRole, aim.exact_role), false, 0, -1,
-                  aim.exact_role};
+  for (const int32_t r : aim.roles) {
+    Report report{items_of(DeckItem::kRole, r), false, 0, -1, r};
     for (const int32_t j : report.items) {
       m.items[j].cap = m.items[j].copies + 1;
       report.most += m.items[j].copies;
@@ -1301,7 +1336,11 @@ bool build_model(const DeckDescription& d, const Classes& classes,
     };
     for (size_t c = 0; c < classes.groups.size(); ++c) {
       const std::vector<int32_t>& of = classes.groups[c];
-      if (split_item.count(static_cast<int32_t>(c)) || !whole(of)) continue;
+      if (std::count(aim.split.begin(), aim.split.end(),
+                     static_cast<int32_t>(c)) != 0 ||
+          !whole(of)) {
+        continue;
+      }
       std::vector<int32_t> items;
       for (const int32_t g : of) {
         if (std::find(items.begin(), items.end(), group_item[g]) ==
@@ -1313,7 +1352,10 @@ bool build_model(const DeckDescription& d, const Classes& classes,
           {items, false, classes.copies[c], static_cast<int32_t>(c), -1});
     }
     for (size_t r = 0; r < d.roles.size(); ++r) {
-      if (static_cast<int32_t>(r) == aim.exact_role) continue;
+      if (std::count(aim.roles.begin(), aim.roles.end(),
+                     static_cast<int32_t>(r)) != 0) {
+        continue;
+      }
       std::vector<int32_t> member_groups;
       bool cards_exact = true;
       for (const DeckRef& member : d.roles[r].members) {
@@ -1341,6 +1383,43 @@ cpp_int choose(int32_t n, int32_t k) {
     c = c * (n - i) / (i + 1);
   }
   return c;
+}
+
+// A bound on a pass's states that compares passes: the item counts that
+// the cards held can take, over every number of cards held up to the most
+// a hand can end with. Saturates at kUnbounded.
+constexpr uint64_t kUnbounded = uint64_t{1} << 62;
+
+uint64_t state_bound(const Model& m) {
+  const DeckDescription& d = *m.d;
+  int64_t most = d.hand + turn_cards(d);
+  for (const DeckDrawKind& kind : d.draws) {
+    most += int64_t{kind.each ? kind.copies : std::min(kind.copies, 1)} *
+            kind.draws;
+  }
+  const size_t held = static_cast<size_t>(std::min<int64_t>(most, d.deck));
+  std::vector<uint64_t> ways(held + 1, 0);
+  ways[0] = 1;
+  for (const Item& item : m.items) {
+    const size_t values = static_cast<size_t>(
+        std::min(std::max(item.cap, 1), item.copies + 1) - 1);
+    std::vector<uint64_t> next(held + 1, 0);
+    for (size_t s = 0; s <= held; ++s) {
+      for (size_t v = 0; v <= values && v <= s; ++v) {
+        next[s] = std::min(kUnbounded, next[s] + ways[s - v]);
+      }
+    }
+    ways = next;
+  }
+  // A depth's states hold at most as many cards as it dealt.
+  uint64_t all = 0;
+  for (size_t s = 0; s <= held; ++s) {
+    const uint64_t depths = held - s + 1;
+    all = ways[s] > kUnbounded / depths
+              ? kUnbounded
+              : std::min(kUnbounded, all + ways[s] * depths);
+  }
+  return all;
 }
 
 // A figure's counts as printed: up to the largest count that can happen.
@@ -1460,7 +1539,13 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     return solving;
   };
   const bool full = detail == DeckDetail::kFull;
-  int64_t budget = max_states;
+  // The budget in units of work; what was spent is given back in states.
+  const int64_t work =
+      std::min(max_states, INT64_MAX / kStateWork / 4) * kStateWork;
+  int64_t budget = work;
+  const auto spent = [&] {
+    return (work - std::max<int64_t>(budget, 0) + kStateWork - 1) / kStateWork;
+  };
   DeckOdds& odds = solving.odds;
 
   const Classes classes = classes_of(d);
@@ -1494,25 +1579,48 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     }
     return true;
   };
+  // A bound on the states of a pass, to compare passes by.
+  const auto bound = [&](const PassAim& aim) {
+    Model m;
+    return build_model(d, classes, aim, 0, m) ? state_bound(m) : kUnbounded;
+  };
   // The first pass also counts the classes and roles it counts exactly
-  // anyway and, when the question decides what is played, one more class
-  // that no role's pass will count.
+  // anyway and, when the question decides what is played, those of the
+  // later passes that it carries at less cost than their own passes take,
+  // by the bound on the states of each.
   PassAim first_aim;
   first_aim.report_exact = full;
   if (full && question_plays) {
     std::vector<bool> covered(class_count, false);
     std::vector<bool> roles_in(d.roles.size(), false);
     if (!reported(first_aim, covered, roles_in)) return too_complex();
+    std::vector<PassAim> later;
     for (size_t r = 0; r < d.roles.size(); ++r) {
       if (roles_in[r] || role_class[r] >= 0) continue;
       PassAim aim;
-      aim.exact_role = static_cast<int32_t>(r);
+      aim.roles.push_back(static_cast<int32_t>(r));
       aim.report_exact = true;
       std::vector<bool> unused(d.roles.size(), false);
       if (!reported(aim, covered, unused)) return too_complex();
+      later.push_back(aim);
     }
-    for (size_t c = 0; c < class_count && first_aim.split.empty(); ++c) {
-      if (!covered[c]) first_aim.split.push_back(static_cast<int32_t>(c));
+    for (size_t c = 0; c < class_count; ++c) {
+      if (covered[c]) continue;
+      PassAim aim;
+      aim.split.push_back(static_cast<int32_t>(c));
+      aim.report_exact = true;
+      later.push_back(aim);
+    }
+    uint64_t first_bound = bound(first_aim);
+    for (const PassAim& aim : later) {
+      PassAim both = first_aim;
+      both.roles.insert(both.roles.end(), aim.roles.begin(), aim.roles.end());
+      both.split.insert(both.split.end(), aim.split.begin(), aim.split.end());
+      const uint64_t together = bound(both);
+      if (together <= first_bound + bound(aim)) {
+        first_aim = both;
+        first_bound = together;
+      }
     }
   }
   const Figures first = figures_of(d, classes, first_aim, full,
@@ -1523,7 +1631,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     if (t[kKept].n == 0) {
       solving.refusal.problem = DeckProblem::kKeepNeverMet;
       solving.refusal.line = d.mulligan_line;
-      solving.states = max_states - budget;
+      solving.states = spent();
       return solving;
     }
     odds.shuffled_back = shown(t[kShuffled]);
@@ -1547,7 +1655,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   }
   if (!full) {
     solving.ok = true;
-    solving.states = max_states - budget;
+    solving.states = spent();
     return solving;
   }
 
@@ -1575,42 +1683,63 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     }
   };
   take(first);
-  // A pass for figures the passes so far left out, the question's
-  // conditions kept when they decide what is played or kept.
-  const auto counted = [&](PassAim aim) {
-    aim.question = question_plays;
-    const Figures f =
-        figures_of(d, classes, aim, false, false, budget, min_bits);
-    if (f.ok) take(f);
-    return f.ok;
-  };
-  // Roles first: a role's pass counts its members exactly, and so reports
-  // each class that its members make up.
+  // The passes still to come: roles first (a role's pass counts its members
+  // exactly, and so reports each class that its members make up), then
+  // the classes left, then with a mulligan the prizes a class at a time
+  // (without one each group's prized count is hypergeometric: the prizes
+  // are P cards of the deck, each set of them as likely as any other
+  // whatever the hand; a mulligan chooses the hand). Each keeps the
+  // question's conditions when they decide what is played or kept.
+  std::vector<PassAim> later;
+  std::vector<bool> coming(class_count, false);
+  std::vector<bool> unused(d.roles.size(), false);
   for (size_t r = 0; r < d.roles.size(); ++r) {
     if (role_done[r] || role_class[r] >= 0) continue;
     PassAim aim;
-    aim.exact_role = static_cast<int32_t>(r);
+    aim.roles.push_back(static_cast<int32_t>(r));
     aim.report_exact = true;
-    if (!counted(aim)) return too_complex();
+    aim.question = question_plays;
+    if (!reported(aim, coming, unused)) return too_complex();
+    later.push_back(aim);
   }
   for (size_t c = 0; c < class_count; ++c) {
-    if (!class_held[c].empty()) continue;
+    if (!class_held[c].empty() || coming[c]) continue;
     PassAim aim;
     aim.split.push_back(static_cast<int32_t>(c));
     aim.report_exact = true;
-    if (!counted(aim)) return too_complex();
+    aim.question = question_plays;
+    later.push_back(aim);
   }
-  // Without a mulligan the prizes are P cards of the deck, each set of them
-  // as likely as any other whatever the hand: each group's prized count is
-  // hypergeometric. A mulligan chooses the hand, so then they are counted,
-  // a class at a time.
   if (d.prizes > 0 && d.mulligan != DeckMulligan::kNone) {
     for (size_t c = 0; c < class_count; ++c) {
       PassAim aim;
       aim.split.push_back(static_cast<int32_t>(c));
       aim.prized = true;
-      if (!counted(aim)) return too_complex();
+      aim.question = question_plays;
+      later.push_back(aim);
     }
+  }
+  // Where the passes to come would clearly take more than the budget left,
+  // by the work the passes so far took for their bounds, the description
+  // is refused at once rather than once the budget is spent.
+  std::vector<uint64_t> bounds;
+  u128 to_come = 0;
+  for (const PassAim& aim : later) {
+    bounds.push_back(bound(aim));
+    to_come += bounds.back();
+  }
+  u128 bounded = std::max<uint64_t>(1, bound(first_aim));
+  for (size_t i = 0; i < later.size(); ++i) {
+    const u128 used = static_cast<u128>(work - std::max<int64_t>(budget, 0));
+    if (used * to_come > 2 * static_cast<u128>(budget) * bounded) {
+      return too_complex();
+    }
+    const Figures f =
+        figures_of(d, classes, later[i], false, false, budget, min_bits);
+    if (!f.ok) return too_complex();
+    take(f);
+    bounded += bounds[i];
+    to_come -= bounds[i];
   }
   odds.held.resize(d.groups.size());
   for (size_t g = 0; g < d.groups.size(); ++g) {
@@ -1649,7 +1778,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     }
   }
   solving.ok = true;
-  solving.states = max_states - budget;
+  solving.states = spent();
   return solving;
 }
 
