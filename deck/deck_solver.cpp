@@ -187,11 +187,26 @@ uint64_t hash_words(const uint8_t* s, size_t words) {
 template <class Int>
 class Layer {
  public:
-  explicit Layer(size_t stride = 0) : words_(words_of(stride)) {}
+  // Starts afresh for states of `stride` bytes, keeping its memory.
+  void reset(size_t stride) {
+    clear();
+    words_ = words_of(stride);
+  }
   void clear() {
+    if (8 * weights_.size() < slots_.size()) {
+      // A table far larger than its states (grown by an earlier depth or
+      // pass): each state's slot found again, not every slot written.
+      const size_t mask = slots_.size() - 1;
+      for (size_t i = 0; i < weights_.size(); ++i) {
+        size_t at = hash_words(state(i), words_) & mask;
+        while ((slots_[at] & 0xFFFFFFFF) != i + 1) at = (at + 1) & mask;
+        slots_[at] = 0;
+      }
+    } else {
+      std::fill(slots_.begin(), slots_.end(), 0);
+    }
     keys_.clear();
     weights_.clear();
-    std::fill(slots_.begin(), slots_.end(), 0);
   }
   size_t size() const { return weights_.size(); }
   const uint8_t* state(size_t i) const {
@@ -199,10 +214,18 @@ class Layer {
   }
   const Int& weight(size_t i) const { return weights_[i]; }
 
+  uint64_t hash(const uint8_t* s) const { return hash_words(s, words_); }
+  // Asks for the slot of a state of hash `h` to be brought in, to be added
+  // soon: the children of a state are hashed first and added after.
+  void prefetch(uint64_t h) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[h & (slots_.size() - 1)]);
+  }
+
   // Adds `w` to the state `s`; true when the state is new.
-  bool add(const uint8_t* s, const Int& w) {
+  bool add(const uint8_t* s, const Int& w) { return add(s, hash(s), w); }
+  // The same, with the state's hash `h` known.
+  bool add(const uint8_t* s, uint64_t h, const Int& w) {
     if (2 * (weights_.size() + 1) > slots_.size()) grow();
-    const uint64_t h = hash_words(s, words_);
     const uint64_t tag = h & ~uint64_t{0xFFFFFFFF};
     const size_t mask = slots_.size() - 1;
     for (size_t at = h & mask;; at = (at + 1) & mask) {
@@ -240,7 +263,7 @@ class Layer {
     }
   }
 
-  size_t words_;
+  size_t words_ = 0;
   std::vector<uint64_t> keys_;
   std::vector<Int> weights_;
   std::vector<uint64_t> slots_;
@@ -253,6 +276,15 @@ uint64_t choose64(int32_t n, int32_t k) {
     c = c * static_cast<uint64_t>(n - i) / static_cast<uint64_t>(i + 1);
   }
   return c;
+}
+
+// The ring of layers a pass counts in, one for each width of integer and
+// thread: kept from pass to pass and solve to solve, so that a layer's
+// memory, once grown, is not given back and asked for again.
+template <class Int>
+std::vector<Layer<Int>>& rings() {
+  static thread_local std::vector<Layer<Int>> ring(kRing);
+  return ring;
 }
 
 // The budget's units of work: a state filed once, in integers of up to
@@ -318,7 +350,7 @@ class Counter {
   // False when the pass would take more states than the budget left.
   bool run() {
     const size_t stride = layout_.stride();
-    for (size_t i = 0; i < kRing; ++i) ring_.emplace_back(stride);
+    for (Layer<Int>& layer : ring_) layer.reset(stride);
     families_.push_back(
         {std::vector<Int>(tally_count_, Int(0)), Int(m_.start_weight), -1});
     size_t filed = 0;  // states in the ring not yet processed
@@ -442,18 +474,6 @@ class Counter {
     return std::max(0, top_end_ + m_.bottomed - at_);
   }
 
-  // Files a state dealt a card: one with cards still pending at the next
-  // depth, one with none settled at once.
-  void arrive(Bytes& t, const Int& w) {
-    if (t[Layout::kPending] != 0) {
-      file(depth_ + 1, t.data(), w);
-      return;
-    }
-    at_ = depth_ + 1;
-    step(t, w);
-    at_ = depth_;
-  }
-
   void file(int32_t depth, const uint8_t* s, const Int& w) {
     if (ring_[static_cast<size_t>(depth) % kRing].add(s, w)) {
       budget_ -= cost_;
@@ -467,7 +487,10 @@ class Counter {
 
   // Deals one card to a state with cards pending: to the hand, or in the
   // prize phase to the prizes; from the bottomed cards once the others are
-  // gone.
+  // gone. Its children (one for each item it may deal, and one for the
+  // rest) either all have cards still pending, filed at the next depth, or
+  // none, settled at once. Filed children are built and hashed first and
+  // their slots asked for, then added, so that the table's reads overlap.
   void deal(const Bytes& s, const Int& w) {
     const bool to_prizes = s[Layout::kPhase] == kPhasePrizes;
     const bool bottom = m_.london && s[Layout::kFamily] == 0 &&
@@ -475,7 +498,12 @@ class Counter {
     // A London hand is counted exactly, for the bottom rule.
     const bool exact = m_.london && s[Layout::kPhase] == kPhaseHand;
     uint32_t rest = factor(depth_, s[Layout::kFamily]);
-    Bytes t;
+    // The children settled below are at the next depth, where nothing deals
+    // a card (it is filed instead), so `deal` never runs again while its
+    // children are in use.
+    std::vector<Bytes>& children = children_;
+    std::array<uint32_t, kMaxItems + 1> ways;
+    size_t n = 0;
     for (size_t j = 0; j < m_.items.size(); ++j) {
       const Item& item = m_.items[j];
       const int32_t held = s[layout_.held(j)];
@@ -489,18 +517,38 @@ class Counter {
       }
       if (r <= 0) continue;
       rest -= static_cast<uint32_t>(r);
+      Bytes& t = children[n];
       copy_words(t.data(), s.data(), words_);
       --t[Layout::kPending];
       ++t[to_prizes ? layout_.prized(j) : layout_.held(j)];
       if (bottom) --t[layout_.bottomed(j)];
       if (!exact) at_cap(t, j);
-      arrive(t, w * static_cast<uint32_t>(r));
+      ways[n++] = static_cast<uint32_t>(r);
     }
     if (rest != 0) {
       // Other cards, or cards of items past their caps.
+      Bytes& t = children[n];
       copy_words(t.data(), s.data(), words_);
       --t[Layout::kPending];
-      arrive(t, w * rest);
+      ways[n++] = rest;
+    }
+    if (s[Layout::kPending] == 1) {
+      at_ = depth_ + 1;
+      for (size_t i = 0; i < n; ++i) step(children[i], w * ways[i]);
+      at_ = depth_;
+      return;
+    }
+    Layer<Int>& layer = ring_[static_cast<size_t>(depth_ + 1) % kRing];
+    std::array<uint64_t, kMaxItems + 1> hashes;
+    for (size_t i = 0; i < n; ++i) {
+      hashes[i] = layer.hash(children[i].data());
+      layer.prefetch(hashes[i]);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      if (layer.add(children[i].data(), hashes[i], w * ways[i])) {
+        budget_ -= cost_;
+        ++*filed_;
+      }
     }
   }
 
@@ -836,7 +884,8 @@ class Counter {
   const int64_t cost_;
   int64_t wants_cost_ = 0;  // what judging every want line on a state costs
   int64_t keeps_cost_ = 0;
-  std::vector<Layer<Int>> ring_;
+  std::vector<Layer<Int>>& ring_ = rings<Int>();
+  std::vector<Bytes> children_ = std::vector<Bytes>(kMaxItems + 1);
   std::vector<Family> families_;
   int32_t depth_ = 0;  // the depth being dealt from
   int32_t at_ = 0;     // the depth of the state being settled
@@ -1425,13 +1474,21 @@ Figures figures_of(const DeckDescription& d, const Classes& classes,
                    int64_t& budget, int32_t min_bits) {
   Figures out;
   Frac reach{1, 1};
+  // A round differs from the one before only in the cards it bottoms and
+  // whether it may mulligan again: where neither differs (the first two
+  // rounds of a free mulligan), it is the same deal with the same figures.
+  PassResult r;
+  Model last;
   for (int32_t round = 0;; ++round) {
     Model m;
     if (!build_model(d, classes, aim, round, m)) return out;
     m.wants_detail = wants_detail;
     m.curve = curve;
-    PassResult r;
-    if (!count_any_width(m, budget, min_bits, r)) return out;
+    const bool again = round > 0 && m.bottomed == last.bottomed &&
+                       m.may_mulligan == last.may_mulligan &&
+                       m.start_weight == last.start_weight;
+    if (!again && !count_any_width(m, budget, min_bits, r)) return out;
+    last = m;
     if (out.tallies.empty()) {
       out.tallies.assign(r.tallies.size(), Frac{});
     }
