@@ -1532,13 +1532,6 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   HANDODDS_DCHECK(d.keeps.size() <= static_cast<size_t>(kDeckMaxKeeps));
   HANDODDS_DCHECK(max_states >= 0);
   DeckSolving solving;
-  const auto too_complex = [&] {
-    solving.ok = false;
-    solving.refusal.problem = DeckProblem::kTooComplex;
-    solving.refusal.values = {std::to_string(max_states)};
-    return solving;
-  };
-  const bool full = detail == DeckDetail::kFull;
   // The budget in units of work; what was spent is given back in states.
   const int64_t work =
       std::min(max_states, INT64_MAX / kStateWork / 4) * kStateWork;
@@ -1546,6 +1539,14 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   const auto spent = [&] {
     return (work - std::max<int64_t>(budget, 0) + kStateWork - 1) / kStateWork;
   };
+  const auto too_complex = [&] {
+    solving.ok = false;
+    solving.refusal.problem = DeckProblem::kTooComplex;
+    solving.refusal.values = {std::to_string(max_states)};
+    solving.states = spent();
+    return solving;
+  };
+  const bool full = detail == DeckDetail::kFull;
   DeckOdds& odds = solving.odds;
 
   const Classes classes = classes_of(d);
