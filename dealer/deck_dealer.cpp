@@ -90,7 +90,7 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
     }
     const uint64_t wants = dealer.wants_met();
     for (int32_t w = 0; w < plan.wants; ++w) {
-      want_tally[w] += w < 64 ? (wants >> w) & 1u : dealer.line_holds(w);
+      want_tally[w] += (wants >> w) & 1u;
     }
     for (size_t i = 0; i < tracked; ++i) {
       ++tally[first[i] + ((dealer.word(word[i]) >> shift[i]) & mask)];

@@ -27,8 +27,7 @@ OpeningDealer::OpeningDealer(const DealPlan& plan)
       words_(plan.words),
       line_words_(plan.line_words),
       lane_high_(plan.lane_high),
-      line_low_(plan.line_low.data()),
-      line_high_(plan.line_high.data()),
+      line_bounds_(plan.line_bounds.data()),
       cards_(plan.cards),
       deck_storage_(plan.deck.begin(), plan.deck.end()),
       word_storage_(static_cast<size_t>(plan.words), 0),
@@ -155,10 +154,9 @@ void OpeningDealer::london(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
   }
 }
 
-// Returns the question as judged after the last card came, or -1 when
-// nothing asked for it since. Byte j of `plays` counts play j's copies that
-// may still be played (those held, less those played for `each`), and
-// `live` clears it once a play that is played once has been.
+// Plays the cards that are played, until none is. Byte j of `plays` counts play
+// j's copies that may still be played (those held, less those played for
+// `each`), and `live` clears it once a play that is played once has been.
 //
 // Which plays may be played is worked out for all of them at once, without
 // a branch on each: the top bit of every byte of theirs that is not zero.
@@ -166,18 +164,18 @@ void OpeningDealer::london(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
 // otherwise the question decides between it and the first of those that
 // are.
 template <int W>
-int32_t OpeningDealer::play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays,
-                                  uint64_t& live) {
+void OpeningDealer::play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays,
+                               uint64_t& live) {
   constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
   constexpr uint64_t kTop = 0x8080808080808080u;
   const DealPlay* kinds = plan_.plays.data();
   for (;;) {
     const uint64_t x = plays & live;
     uint64_t may = (((x & kLow7) + kLow7) | x) & kTop;
-    if (may == 0) return -1;
+    if (may == 0) return;
     if ((may & (0 - may) & always_) == 0 && any_want<W>(c)) {
       may &= always_;
-      if (may == 0) return 1;
+      if (may == 0) return;
     }
     const int32_t chosen = lowest_bit(may) / 8;
     const DealPlay& play = kinds[chosen];
@@ -194,10 +192,12 @@ int32_t OpeningDealer::play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays,
     // included, and then shuffles them all together. It knows how many of
     // the target are undealt (neither held nor prized), and stops once it
     // has them or enough.
-    int32_t undealt = plan_.copies[play.target] -
-                      static_cast<int32_t>(slot_count<W>(c, play.target_held));
-    if (play.target_prized >= 0) {
-      undealt -= static_cast<int32_t>(slot_count<W>(c, play.target_prized));
+    int32_t undealt =
+        plan_.copies[play.target] -
+        static_cast<int32_t>(lane<W>(c, play.held_word, play.held_shift));
+    if (plan_.prizes > 0) {
+      undealt -=
+          static_cast<int32_t>(lane<W>(c, play.prized_word, play.prized_shift));
     }
     int32_t wanted = std::min<int32_t>(play.amount, undealt);
     for (int32_t at = pos_; wanted > 0 && at < cards_; ++at) {
@@ -255,20 +255,14 @@ bool OpeningDealer::deal_words(Xoshiro256& generator) {
     if ((t >= 2 || plan_.on_the_draw) && pos_ < cards_) {
       hold<W>(c, plays, draw(rng));
     }
-    const int32_t met = playing ? play_cards<W>(rng, c, plays, live) : -1;
+    if (playing) play_cards<W>(rng, c, plays, live);
     if (t < turns) {
-      if (met > 0 || (met < 0 && any_want<W>(c))) met_turns_ |= 1u << (t - 1);
+      met_turns_ |= static_cast<uint32_t>(any_want<W>(c)) << (t - 1);
       continue;
     }
-    wants_met_ = 0;
-    const int32_t judged = std::min(plan_.wants, 64);
-    for (int32_t w = 0; w < judged; ++w) {
-      wants_met_ |= static_cast<uint64_t>(holds<W>(c, w)) << w;
-    }
+    wants_met_ = lines_met<W>(c, 0, plan_.wants);
     if (W > 0) std::copy(c, c + words<W>(), word_);
-    const bool last_met =
-        wants_met_ != 0 || (plan_.wants > 64 && any_want<0>(word_));
-    if (last_met) met_turns_ |= 1u << (t - 1);
+    if (wants_met_ != 0) met_turns_ |= 1u << (t - 1);
   }
   generator = rng;
   return true;
@@ -276,6 +270,8 @@ bool OpeningDealer::deal_words(Xoshiro256& generator) {
 
 bool OpeningDealer::deal(Xoshiro256& rng) {
   static_assert(kDealFixedWords == 4, "a dealer for each count of words");
+  static_assert(kDeckMaxWants <= 64 && kDeckMaxKeeps <= 64,
+                "the lines met are bits of a word");
   switch (words_) {
     case 1:
       return deal_words<1>(rng);
