@@ -155,6 +155,15 @@ DealPlan compile_plan(const DeckDescription& d) {
     }
   }
 
+  p.wants_grow = true;
+  for (const DeckWant& line : d.wants) {
+    for (const DeckCondition& c : line.conditions) {
+      if (!c.prized && c.relation != DeckRelation::kAtLeast) {
+        p.wants_grow = false;
+      }
+    }
+  }
+
   p.play_delta.assign(static_cast<size_t>(p.kinds), 0);
   for (int32_t k = 0; k < cards; ++k) {
     const DeckDrawKind& kind = d.draws[k];

@@ -82,6 +82,9 @@ struct DealPlan {
   std::vector<uint64_t> line_bounds;
   int32_t wants = 0;
   int32_t keeps = 0;
+  // No want line bounds a count of cards held from above, so that once one
+  // holds, more cards coming to the hand never undo it.
+  bool wants_grow = false;
   std::vector<DealPlay> plays;  // tried in this order
   int32_t turns = 1;            // the question is judged after each
   bool on_the_draw = false;

@@ -26,6 +26,7 @@ OpeningDealer::OpeningDealer(const DealPlan& plan)
       play_delta_(plan.play_delta.data()),
       words_(plan.words),
       line_words_(plan.line_words),
+      wants_grow_(plan.wants_grow),
       lane_high_(plan.lane_high),
       line_bounds_(plan.line_bounds.data()),
       cards_(plan.cards),
@@ -165,7 +166,7 @@ void OpeningDealer::london(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
 // are.
 template <int W>
 void OpeningDealer::play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays,
-                               uint64_t& live) {
+                               uint64_t& live, bool& known) {
   constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
   constexpr uint64_t kTop = 0x8080808080808080u;
   const DealPlay* kinds = plan_.plays.data();
@@ -173,7 +174,7 @@ void OpeningDealer::play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays,
     const uint64_t x = plays & live;
     uint64_t may = (((x & kLow7) + kLow7) | x) & kTop;
     if (may == 0) return;
-    if ((may & (0 - may) & always_) == 0 && any_want<W>(c)) {
+    if ((may & (0 - may) & always_) == 0 && question<W>(c, known)) {
       may &= always_;
       if (may == 0) return;
     }
@@ -248,16 +249,17 @@ bool OpeningDealer::deal_words(Xoshiro256& generator) {
   }
   prize_end_ = pos_;
   uint64_t live = ~uint64_t{0};
+  bool known = false;  // the question met, for good
   const bool playing = !plan_.plays.empty();
-  if (playing) play_cards<W>(rng, c, plays, live);
+  if (playing) play_cards<W>(rng, c, plays, live, known);
   const int32_t turns = plan_.turns;
   for (int32_t t = 1; t <= turns; ++t) {
     if ((t >= 2 || plan_.on_the_draw) && pos_ < cards_) {
       hold<W>(c, plays, draw(rng));
     }
-    if (playing) play_cards<W>(rng, c, plays, live);
+    if (playing) play_cards<W>(rng, c, plays, live, known);
     if (t < turns) {
-      met_turns_ |= static_cast<uint32_t>(any_want<W>(c)) << (t - 1);
+      met_turns_ |= static_cast<uint32_t>(question<W>(c, known)) << (t - 1);
       continue;
     }
     wants_met_ = lines_met<W>(c, 0, plan_.wants);

@@ -165,6 +165,16 @@ class OpeningDealer {
   bool any_want(const uint64_t* c) const {
     return any_line<W>(c, 0, plan_.wants);
   }
+  // The question once the cards are played: where no want line can stop
+  // holding as cards come (no bound from above on a card held), once met
+  // it is `known` and not judged again.
+  template <int W>
+  bool question(const uint64_t* c, bool& known) const {
+    if (known) return true;
+    const bool met = any_want<W>(c);
+    known = met && wants_grow_;
+    return met;
+  }
   template <int W>
   bool any_keep(const uint64_t* c) const {
     return any_line<W>(c, plan_.wants, plan_.wants + plan_.keeps);
@@ -180,8 +190,8 @@ class OpeningDealer {
   template <int W>
   void put_on_bottom(int32_t keep, uint64_t* c, uint64_t& plays);
   template <int W>
-  void play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays,
-                  uint64_t& live);
+  void play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays, uint64_t& live,
+                  bool& known);
 
   const DealPlan& plan_;
   const uint64_t* held_delta_;
@@ -189,6 +199,7 @@ class OpeningDealer {
   const uint64_t* play_delta_;
   const int32_t words_;
   const int32_t line_words_;
+  const bool wants_grow_;
   const uint64_t lane_high_;
   const uint64_t* line_bounds_;
   const int32_t cards_;
