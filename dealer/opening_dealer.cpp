@@ -1,6 +1,7 @@
 #include "dealer/opening_dealer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace handodds {
@@ -17,13 +18,25 @@ int32_t lowest_bit(uint64_t x) {
 #endif
 }
 
+std::vector<uint64_t> hold_rows(const DealPlan& plan) {
+  std::vector<uint64_t> rows;
+  const size_t words = static_cast<size_t>(plan.words);
+  for (int32_t k = 0; k < plan.kinds; ++k) {
+    const auto row =
+        plan.held_delta.begin() + static_cast<ptrdiff_t>(k * words);
+    rows.insert(rows.end(), row, row + static_cast<ptrdiff_t>(words));
+    rows.push_back(plan.play_delta[k]);
+  }
+  return rows;
+}
+
 }  // namespace
 
 OpeningDealer::OpeningDealer(const DealPlan& plan)
     : plan_(plan),
-      held_delta_(plan.held_delta.data()),
+      hold_row_storage_(hold_rows(plan)),
+      hold_rows_(hold_row_storage_.data()),
       prized_delta_(plan.prized_delta.data()),
-      play_delta_(plan.play_delta.data()),
       words_(plan.words),
       line_words_(plan.line_words),
       wants_grow_(plan.wants_grow),
@@ -70,7 +83,7 @@ bool OpeningDealer::choose_bottom(int32_t place, int32_t left, bool any,
   const int32_t most = std::min(left, place_held_[place]);
   const int32_t least = std::max(0, left - place_after_[place + 1]);
   const int32_t kind = plan_.place_kind[place];
-  const uint64_t* d = held_delta_ + static_cast<size_t>(kind) * words<W>();
+  const uint64_t* d = hold_rows_ + static_cast<size_t>(kind) * (words<W>() + 1);
   for (int32_t x = most; x >= least; --x) {
     bottom_count_[place] = x;
     for (int32_t w = 0; w < words<W>(); ++w) {
@@ -108,9 +121,14 @@ void OpeningDealer::put_on_bottom(int32_t keep, uint64_t* c, uint64_t& plays) {
   std::copy(kept, kept + kept_n, deck_);
   std::copy(bottom, bottom + bottom_n, deck_ + keep);
   bottomed_.assign(bottom, bottom + bottom_n);
-  // The bottomed cards to the end of the array: the undealt cards behind
-  // them have no order, so a rotation moves them out of the way.
-  std::rotate(deck_ + keep, deck_ + hand, deck_ + cards_);
+  // The bottomed cards to the end of the array: the undealt cards have no
+  // order, so the last of them may trade places with them (or, where the
+  // two overlap, a rotation moves the rest out of the way).
+  if (cards_ - bottom_n >= hand) {
+    std::swap_ranges(deck_ + keep, deck_ + hand, deck_ + cards_ - bottom_n);
+  } else {
+    std::rotate(deck_ + keep, deck_ + hand, deck_ + cards_);
+  }
   pos_ = keep;
   bot_ = cards_ - bottom_n;
   for (int32_t w = 0; w < words<W>(); ++w) c[w] = 0;
@@ -264,7 +282,7 @@ bool OpeningDealer::deal_words(Xoshiro256& generator) {
     }
     wants_met_ = lines_met<W>(c, 0, plan_.wants);
     if (W > 0) std::copy(c, c + words<W>(), word_);
-    if (wants_met_ != 0) met_turns_ |= 1u << (t - 1);
+    met_turns_ |= static_cast<uint32_t>(wants_met_ != 0) << (t - 1);
   }
   generator = rng;
   return true;

@@ -95,9 +95,10 @@ class OpeningDealer {
   // counters, which would be a branch to predict on every card.
   template <int W>
   void hold(uint64_t* c, uint64_t& plays, uint16_t kind) const {
-    const uint64_t* d = held_delta_ + static_cast<size_t>(kind) * words<W>();
+    const uint64_t* d =
+        hold_rows_ + static_cast<size_t>(kind) * (words<W>() + 1);
     for (int32_t w = 0; w < words<W>(); ++w) c[w] += d[w];
-    plays += play_delta_[kind];
+    plays += d[words<W>()];
   }
   template <int W>
   void prize(uint64_t* c, uint16_t kind) const {
@@ -172,7 +173,7 @@ class OpeningDealer {
   bool question(const uint64_t* c, bool& known) const {
     if (known) return true;
     const bool met = any_want<W>(c);
-    known = met && wants_grow_;
+    known = met & wants_grow_;
     return met;
   }
   template <int W>
@@ -194,9 +195,11 @@ class OpeningDealer {
                   bool& known);
 
   const DealPlan& plan_;
-  const uint64_t* held_delta_;
+  // What a card of each kind adds when held: the plan's held_delta row,
+  // then its play_delta, words + 1 a kind.
+  std::vector<uint64_t> hold_row_storage_;
+  const uint64_t* hold_rows_;
   const uint64_t* prized_delta_;
-  const uint64_t* play_delta_;
   const int32_t words_;
   const int32_t line_words_;
   const bool wants_grow_;
