@@ -51,6 +51,9 @@ OpeningDealer::OpeningDealer(const DealPlan& plan)
       place_held_(static_cast<size_t>(plan.bottom_places), 0),
       place_after_(static_cast<size_t>(plan.bottom_places) + 1, 0),
       bottom_count_(static_cast<size_t>(plan.bottom_places), 0) {
+  for (int32_t m = 0; m <= plan.hand + 1; ++m) {
+    keeps_[m] = std::min(plan.hand, plan.hand - m + (plan.free ? 1 : 0));
+  }
   for (size_t k = 0; k < plan.plays.size(); ++k) {
     const uint64_t byte = uint64_t{0xFF} << (8 * k);
     if (plan.plays[k].always) always_ |= byte & 0x8080808080808080u;
@@ -71,19 +74,37 @@ void OpeningDealer::deal_hand(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
 // Looks for the bottom counts from `place` on, with `left` cards still to
 // put on the bottom, in the bottom order's dictionary order from the most of
 // the first place down; the first choice whose kept cards meet a keep line
-// (any choice when `any`) is left in bottom_count_. The counts `c` are those
-// of the cards kept so far: a place's cards are taken off while it is tried.
+// (any choice when `any`) is left in bottom_count_, which is zero from
+// `place` on when it is called and is left so when nothing is found. The
+// counts `c` are those of the cards kept so far: a place's cards are taken
+// off while it is tried.
 template <int W>
 bool OpeningDealer::choose_bottom(int32_t place, int32_t left, bool any,
                                   uint64_t* c) {
-  if (left == 0) {
-    for (int32_t p = place; p < plan_.bottom_places; ++p) bottom_count_[p] = 0;
-    return any || any_keep<W>(c);
+  if (left == 0) return any || any_keep<W>(c);
+  constexpr int32_t kStride = W + 1;
+  const int32_t stride = W > 0 ? kStride : words_ + 1;
+  if (left == 1) {
+    // One card to go, the most common case: the first place held whose
+    // card may go, without a level of the search for each place.
+    for (int32_t p = place; p < plan_.bottom_places; ++p) {
+      if (place_held_[p] == 0) continue;
+      const uint64_t* d =
+          hold_rows_ + static_cast<size_t>(plan_.place_kind[p]) * stride;
+      for (int32_t w = 0; w < words<W>(); ++w) c[w] -= d[w];
+      const bool found = any || any_keep<W>(c);
+      for (int32_t w = 0; w < words<W>(); ++w) c[w] += d[w];
+      if (found) {
+        bottom_count_[p] = 1;
+        return true;
+      }
+    }
+    return false;
   }
   const int32_t most = std::min(left, place_held_[place]);
   const int32_t least = std::max(0, left - place_after_[place + 1]);
-  const int32_t kind = plan_.place_kind[place];
-  const uint64_t* d = hold_rows_ + static_cast<size_t>(kind) * (words<W>() + 1);
+  const uint64_t* d =
+      hold_rows_ + static_cast<size_t>(plan_.place_kind[place]) * stride;
   for (int32_t x = most; x >= least; --x) {
     bottom_count_[place] = x;
     for (int32_t w = 0; w < words<W>(); ++w) {
@@ -95,6 +116,7 @@ bool OpeningDealer::choose_bottom(int32_t place, int32_t left, bool any,
     }
     if (found) return true;
   }
+  bottom_count_[place] = 0;
   return false;
 }
 
@@ -139,9 +161,7 @@ void OpeningDealer::put_on_bottom(int32_t keep, uint64_t* c, uint64_t& plays) {
 template <int W>
 void OpeningDealer::london(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
   const int32_t hand = plan_.hand;
-  const auto keeps = [&](int32_t m) {
-    return std::min(hand, hand - m + (plan_.free ? 1 : 0));
-  };
+  const auto keeps = [&](int32_t m) { return keeps_[m]; };
   for (int32_t m = 0;; ++m) {
     if (m > 0) deal_hand<W>(rng, c, plays);
     const int32_t keep = keeps(m);
@@ -163,6 +183,7 @@ void OpeningDealer::london(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
     // never seen by address and may stay in registers.
     uint64_t* const scratch = scratch_storage_.data();
     std::copy(c, c + words<W>(), scratch);
+    std::fill(bottom_count_.begin(), bottom_count_.end(), 0);
     const bool found = choose_bottom<W>(0, hand - keep, false, scratch);
     if (!found && keeps(m + 1) >= plan_.smallest) continue;
     if (!found) choose_bottom<W>(0, hand - keep, true, scratch);
