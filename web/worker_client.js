@@ -97,6 +97,13 @@ export class EngineWorker {
     };
   }
 
+  // Whether a worker has started and runs: starts one first if none runs.
+  async whenStarted() {
+    this.start();
+    const current = this.current;
+    return current !== null && (await current.started) && current.ended === null;
+  }
+
   // Sends a request and gives its answer; starts a worker first if none runs.
   async ask(op, ...args) {
     this.start();
@@ -137,4 +144,38 @@ export class EngineWorker {
     this.end(current, kind);
     if (kind === 'restarted') this.start();
   }
+}
+
+// Workers beside a view's own, so that it deals on every core. One that
+// fails after it started is replaced at once (EngineWorker does that); one
+// that could not start is dropped, and the next fill() starts another.
+// onFailure(kind) as EngineWorker's.
+export class EngineHelpers {
+  constructor(onFailure) {
+    this.onFailure = onFailure;
+    this.workers = [];
+  }
+
+  // Starts helpers until `count` of them run or are starting.
+  fill(count) {
+    while (this.workers.length < count) {
+      const helper = new EngineWorker((kind) => {
+        const at = this.workers.indexOf(helper);
+        if (kind === 'unable' && at >= 0) this.workers.splice(at, 1);
+        this.onFailure(kind);
+      });
+      this.workers.push(helper);
+      helper.start();
+    }
+  }
+}
+
+// One worker per core, eight at most. The tests and the benchmark set
+// window.handoddsWorkers before the page's script runs; nothing a player
+// sees or types reaches it.
+export function workerCount() {
+  const chosen = Number(window.handoddsWorkers);
+  const cores =
+    Number.isInteger(chosen) && chosen >= 1 ? chosen : Number(navigator.hardwareConcurrency) || 1;
+  return Math.max(1, Math.min(8, Math.floor(cores)));
 }

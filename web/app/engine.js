@@ -3,7 +3,7 @@
 // other cores, with the engine's notice as the one place their failures
 // are said. ask sends a request to the engine's worker, a helper's ask to
 // the helper; asking wraps an event handler that asks.
-import {EngineFailure, EngineWorker} from '../worker_client.js';
+import {EngineFailure, EngineHelpers, EngineWorker, workerCount} from '../worker_client.js';
 import {handoddsEngineFailure} from '../texts.js';
 import {show, state} from './state.js';
 
@@ -24,17 +24,10 @@ export const ask = (op, ...args) => engine.ask(op, ...args);
 // The pass under way stops when one fails; one that failed after it
 // started is replaced at once, one that could not start is dropped, and
 // the next pass starts another.
-export const helpers = [];
-
-function startHelper() {
-  const helper = new EngineWorker((kind) => {
-    const at = helpers.indexOf(helper);
-    if (kind === 'unable' && at >= 0) helpers.splice(at, 1);
-    show('engine-notice', () => handoddsEngineFailure(state.language, 'restarted'));
-  });
-  helpers.push(helper);
-  helper.start();
-}
+const pool = new EngineHelpers(() => {
+  show('engine-notice', () => handoddsEngineFailure(state.language, 'restarted'));
+});
+export const helpers = pool.workers;
 
 // Starts the helpers the device's cores call for, those not running yet.
 // A pass does so at its start; the form does so as soon as the player turns
@@ -43,18 +36,9 @@ function startHelper() {
 // for none of them.
 export function startHelpers() {
   if (!engine.running) return;
-  while (helpers.length < workerCount() - 1) startHelper();
+  pool.fill(workerCount() - 1);
 }
-
-// One worker per core, eight at most. The tests and the benchmark set
-// window.handoddsWorkers before the page's script runs; nothing a player
-// sees or types reaches it.
-export function workerCount() {
-  const chosen = Number(window.handoddsWorkers);
-  const cores =
-    Number.isInteger(chosen) && chosen >= 1 ? chosen : Number(navigator.hardwareConcurrency) || 1;
-  return Math.max(1, Math.min(8, Math.floor(cores)));
-}
+export {workerCount};
 
 // An event handler that asks the engine: a failed request ends it
 // quietly, as the page has said so already.

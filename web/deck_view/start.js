@@ -2,10 +2,10 @@
 // opened from a link, the address followed, the texts in the page's
 // language, the view shown last reopened.
 import {answer, request, show} from './answers.js';
-import {ask} from './engine.js';
 import {buildForm} from './form.js';
 import {tabs, view} from './layout.js';
 import './list.js';
+import {loadText} from './load.js';
 import {dealOnAnswer} from './sample.js';
 import {
   ADDRESS_KEY,
@@ -16,24 +16,8 @@ import {
   remember,
   shareAddress,
 } from './share.js';
-import {$, readIntoForm, setShowing, showing, state, t} from './state.js';
+import {$, setShowing, showing, t} from './state.js';
 
-// A pasted or linked text: asked of the solver as it is; accepted, it
-// fills the form and is kept word for word until the form is edited.
-async function loadText(text) {
-  let result;
-  try {
-    result = await ask('deckSolve', text);
-  } catch (e) {
-    return;
-  }
-  if (result.ok) {
-    readIntoForm(result.description);
-    buildForm();
-  }
-  state.verbatim = text;
-  request();
-}
 $('dv-load').addEventListener('click', () => loadText($('dv-text').value));
 
 // ---- Switching views ----------------------------------------------------------

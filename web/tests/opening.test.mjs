@@ -327,11 +327,12 @@ test('search cards set in the form beside draw cards', {skip: noExact}, async ()
   await context.close();
 });
 
-// A description whose exact count would take more than the budget's states.
+// A description whose exact count would take more than the budget's states
+// (five want conditions: the solver now counts three of them exactly).
 const BEYOND =
   'deck 60\nhand 7\nturn 6 draw\nprize 6\nmulligan london 5\n' +
   Array.from({length: 14}, (_, i) => `group g${i + 1} 3\n`).join('') +
-  'keep g1>=1\nwant g1>=1 g2>=1 g3>=1\n';
+  'keep g1>=1\nwant g1>=1 g2>=1 g3>=1 g4>=1 g5>=1\n';
 
 // Beyond the exact budget: dealt, marked, each figure with its interval,
 // the very figures of handodds-exact --deck --simulate with the page's
@@ -429,11 +430,12 @@ test(
       assert.deepEqual(shown, groups, form);
       assert.equal(await page.inputValue('#dv-deck'), description.match(/^deck ([0-9]+)/m)[1]);
     }
-    // A refused list is said beside its field in the console's words.
+    // A refused list is said beside its field in the page's language
+    // (web/tests/list.test.mjs tests the words).
     await page.fill('#dv-list', '#main\nnot a number\n');
     await page.click('#dv-list-load');
     await page.waitForFunction(() => document.getElementById('dv-list-notice').textContent !== '');
-    assert.match(await page.textContent('#dv-list-notice'), /line 2: /);
+    assert.match(await page.textContent('#dv-list-notice'), /2行目: /);
     assert.equal(await page.getAttribute('#dv-list', 'aria-invalid'), 'true');
     assert.deepEqual(problems, []);
     await context.close();
