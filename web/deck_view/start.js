@@ -1,8 +1,7 @@
 // The deck view started: the tabs between the two views, a text pasted or
 // opened from a link, the address followed, the texts in the page's
 // language, the view shown last reopened.
-import {answer, request, show} from './answers.js';
-import {ask} from './engine.js';
+import {answer, request, show, whenLoaded} from './answers.js';
 import {buildForm} from './form.js';
 import {tabs, view} from './layout.js';
 import './list.js';
@@ -18,22 +17,17 @@ import {
 } from './share.js';
 import {$, readIntoForm, setShowing, showing, state, t} from './state.js';
 
-// A pasted or linked text: asked of the solver as it is; accepted, it
-// fills the form and is kept word for word until the form is edited.
-async function loadText(text) {
-  let result;
-  try {
-    result = await ask('deckSolve', text);
-  } catch (e) {
-    return;
-  }
-  if (result.ok) {
-    readIntoForm(result.description);
-    buildForm();
-  }
+// A pasted or linked text: asked of the solver as it is (once: its answer
+// both fills the form and is shown); accepted, it fills the form and is
+// kept word for word until the form is edited.
+function loadText(text) {
   state.verbatim = text;
-  request();
+  request(true);
 }
+whenLoaded((description) => {
+  readIntoForm(description);
+  buildForm();
+});
 $('dv-load').addEventListener('click', () => loadText($('dv-text').value));
 
 // ---- Switching views ----------------------------------------------------------
@@ -51,7 +45,7 @@ function showView(which, answerNow = true) {
     $(id).setAttribute('aria-selected', String(chosen));
     $(id).tabIndex = chosen ? 0 : -1;
   }
-  if (which === 'deck' && answerNow && answer.last === null && answer.pending === null) {
+  if (which === 'deck' && answerNow && !answer.started && answer.pending === null) {
     request();
   }
 }
