@@ -5,7 +5,11 @@
 // where the time goes), and the typical description on 1, 2, 4, ... threads
 // up to the machine's.
 //
-//   handodds_dealer_bench [--openings=N]   (N on one thread: 20000000)
+//   handodds_dealer_bench [--openings=N] [--threads=T]
+//
+// N openings on one thread (20000000); the threads' table goes up to T
+// threads (the machine's processors), and with T = 1 is left out, so that a
+// run on one core times that core alone.
 //
 // Each figure is the best of three runs.
 #include <algorithm>
@@ -89,10 +93,16 @@ void row(const char* what, const std::string& text, uint64_t openings) {
 
 int main(int argc, char** argv) {
   using namespace handodds;
+  // Each row as soon as it is timed, even into a pipe.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   uint64_t openings = 20000000;
+  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--openings=", 11) == 0) {
       openings = std::strtoull(argv[i] + 11, nullptr, 10);
+    } else if (std::strncmp(argv[i], "--threads=", 10) == 0) {
+      cores = static_cast<unsigned>(
+          std::max(1ul, std::strtoul(argv[i] + 10, nullptr, 10)));
     }
   }
   const std::string typical = kTypical;
@@ -113,8 +123,8 @@ int main(int argc, char** argv) {
                       "mulligan london 5\n"),
               "keep mana>=2 mana<=5\n"),
       openings);
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  std::printf("The typical description on %u processors' threads:\n", cores);
+  if (cores == 1) return 0;
+  std::printf("The typical description on 1 to %u threads:\n", cores);
   const DeckDescription d = read(typical);
   const double one = seconds(d, openings, 1).wall;
   std::vector<unsigned> counts;

@@ -187,11 +187,13 @@ std::string what_words(const std::string& code, DeckLanguage language) {
   return code;
 }
 
-// `pattern` with its {…} filled in.
-std::string filled(const std::string& pattern, const DeckRefusal& refusal,
-                   DeckLanguage language) {
+}  // namespace
+
+std::string fill_words(const std::string& pattern,
+                       const std::vector<std::string>& values,
+                       WhatWordsFunction what, DeckLanguage language) {
   const auto value = [&](size_t i) {
-    return i < refusal.values.size() ? refusal.values[i] : std::string();
+    return i < values.size() ? values[i] : std::string();
   };
   std::string out;
   for (size_t at = 0; at < pattern.size();) {
@@ -206,7 +208,7 @@ std::string filled(const std::string& pattern, const DeckRefusal& refusal,
     } else if (key == "deck_cards") {
       out += std::to_string(kDeckMaxCards);
     } else if (key.size() == 2 && key[0] == 'w') {
-      out += what_words(value(static_cast<size_t>(key[1] - '0')), language);
+      out += what(value(static_cast<size_t>(key[1] - '0')), language);
     } else if (key.size() == 1) {
       out += value(static_cast<size_t>(key[0] - '0'));
     } else {
@@ -217,15 +219,13 @@ std::string filled(const std::string& pattern, const DeckRefusal& refusal,
   return out;
 }
 
-}  // namespace
-
 std::string deck_refusal_words(const DeckRefusal& refusal,
                                DeckLanguage language) {
   const DeckProblemWords& words = deck_problem_words(refusal.problem);
   const bool english = language == DeckLanguage::kEnglish;
-  return filled(std::string(english ? words.english : words.japanese) +
-                    (english ? words.english_hint : words.japanese_hint),
-                refusal, language);
+  return fill_words(std::string(english ? words.english : words.japanese) +
+                        (english ? words.english_hint : words.japanese_hint),
+                    refusal.values, what_words, language);
 }
 
 }  // namespace handodds

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "deck/deck_description.h"
 
@@ -44,6 +45,16 @@ extern const size_t kDeckWhatCount;
 
 // The words of `problem`; every problem has a row (a test holds it so).
 const DeckProblemWords& deck_problem_words(DeckProblem problem);
+
+// `pattern` with its keys filled in from `values`: {0} to {9} a value, {wN}
+// value N as `what` words it in `language`, {name_length} and {deck_cards}
+// the limits. A value is put in as it is, never read as a pattern. The
+// deck list's words are filled in by the same rule.
+using WhatWordsFunction = std::string (*)(const std::string& code,
+                                          DeckLanguage language);
+std::string fill_words(const std::string& pattern,
+                       const std::vector<std::string>& values,
+                       WhatWordsFunction what, DeckLanguage language);
 
 // A refusal in one sentence and its hint, without its line: in English
 // without a closing full stop (the console's message after "line N: "; the

@@ -4,6 +4,7 @@
 
 #include "deck/deck_text.h"
 #include "decklist/list_builder.h"
+#include "decklist/list_words.h"
 
 namespace handodds {
 namespace {
@@ -62,29 +63,7 @@ const char* deck_section_name(DeckSection section) {
 }
 
 const char* deck_list_problem_code(DeckListProblem problem) {
-  switch (problem) {
-    case DeckListProblem::kTooLong:
-      return "too_long";
-    case DeckListProblem::kNotUtf8:
-      return "not_utf8";
-    case DeckListProblem::kNotACard:
-      return "not_a_card";
-    case DeckListProblem::kCountOutOfRange:
-      return "count_out_of_range";
-    case DeckListProblem::kCountMismatch:
-      return "count_mismatch";
-    case DeckListProblem::kMainEmpty:
-      return "main_empty";
-    case DeckListProblem::kMainTooLarge:
-      return "main_too_large";
-    case DeckListProblem::kLinkParts:
-      return "link_parts";
-    case DeckListProblem::kLinkNotBase64:
-      return "link_not_base64";
-    case DeckListProblem::kLinkPartNotWhole:
-      return "link_part_not_whole";
-  }
-  return "unknown";
+  return list_problem_words(problem).code;
 }
 
 int32_t DeckList::cards_in(DeckSection section) const {

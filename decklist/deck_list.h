@@ -69,13 +69,16 @@ enum class DeckListProblem {
   kTooLong,           // the limit in bytes
   kNotUtf8,           // the byte's column on its line
   kNotACard,          // the line as written, the form a card line takes
+                      // (card_line, number_line or link_alone)
   kCountOutOfRange,   // the count as written, the least, the most
   kCountMismatch,     // the line's label, its count, the cards it covers
   kMainEmpty,         // (nothing)
   kMainTooLarge,      // the main deck's cards, the most allowed
   kLinkParts,         // the parts found
   kLinkNotBase64,     // the part, the character, its place in the part
+  kLinkEndsShort,     // the part (its base64 stops inside a byte)
   kLinkPartNotWhole,  // the part, its bytes
+  kProblemCount,      // not a problem: how many there are
 };
 
 struct DeckListRefusal {
@@ -87,6 +90,7 @@ struct DeckListRefusal {
 };
 
 // A stable code for each problem: "too_long", "not_utf8", "not_a_card", ...
+// (decklist/list_words.h's table).
 const char* deck_list_problem_code(DeckListProblem problem);
 
 struct DeckListReading {

@@ -350,11 +350,8 @@ struct Refused {
 };
 
 TEST(DeckListTest, RefusesWhatIsNoList) {
-  constexpr char kCardForm[] =
-      "a card line is a count and a name, such as '4 NAME', '4x NAME' or "
-      "'4 NAME (SET) 123'";
-  constexpr char kNumberForm[] =
-      "one card number a line, or #main, #extra, !side or a # comment";
+  constexpr char kCardForm[] = "card_line";
+  constexpr char kNumberForm[] = "number_line";
   const std::string over_200 = [] {
     std::string t;
     for (int i = 0; i < 11; ++i) t += "20 Card" + std::to_string(i) + "\n";
@@ -419,10 +416,7 @@ TEST(DeckListTest, RefusesWhatIsNoList) {
        DeckListProblem::kLinkNotBase64,
        0,
        {"main", "*", "5"}},
-      {"ydke://AAAAAA==!A!!",
-       DeckListProblem::kLinkNotBase64,
-       0,
-       {"extra", "", "2"}},
+      {"ydke://AAAAAA==!A!!", DeckListProblem::kLinkEndsShort, 0, {"extra"}},
       {"ydke://AAAAAA==!!AAA=!",
        DeckListProblem::kLinkPartNotWhole,
        0,
@@ -430,7 +424,7 @@ TEST(DeckListTest, RefusesWhatIsNoList) {
       {"ydke://AAAAAA==!!!\nmore\n",
        DeckListProblem::kNotACard,
        2,
-       {"more", "a link alone, on one line"}},
+       {"more", "link_alone"}},
       {"ydke://!!!", DeckListProblem::kMainEmpty, 0, {}},
       {"4 A\n4 \xC3\n", DeckListProblem::kNotUtf8, 2, {"3"}},
       {"4 A\r\r\n4 \xC3\n", DeckListProblem::kNotUtf8, 3, {"3"}},

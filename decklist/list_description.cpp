@@ -106,25 +106,44 @@ std::string made_group_name(std::string_view card,
   return name;
 }
 
+namespace {
+
+std::string shown_name(const DeckListCard& card) {
+  return card.numbered ? "card " + card.name : card.name;
+}
+
+}  // namespace
+
+std::vector<ListGroup> list_groups(const DeckList& list) {
+  std::set<std::string> taken;
+  std::vector<ListGroup> groups;
+  for (const DeckListCard& card : list.cards) {
+    if (card.section != DeckSection::kMain) continue;
+    groups.push_back(
+        {made_group_name(card.numbered ? "c" + card.name : card.name, taken),
+         shown_name(card), card.copies});
+  }
+  return groups;
+}
+
 std::string list_description(const DeckList& list) {
   const int32_t deck = list.cards_in(DeckSection::kMain);
-  std::set<std::string> taken;
   std::vector<std::string> lines;  // the group lines, before their comments
   std::vector<std::string> names;
   std::vector<std::string> notes;
   std::vector<std::string> others;
+  std::set<std::string> taken;
+  for (const ListGroup& g : list_groups(list)) {
+    taken.insert(g.group);
+    names.push_back(g.group);
+    lines.push_back("group " + g.group + " " + std::to_string(g.copies));
+    notes.push_back("# " + g.shown + ", main deck");
+  }
   for (const DeckListCard& card : list.cards) {
-    const std::string shown = card.numbered ? "card " + card.name : card.name;
-    if (card.section != DeckSection::kMain) {
-      others.push_back("# " + std::to_string(card.copies) + " " + shown + ", " +
-                       deck_section_name(card.section) + "\n");
-      continue;
-    }
-    names.push_back(
-        made_group_name(card.numbered ? "c" + card.name : card.name, taken));
-    lines.push_back("group " + names.back() + " " +
-                    std::to_string(card.copies));
-    notes.push_back("# " + shown + ", main deck");
+    if (card.section == DeckSection::kMain) continue;
+    others.push_back("# " + std::to_string(card.copies) + " " +
+                     shown_name(card) + ", " + deck_section_name(card.section) +
+                     "\n");
   }
   size_t column = 0;
   for (const std::string& line : lines) {

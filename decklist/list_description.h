@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "decklist/deck_list.h"
 
@@ -24,6 +25,18 @@ namespace handodds {
 // room for it; the made name is added to `taken`. Requires valid UTF-8.
 std::string made_group_name(std::string_view card,
                             std::set<std::string>& taken);
+
+// A main-deck card as its group: the group's made name, the card's name as
+// shown (a number as "card N"), its copies.
+struct ListGroup {
+  std::string group;
+  std::string shown;
+  int32_t copies = 0;
+};
+
+// The groups of list_description(list), in its order. Requires a list
+// read_deck_list gave.
+std::vector<ListGroup> list_groups(const DeckList& list);
 
 // The description of the list, valid as it stands; with its example want
 // line uncommented it asks a question. Requires a list read_deck_list gave.

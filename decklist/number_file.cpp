@@ -11,8 +11,8 @@
 namespace handodds {
 namespace {
 
-constexpr char kNumberForm[] =
-    "one card number a line, or #main, #extra, !side or a # comment";
+// The form a line takes, as decklist/list_words.h words it.
+constexpr char kNumberForm[] = "number_line";
 
 bool same_ascii_letters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -58,9 +58,9 @@ bool decode_base64(std::string_view part, std::string& bytes, size_t& bad) {
   return true;
 }
 
-// The text of a character at a byte's place, whole when it is UTF-8's lead.
+// The text of a character at a byte's place (within the part), whole when
+// it is UTF-8's lead.
 std::string character_at(std::string_view part, size_t at) {
-  if (at >= part.size()) return "";
   size_t length = 1;
   while (at + length < part.size() &&
          (static_cast<unsigned char>(part[at + length]) & 0xC0) == 0x80) {
@@ -82,7 +82,7 @@ DeckListReading read_number_link(std::string_view text) {
     if (t.empty()) continue;
     if (found) {
       builder.refuse(DeckListProblem::kNotACard, line,
-                     {echo_text(t), "a link alone, on one line"});
+                     {echo_text(t), "link_alone"});
       return builder.finish();
     }
     found = true;
@@ -108,9 +108,13 @@ DeckListReading read_number_link(std::string_view text) {
     std::string bytes;
     size_t bad = 0;
     if (!decode_base64(parts[p], bytes, bad)) {
-      builder.refuse(DeckListProblem::kLinkNotBase64, 0,
-                     {kPartNames[p], character_at(parts[p], bad),
-                      std::to_string(bad + 1)});
+      if (bad >= parts[p].size()) {
+        builder.refuse(DeckListProblem::kLinkEndsShort, 0, {kPartNames[p]});
+      } else {
+        builder.refuse(DeckListProblem::kLinkNotBase64, 0,
+                       {kPartNames[p], character_at(parts[p], bad),
+                        std::to_string(bad + 1)});
+      }
       return builder.finish();
     }
     if (bytes.size() % 4 != 0) {

@@ -13,9 +13,8 @@
 namespace handodds {
 namespace {
 
-constexpr char kCardForm[] =
-    "a card line is a count and a name, such as '4 NAME', '4x NAME' or "
-    "'4 NAME (SET) 123'";
+// The form a card line takes, as decklist/list_words.h words it.
+constexpr char kCardForm[] = "card_line";
 
 // Splits at blank space: spaces, tabs and ideographic spaces (U+3000).
 std::vector<std::string_view> blank_words(std::string_view line) {

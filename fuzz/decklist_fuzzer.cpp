@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!reading.ok) {
     for (const std::string& v : reading.refusal.values) check_text(v);
     check_text(handodds::list_refusal_message(reading.refusal));
+    check_text(handodds::list_refusal_words(reading.refusal,
+                                            handodds::DeckLanguage::kJapanese));
     if (!reading.list.cards.empty()) std::abort();
     return 0;
   }

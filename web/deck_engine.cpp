@@ -126,7 +126,8 @@ std::string lines_json(const DeckDescription& d,
 // roles with their
 // members' names, the want lines, the
 // mulligan ("none", "london" or "redraw") with its smallest hand (0 but for
-// London) and "free", and the keep lines.
+// London) and "free", the keep lines, and the bottom line's names in its
+// order ("other" for the other cards).
 std::string description_json(const DeckDescription& d) {
   const auto flag = [](bool b) { return b ? "true" : "false"; };
   std::string out = "{\"deck\":" + std::to_string(d.deck) +
@@ -185,8 +186,16 @@ std::string description_json(const DeckDescription& d) {
                                                                : "none";
   out += std::string(",\"mulligan\":\"") + mulligan +
          "\",\"smallest\":" + std::to_string(d.smallest) +
-         ",\"free\":" + flag(d.free) + ",\"keeps\":" + lines_json(d, d.keeps);
-  return out + "}";
+         ",\"free\":" + flag(d.free) + ",\"keeps\":" + lines_json(d, d.keeps) +
+         ",\"bottom\":[";
+  for (size_t b = 0; b < d.bottom.size(); ++b) {
+    if (b > 0) out += ',';
+    const DeckRef& ref = d.bottom[b];
+    out += quoted(ref.item == DeckItem::kOther  ? std::string("other")
+                  : ref.item == DeckItem::kCard ? d.draws[ref.index].name
+                                                : d.groups[ref.index].name);
+  }
+  return out + "]}";
 }
 
 // Only the group numbers a description has are asked about.
@@ -511,12 +520,22 @@ const char* deck_engine_list(const char* text, int32_t length) {
     const DeckListRefusal& r = reading.refusal;
     answer =
         "{\"ok\":false,\"code\":" + quoted(deck_list_problem_code(r.problem)) +
-        ",\"line\":" + std::to_string(r.line) +
-        ",\"words\":{\"en\":" + quoted(list_refusal_message(r)) + "}}";
+        ",\"line\":" + std::to_string(r.line) + ",\"words\":{\"en\":" +
+        quoted(list_refusal_words(r, DeckLanguage::kEnglish)) +
+        ",\"ja\":" + quoted(list_refusal_words(r, DeckLanguage::kJapanese)) +
+        "}}";
     return answer.c_str();
   }
-  answer =
-      "{\"ok\":true,\"text\":" + quoted(list_description(reading.list)) + "}";
+  answer = "{\"ok\":true,\"text\":" + quoted(list_description(reading.list)) +
+           ",\"cards\":[";
+  const std::vector<ListGroup> groups = list_groups(reading.list);
+  for (size_t i = 0; i < groups.size(); ++i) {
+    if (i > 0) answer += ',';
+    answer += "{\"group\":" + quoted(groups[i].group) +
+              ",\"name\":" + quoted(groups[i].shown) +
+              ",\"copies\":" + std::to_string(groups[i].copies) + "}";
+  }
+  answer += "]}";
   return answer.c_str();
 }
 

@@ -79,8 +79,10 @@ const char* deck_engine_fewest(const char* text, int32_t length, int32_t group,
                                int32_t whole, const char* decimals);
 
 // A deck list in any form handodds-exact --list reads, as the description
-// it writes: {"ok":true,"text":"deck 40\\n..."}, or {"ok":false,"code":...,
-// "line":N,"words":{"en":"..."}} in the console's words.
+// it writes with its groups, a main-deck card each, in the description's
+// order: {"ok":true,"text":"deck 40\\n...","cards":[{"group":"Alpha_Card",
+// "name":"Alpha Card","copies":3},...]}; or {"ok":false,"code":...,
+// "line":N,"words":{"en":"...","ja":"..."}}, the line named in the words.
 const char* deck_engine_list(const char* text, int32_t length);
 
 // One opening of the description dealt for `seed` by the dealer the console

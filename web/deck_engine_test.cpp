@@ -67,7 +67,7 @@ TEST(DeckEngineTest, TheDescriptionAsReadForThePagesForm) {
       "group a\u30004\ngroup b 2\n"
       "draw d 1 2 each always\nsearch s 1 a\nrole r a b\n"
       "want a>=1 b<=1 r=2 d>=0\nwant b=0\nmulligan london 2 free\n"
-      "keep a>=1 b=0\n");
+      "keep a>=1 b=0\nbottom d other a\n");
   const size_t at = answer.find(",\"description\":");
   ASSERT_NE(at, std::string::npos) << answer;
   EXPECT_EQ(answer.substr(at),
@@ -90,14 +90,14 @@ TEST(DeckEngineTest, TheDescriptionAsReadForThePagesForm) {
             "\"keeps\":[{\"conditions\":["
             "{\"name\":\"a\",\"prized\":false,\"relation\":\">=\",\"count\":1},"
             "{\"name\":\"b\",\"prized\":false,\"relation\":\"=\",\"count\":0}"
-            "]}]}}");
+            "]}],\"bottom\":[\"d\",\"other\",\"a\"]}}");
   // Without a mulligan line: none, and no keep lines.
   const std::string plain = solve("deck 10\ngroup a 3\nwant a>=1\n");
   EXPECT_NE(plain.find("\"turn\":0,\"onTheDraw\":false,\"prizes\":0,"),
             std::string::npos)
       << plain;
   EXPECT_NE(plain.find("\"mulligan\":\"none\",\"smallest\":0,\"free\":false,"
-                       "\"keeps\":[]}"),
+                       "\"keeps\":[],\"bottom\":[]}"),
             std::string::npos)
       << plain;
 }
@@ -152,11 +152,19 @@ TEST(DeckEngineTest, AListBecomesTheDescriptionTheConsoleWrites) {
       deck_engine_list(list.data(), static_cast<int32_t>(list.size()));
   EXPECT_EQ(answer.rfind("{\"ok\":true,\"text\":\"", 0), 0u) << answer;
   EXPECT_NE(answer.find("group Alpha_Card 3 "), std::string::npos) << answer;
+  EXPECT_NE(answer.find(",\"cards\":[{\"group\":\"Alpha_Card\",\"name\":"
+                        "\"Alpha Card\",\"copies\":3},{\"group\":\"Beta\","
+                        "\"name\":\"Beta\",\"copies\":1}]}"),
+            std::string::npos)
+      << answer;
   const std::string bad = "#main\nnot a number\n";
   const std::string refused =
       deck_engine_list(bad.data(), static_cast<int32_t>(bad.size()));
   EXPECT_EQ(refused.rfind("{\"ok\":false,\"code\":", 0), 0u) << refused;
   EXPECT_NE(refused.find("\"line\":2"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("\"ja\":\"2行目: 「not a number」はカードの行では"),
+            std::string::npos)
+      << refused;
 }
 
 TEST(DeckEngineTest, ASampleHandIsDealtAgainFromItsSeed) {
