@@ -12,7 +12,7 @@ import {
 import {EngineFailure} from '../worker_client.js';
 import {chartBox, drawChart} from './charts.js';
 import {dealBatch} from './dealing.js';
-import {ask, stopEngine} from './engine.js';
+import {ask, askAside, stopEngine} from './engine.js';
 import {view} from './layout.js';
 import {markDealt, showOpening} from './opening.js';
 import {sampleAfterShow} from './sample.js';
@@ -273,7 +273,27 @@ export function show(job, result) {
   vary(job.text, result);
 }
 
+// The table over a group's copies takes some solves (hundreds of
+// milliseconds for a grown description): it is worked out beside the
+// solver's worker, so that the next keystroke's answer does not wait for
+// it, one at a time, a newer one replacing any waiting.
+const tables = {busy: false, waiting: null};
 async function vary(text, result) {
+  tables.waiting = {text, result};
+  if (tables.busy) return;
+  tables.busy = true;
+  try {
+    while (tables.waiting !== null) {
+      const next = tables.waiting;
+      tables.waiting = null;
+      await varyOnce(next.text, next.result);
+    }
+  } finally {
+    tables.busy = false;
+  }
+}
+
+async function varyOnce(text, result) {
   const target = $('dv-vary');
   view.dataset.vary = 'working';
   if (result.held.length === 0) {
@@ -285,7 +305,7 @@ async function vary(text, result) {
   $('dv-vary-caption').textContent = fill(t('varyCaption'), {name});
   let rows;
   try {
-    rows = await ask('deckVary', text, group);
+    rows = await askAside('deckVary', text, group);
   } catch (e) {
     return;
   }
@@ -372,7 +392,7 @@ $('dv-fewest-form').addEventListener('submit', async (event) => {
   const name = answer.last.result.held[group].name;
   let found;
   try {
-    found = await ask('deckFewest', answer.last.job.text, group, p.whole, p.decimals);
+    found = await askAside('deckFewest', answer.last.job.text, group, p.whole, p.decimals);
   } catch (e) {
     return;
   }
