@@ -4,8 +4,9 @@
 // for the typical descriptions, the grown one with a London mulligan, the
 // dealer's typical one (with a keep line) and one beyond the exact budget
 // (dealt, on every core and on one worker);
-// and from the click on "Read the list" for a list of 100 cards to its
-// cards in the form, and to their figures. Needs the built page (make web)
+// a link opened, from the start of the page to its figures; and from the
+// click on "Read the list" for a list of 100 cards to its cards in the
+// form, and to their figures. Needs the built page (make web)
 // and playwright-core; `make bench-web` runs it after bench.mjs.
 //
 //   node deck_bench.mjs [REPEATS]
@@ -148,6 +149,55 @@ for (const [what, text, times, workers, typing] of [
   console.log(what);
   console.log('  ' + said('key press to the figures', answer));
   if (table.length > 0) console.log('  ' + said('to the table over the copies too', table));
+}
+
+// A link opened, from the start of the page's navigation to the end of the
+// first frame that shows its figures: the heaviest kind of description
+// counted (some 980,000 states, 16 want lines of 16 conditions) and one
+// beyond the budget.
+const HEAVY =
+  'deck 200\nhand 19\ndraw x 3 2\n' +
+  Array.from({length: 6}, (_, i) => `group g${i} 12\n`).join('') +
+  Array.from(
+    {length: 16},
+    (_, w) =>
+      'want ' +
+      [
+        ...Array.from({length: 6}, (_, i) => `g${i}>=${1 + ((w + i) % 2)}`),
+        ...Array.from({length: 6}, (_, i) => `g${(w + i) % 6}>=1`),
+        ...Array.from({length: 4}, (_, i) => `g${(w + i) % 6}>=2`),
+      ].join(' ') +
+      '\n',
+  ).join('');
+for (const [what, text] of [
+  ['a link of the heaviest description counted (16 want lines of 16 conditions)', HEAVY],
+  ['a link beyond the budget, dealt on every core', BEYOND],
+]) {
+  const times = [];
+  for (let i = 0; i < Math.min(repeats, 5); ++i) {
+    const {context, page} = await openPage(browser, {
+      url: pageUrl + '#desc=' + Buffer.from(text).toString('base64url'),
+      init: [
+        () => {
+          window.benchShown = new Promise((resolve) => {
+            document.addEventListener('DOMContentLoaded', () => {
+              const view = document.getElementById('deck-view');
+              const seen = new MutationObserver(() => {
+                if (view.dataset.state !== 'answered') return;
+                seen.disconnect();
+                requestAnimationFrame(() => setTimeout(() => resolve(performance.now()), 0));
+              });
+              seen.observe(view, {attributes: true});
+            });
+          });
+        },
+      ],
+    });
+    times.push(await page.evaluate(() => window.benchShown));
+    await context.close();
+  }
+  console.log(what);
+  console.log('  ' + said('navigation to the figures', times));
 }
 
 // The list pasted, then "Read the list" clicked (a plain press and release

@@ -29,10 +29,13 @@ export function askAside(op, ...args) {
 
 // The workers a batch is dealt on, the view's own first, each as
 // {started, ask}: started() resolves once it can answer (false if it
-// cannot), so that a helper still loading takes no piece.
+// cannot), so that a helper still loading takes no piece. A helper busy
+// with other work (a table over the copies) takes none either: a piece it
+// took would wait behind that work, and the batch with it.
 export function dealers() {
   helpers.fill(workerCount() - 1);
-  return [engine, ...helpers.workers.slice(0, workerCount() - 1)].map((w) => ({
+  const free = helpers.workers.slice(0, workerCount() - 1).filter((w) => !w.busy);
+  return [engine, ...free].map((w) => ({
     started: () => w.whenStarted(),
     ask: (op, ...args) => w.ask(op, ...args),
   }));
