@@ -1,35 +1,21 @@
 #include "dealer/deal_plan.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace handodds {
 namespace {
 
-DealCondition range_of(uint16_t counter, DeckRelation relation, int32_t count) {
-  // Counts stay below 256, and a condition's count is compared in 32 bits,
-  // so a `>=` beyond any count a hand can reach never holds, and a `<=`
-  // beyond it always does.
-  DealCondition c;
-  c.counter = counter;
-  c.word = static_cast<uint16_t>(counter / 8);
-  c.shift = 8u * (counter % 8u);
-  const uint32_t n = static_cast<uint32_t>(count);
-  switch (relation) {
-    case DeckRelation::kAtLeast:
-      c.low = n;
-      c.span = ~uint32_t{0} - n;
-      break;
-    case DeckRelation::kAtMost:
-      c.low = 0;
-      c.span = n;
-      break;
-    case DeckRelation::kExactly:
-      c.low = n;
-      c.span = 0;
-      break;
-  }
-  return c;
+// A line's range on one counter, narrowed by each condition on it.
+struct Range {
+  uint32_t low = 0;
+  uint32_t high = 0;
+};
+
+void narrow(Range& r, DeckRelation relation, uint32_t count) {
+  if (relation != DeckRelation::kAtMost) r.low = std::max(r.low, count);
+  if (relation != DeckRelation::kAtLeast) r.high = std::min(r.high, count);
 }
 
 }  // namespace
@@ -76,42 +62,102 @@ DealPlan compile_plan(const DeckDescription& d) {
     p.adds.insert(p.adds.end(), adds[k].begin(), adds[k].end());
     p.add_first.push_back(static_cast<uint32_t>(p.adds.size()));
   }
-  p.words = (p.count_size + 7) / 8;
-  const size_t words = static_cast<size_t>(p.words);
-  p.held_delta.assign(static_cast<size_t>(p.kinds) * words, 0);
-  p.prized_delta.assign(static_cast<size_t>(p.kinds) * words, 0);
+  // The most each counter can count: its cards, and of them no more than
+  // the prizes prized.
+  std::vector<int32_t> most(static_cast<size_t>(p.count_size), 0);
   for (int32_t k = 0; k < p.kinds; ++k) {
     for (const uint32_t c : adds[k]) {
-      p.held_delta[k * words + c / 8] |= uint64_t{1} << (8 * (c % 8));
-      if (d.prizes > 0) {
-        const uint32_t at = c + static_cast<uint32_t>(p.counters);
-        p.prized_delta[k * words + at / 8] |= uint64_t{1} << (8 * (at % 8));
-      }
+      most[c] += p.copies[k];
+      if (d.prizes > 0) most[p.counters + c] += p.copies[k];
     }
   }
+  int32_t largest = 0;
+  for (int32_t c = 0; c < p.count_size; ++c) {
+    if (c >= p.counters) most[c] = std::min(most[c], d.prizes);
+    largest = std::max(largest, most[c]);
+  }
+  p.lane_bits = largest > 126 ? 16 : 8;
+  p.lanes = 64 / p.lane_bits;
+  p.lane_mask = (uint64_t{1} << p.lane_bits) - 1;
+  for (int32_t l = 0; l < p.lanes; ++l) {
+    p.lane_high |= uint64_t{1} << (l * p.lane_bits + p.lane_bits - 1);
+  }
+  // A bound past every count a lane can hold is the same as the lane's
+  // largest value, which no count reaches.
+  const uint32_t cap = (1u << (p.lane_bits - 1)) - 1;
 
   const auto counter_of = [&](const DeckCondition& c) {
     const int32_t counter = c.item == DeckItem::kRole
                                 ? p.kinds + c.index
                                 : kind_of(DeckRef{c.item, c.index});
-    return static_cast<uint16_t>(c.prized ? p.counters + counter : counter);
+    return c.prized ? p.counters + counter : counter;
   };
-  p.line_first.push_back(0);
-  const auto add_lines = [&](const std::vector<DeckWant>& lines) {
-    for (const DeckWant& line : lines) {
-      for (const DeckCondition& c : line.conditions) {
-        p.conditions.push_back(range_of(counter_of(c), c.relation, c.count));
-      }
-      p.line_first.push_back(static_cast<uint32_t>(p.conditions.size()));
-    }
-  };
-  add_lines(d.wants);
-  p.wants = static_cast<int32_t>(d.wants.size());
   // Without keep lines the want lines are the keep rule, judged on the hand.
   const std::vector<DeckWant>& keeps = d.keeps.empty() ? d.wants : d.keeps;
-  add_lines(keeps);
+  p.wants = static_cast<int32_t>(d.wants.size());
   p.keeps = static_cast<int32_t>(keeps.size());
+  // The slots: first the counters the lines name, as they come, then the
+  // rest.
+  p.slot.assign(static_cast<size_t>(p.count_size), -1);
+  int32_t slots = 0;
+  int32_t named_slots = 0;
+  for (const std::vector<DeckWant>* lines : {&d.wants, &keeps}) {
+    for (const DeckWant& line : *lines) {
+      for (const DeckCondition& c : line.conditions) {
+        if (p.slot[counter_of(c)] < 0) p.slot[counter_of(c)] = slots++;
+      }
+    }
+  }
+  named_slots = slots;
+  for (int32_t c = 0; c < p.count_size; ++c) {
+    if (p.slot[c] < 0) p.slot[c] = slots++;
+  }
+  p.words = (p.count_size + p.lanes - 1) / p.lanes;
+  const size_t words = static_cast<size_t>(p.words);
+  const auto one_at = [&](int32_t counter) {
+    const int32_t s = p.slot[counter];
+    return std::make_pair(static_cast<size_t>(s / p.lanes),
+                          uint64_t{1} << (p.lane_bits * (s % p.lanes)));
+  };
+  p.held_delta.assign(static_cast<size_t>(p.kinds) * words, 0);
+  p.prized_delta.assign(static_cast<size_t>(p.kinds) * words, 0);
+  for (int32_t k = 0; k < p.kinds; ++k) {
+    for (const uint32_t c : adds[k]) {
+      const auto held = one_at(static_cast<int32_t>(c));
+      p.held_delta[k * words + held.first] |= held.second;
+      if (d.prizes > 0) {
+        const auto prized = one_at(p.counters + static_cast<int32_t>(c));
+        p.prized_delta[k * words + prized.first] |= prized.second;
+      }
+    }
+  }
 
+  p.line_words = p.words <= kDealFixedWords
+                     ? p.words
+                     : (named_slots + p.lanes - 1) / p.lanes;
+  const size_t line_words = static_cast<size_t>(p.line_words);
+  for (const std::vector<DeckWant>* lines : {&d.wants, &keeps}) {
+    for (const DeckWant& line : *lines) {
+      std::vector<Range> ranges(line_words * p.lanes, Range{0, cap});
+      for (const DeckCondition& c : line.conditions) {
+        narrow(ranges[p.slot[counter_of(c)]], c.relation,
+               std::min(static_cast<uint32_t>(c.count), cap));
+      }
+      for (size_t w = 0; w < line_words; ++w) {
+        uint64_t low = 0;
+        uint64_t high = p.lane_high;
+        for (int32_t l = 0; l < p.lanes; ++l) {
+          const Range& r = ranges[w * p.lanes + l];
+          low |= uint64_t{r.low} << (l * p.lane_bits);
+          high |= uint64_t{r.high} << (l * p.lane_bits);
+        }
+        p.line_low.push_back(low);
+        p.line_high.push_back(high);
+      }
+    }
+  }
+
+  p.play_delta.assign(static_cast<size_t>(p.kinds), 0);
   for (int32_t k = 0; k < cards; ++k) {
     const DeckDrawKind& kind = d.draws[k];
     DealPlay play;
@@ -119,9 +165,12 @@ DealPlan compile_plan(const DeckDescription& d) {
     play.amount = static_cast<uint8_t>(kind.draws);
     play.search = kind.search();
     play.target = static_cast<uint8_t>(kind.search() ? kind.target : 0);
+    play.target_held = p.slot[play.target];
+    play.target_prized = d.prizes > 0 ? p.slot[p.counters + play.target] : -1;
     play.always = kind.always;
     play.each = kind.each;
     p.plays.push_back(play);
+    p.play_delta[play.kind] = uint64_t{1} << (8 * k);
   }
 
   p.turns = std::max(d.turn, 1);

@@ -14,22 +14,18 @@ namespace handodds {
 
 enum class DealMulligan { kNone, kLondon, kRedraw };
 
-// A condition holds when (uint32_t)(count - low) <= span: `>= A` is low A
-// with span 2^32 - 1 - A, `<= B` low 0 with span B, `= C` low C with span 0.
-// The count is byte `shift / 8` of counter word `word`.
-struct DealCondition {
-  uint16_t counter = 0;
-  uint16_t word = 0;
-  uint32_t shift = 0;
-  uint32_t low = 0;
-  uint32_t span = 0;
-};
+// Up to this many words of counters, a dealer keeps them in registers.
+inline constexpr int32_t kDealFixedWords = 4;
 
 // A draw or search card as the dealer plays it.
 struct DealPlay {
   uint8_t kind = 0;    // the card's own kind
   uint8_t amount = 0;  // cards drawn, or cards of the target taken
   uint8_t target = 0;  // a search card's group (a kind); unused for a draw
+  // A search card's target held and, with prizes, prized: their slots
+  // (below), so that the search stops once it has every undealt one.
+  int32_t target_held = 0;
+  int32_t target_prized = -1;
   bool search = false;
   bool always = false;
   bool each = false;
@@ -53,17 +49,34 @@ struct DealPlan {
   // add_first[k + 1]).
   std::vector<uint32_t> add_first;
   std::vector<uint32_t> adds;
-  // The counters packed a byte each into `words` 64-bit words (no count
-  // passes 200, so no byte carries into the next), and what a card of kind
-  // k adds to word w, held or prized: held_delta[k * words + w].
+  // Each counter has a slot, a lane of `lane_bits` bits (8, or 16 where a
+  // counter could pass 126) in one of `words` 64-bit words, lane s % lanes
+  // of word s / lanes: slot[c] for counter c. The counters a condition
+  // names come first, so that judging looks at the first `line_words`
+  // words alone. A card of kind k adds its word of ones to each word, held
+  // or prized: held_delta[k * words + w], whatever roles it has.
+  int32_t lane_bits = 8;
+  int32_t lanes = 8;
+  uint64_t lane_high = 0;  // each lane's top bit
+  uint64_t lane_mask = 0;  // the lowest lane's bits
+  std::vector<int32_t> slot;
   int32_t words = 0;
   std::vector<uint64_t> held_delta;
   std::vector<uint64_t> prized_delta;
+  // The held cards of each draw and search card are also byte j of one more
+  // word, for play j: play_delta[k] is what a card of kind k adds to it.
+  std::vector<uint64_t> play_delta;
   // The want lines, then the keep lines (the want lines again when the
-  // description has no keep line); line i is conditions[line_first[i] ..
-  // line_first[i + 1]).
-  std::vector<DealCondition> conditions;
-  std::vector<uint32_t> line_first;
+  // description has no keep line), as a range on every lane of the first
+  // `line_words` words: line i holds when each lane's count n has
+  // line_low[i * line_words + w]'s lane <= n and n <= line_high's lane.
+  // Every lane and every bound stays below the lane's top bit, so that one
+  // subtraction a word compares them all (high words are kept with the top
+  // bits set, ready for it). line_words is `words` when there are at most
+  // kDealFixedWords, so that a dealer of that many words judges every one.
+  int32_t line_words = 0;
+  std::vector<uint64_t> line_low;
+  std::vector<uint64_t> line_high;
   int32_t wants = 0;
   int32_t keeps = 0;
   std::vector<DealPlay> plays;  // tried in this order

@@ -64,6 +64,15 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
     first.push_back(size);
     size += static_cast<uint32_t>(list->size());
   }
+  // Each tracked counter's word and shift.
+  std::vector<int32_t> word;
+  std::vector<uint32_t> shift;
+  for (const int32_t c : counters) {
+    const int32_t s = plan.slot[c];
+    word.push_back(s / plan.lanes);
+    shift.push_back(static_cast<uint32_t>(plan.lane_bits * (s % plan.lanes)));
+  }
+  const uint64_t mask = plan.lane_mask;
   std::vector<uint64_t> tally(size, 0);
   std::vector<uint64_t> turn_tally(static_cast<size_t>(plan.turns), 0);
   std::vector<uint64_t> want_tally(static_cast<size_t>(plan.wants), 0);
@@ -84,7 +93,7 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
       want_tally[w] += w < 64 ? (wants >> w) & 1u : dealer.line_holds(w);
     }
     for (size_t i = 0; i < tracked; ++i) {
-      ++tally[first[i] + dealer.count(counters[i])];
+      ++tally[first[i] + ((dealer.word(word[i]) >> shift[i]) & mask)];
     }
     if (plan.mulligan != DealMulligan::kNone) {
       t.keep_met += dealer.keep_met();

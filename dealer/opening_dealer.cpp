@@ -4,66 +4,81 @@
 #include <cstring>
 
 namespace handodds {
+namespace {
+
+// Requires x != 0.
+int32_t lowest_bit(uint64_t x) {
+#if defined(__GNUC__)
+  return __builtin_ctzll(x);
+#else
+  int32_t b = 0;
+  while ((x >> b & 1u) == 0) ++b;
+  return b;
+#endif
+}
+
+}  // namespace
 
 OpeningDealer::OpeningDealer(const DealPlan& plan)
     : plan_(plan),
       held_delta_(plan.held_delta.data()),
       prized_delta_(plan.prized_delta.data()),
+      play_delta_(plan.play_delta.data()),
       words_(plan.words),
-      conditions_(plan.conditions.data()),
-      line_first_(plan.line_first.data()),
+      line_words_(plan.line_words),
+      lane_high_(plan.lane_high),
+      line_low_(plan.line_low.data()),
+      line_high_(plan.line_high.data()),
       cards_(plan.cards),
       deck_storage_(plan.deck.begin(), plan.deck.end()),
       word_storage_(static_cast<size_t>(plan.words), 0),
+      scratch_storage_(static_cast<size_t>(plan.words), 0),
       deck_(deck_storage_.data()),
       word_(word_storage_.data()),
       place_held_(static_cast<size_t>(plan.bottom_places), 0),
       place_after_(static_cast<size_t>(plan.bottom_places) + 1, 0),
-      bottom_count_(static_cast<size_t>(plan.bottom_places), 0) {}
-
-bool OpeningDealer::any_want() const {
-  for (int32_t w = 0; w < plan_.wants; ++w) {
-    if (holds(w)) return true;
+      bottom_count_(static_cast<size_t>(plan.bottom_places), 0) {
+  for (size_t k = 0; k < plan.plays.size(); ++k) {
+    const uint64_t byte = uint64_t{0xFF} << (8 * k);
+    if (plan.plays[k].always) always_ |= byte & 0x8080808080808080u;
+    each_[k] = plan.plays[k].each ? uint64_t{1} << (8 * k) : 0;
+    unlive_[k] = plan.plays[k].each ? ~uint64_t{0} : ~byte;
   }
-  return false;
 }
 
-bool OpeningDealer::any_keep() const {
-  for (int32_t k = 0; k < plan_.keeps; ++k) {
-    if (holds(plan_.wants + k)) return true;
-  }
-  return false;
-}
-
-void OpeningDealer::deal_hand(Xoshiro256& rng) {
-  std::fill(word_, word_ + words_, uint64_t{0});
+template <int W>
+void OpeningDealer::deal_hand(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
+  for (int32_t w = 0; w < words<W>(); ++w) c[w] = 0;
+  plays = 0;
   pos_ = 0;
   bot_ = cards_;
-  for (int32_t i = plan_.hand; i > 0; --i) add(draw(rng), held_delta_);
+  for (int32_t i = plan_.hand; i > 0; --i) hold<W>(c, plays, draw(rng));
 }
 
 // Looks for the bottom counts from `place` on, with `left` cards still to
 // put on the bottom, in the bottom order's dictionary order from the most of
 // the first place down; the first choice whose kept cards meet a keep line
-// (any choice when `any`) is left in bottom_count_. The counts are those of
-// the cards kept so far: a place's cards are taken off while it is tried.
-bool OpeningDealer::choose_bottom(int32_t place, int32_t left, bool any) {
+// (any choice when `any`) is left in bottom_count_. The counts `c` are those
+// of the cards kept so far: a place's cards are taken off while it is tried.
+template <int W>
+bool OpeningDealer::choose_bottom(int32_t place, int32_t left, bool any,
+                                  uint64_t* c) {
   if (left == 0) {
     for (int32_t p = place; p < plan_.bottom_places; ++p) bottom_count_[p] = 0;
-    return any || any_keep();
+    return any || any_keep<W>(c);
   }
   const int32_t most = std::min(left, place_held_[place]);
   const int32_t least = std::max(0, left - place_after_[place + 1]);
   const int32_t kind = plan_.place_kind[place];
+  const uint64_t* d = held_delta_ + static_cast<size_t>(kind) * words<W>();
   for (int32_t x = most; x >= least; --x) {
     bottom_count_[place] = x;
-    const uint64_t* d = held_delta_ + static_cast<size_t>(kind) * words_;
-    for (int32_t w = 0; w < words_; ++w) {
-      word_[w] -= static_cast<uint64_t>(x) * d[w];
+    for (int32_t w = 0; w < words<W>(); ++w) {
+      c[w] -= static_cast<uint64_t>(x) * d[w];
     }
-    const bool found = choose_bottom(place + 1, left - x, any);
-    for (int32_t w = 0; w < words_; ++w) {
-      word_[w] += static_cast<uint64_t>(x) * d[w];
+    const bool found = choose_bottom<W>(place + 1, left - x, any, c);
+    for (int32_t w = 0; w < words<W>(); ++w) {
+      c[w] += static_cast<uint64_t>(x) * d[w];
     }
     if (found) return true;
   }
@@ -73,7 +88,8 @@ bool OpeningDealer::choose_bottom(int32_t place, int32_t left, bool any) {
 // Puts the cards bottom_count_ chose on the bottom (of a kind, the first in
 // the hand's order, which is random) and keeps the `keep` others in
 // deck_[0, keep).
-void OpeningDealer::put_on_bottom(int32_t keep) {
+template <int W>
+void OpeningDealer::put_on_bottom(int32_t keep, uint64_t* c, uint64_t& plays) {
   const int32_t hand = plan_.hand;
   uint16_t kept[kDeckMaxHand];
   uint16_t bottom[kDeckMaxHand];
@@ -97,20 +113,22 @@ void OpeningDealer::put_on_bottom(int32_t keep) {
   std::rotate(deck_ + keep, deck_ + hand, deck_ + cards_);
   pos_ = keep;
   bot_ = cards_ - bottom_n;
-  std::fill(word_, word_ + words_, uint64_t{0});
-  for (int32_t i = 0; i < keep; ++i) add(deck_[i], held_delta_);
+  for (int32_t w = 0; w < words<W>(); ++w) c[w] = 0;
+  plays = 0;
+  for (int32_t i = 0; i < keep; ++i) hold<W>(c, plays, deck_[i]);
 }
 
-void OpeningDealer::london(Xoshiro256& rng) {
+template <int W>
+void OpeningDealer::london(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
   const int32_t hand = plan_.hand;
   const auto keeps = [&](int32_t m) {
     return std::min(hand, hand - m + (plan_.free ? 1 : 0));
   };
   for (int32_t m = 0;; ++m) {
-    if (m > 0) deal_hand(rng);
+    if (m > 0) deal_hand<W>(rng, c, plays);
     const int32_t keep = keeps(m);
     if (keep == hand) {
-      keep_met_ = any_keep();
+      keep_met_ = any_keep<W>(c);
       if (!keep_met_ && keeps(m + 1) >= plan_.smallest) continue;
       mulligans_ = m;
       return;
@@ -123,114 +141,153 @@ void OpeningDealer::london(Xoshiro256& rng) {
     for (int32_t p = plan_.bottom_places - 1; p >= 0; --p) {
       place_after_[p] = place_after_[p + 1] + place_held_[p];
     }
-    const bool found = choose_bottom(0, hand - keep, false);
+    // The search runs on a copy, so that the opening's own counters are
+    // never seen by address and may stay in registers.
+    uint64_t* const scratch = scratch_storage_.data();
+    std::copy(c, c + words<W>(), scratch);
+    const bool found = choose_bottom<W>(0, hand - keep, false, scratch);
     if (!found && keeps(m + 1) >= plan_.smallest) continue;
-    if (!found) choose_bottom(0, hand - keep, true);
+    if (!found) choose_bottom<W>(0, hand - keep, true, scratch);
     keep_met_ = found;
     mulligans_ = m;
-    put_on_bottom(keep);
+    put_on_bottom<W>(keep, c, plays);
     return;
   }
 }
 
 // Returns the question as judged after the last card came, or -1 when
-// nothing asked for it since.
-int32_t OpeningDealer::play_cards(Xoshiro256& rng) {
-  const DealPlay* plays = plan_.plays.data();
-  const size_t kinds = plan_.plays.size();
+// nothing asked for it since. Byte j of `plays` counts play j's copies that
+// may still be played (those held, less those played for `each`), and
+// `live` clears it once a play that is played once has been.
+//
+// Which plays may be played is worked out for all of them at once, without
+// a branch on each: the top bit of every byte of theirs that is not zero.
+// The first of them is played if it is played whatever the question says;
+// otherwise the question decides between it and the first of those that
+// are.
+template <int W>
+int32_t OpeningDealer::play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays,
+                                  uint64_t& live) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  constexpr uint64_t kTop = 0x8080808080808080u;
+  const DealPlay* kinds = plan_.plays.data();
   for (;;) {
-    int32_t chosen = -1;
-    int32_t met = -1;  // the question, judged once it is needed
-    for (size_t k = 0; k < kinds; ++k) {
-      const DealPlay& play = plays[k];
-      const uint32_t held = count(play.kind);
-      if (play.each ? played_[k] >= held : held == 0 || played_[k] != 0) {
-        continue;
-      }
-      if (!play.always) {
-        if (met < 0) met = any_want() ? 1 : 0;
-        if (met == 1) continue;
-      }
-      chosen = static_cast<int32_t>(k);
-      break;
+    const uint64_t x = plays & live;
+    uint64_t may = (((x & kLow7) + kLow7) | x) & kTop;
+    if (may == 0) return -1;
+    if ((may & (0 - may) & always_) == 0 && any_want<W>(c)) {
+      may &= always_;
+      if (may == 0) return 1;
     }
-    if (chosen < 0) return met;
-    const DealPlay& play = plays[chosen];
-    ++played_[chosen];
+    const int32_t chosen = lowest_bit(may) / 8;
+    const DealPlay& play = kinds[chosen];
+    plays -= each_[chosen];
+    live &= unlive_[chosen];
     if (!play.search) {
       for (int32_t n = std::min<int32_t>(play.amount, cards_ - pos_); n > 0;
            --n) {
-        add(draw(rng), held_delta_);
+        hold<W>(c, plays, draw(rng));
       }
       continue;
     }
     // The search takes its cards from every undealt card, the bottomed
-    // included, and then shuffles them all together.
-    int32_t taken = 0;
-    for (int32_t at = pos_; at < cards_ && taken < play.amount; ++at) {
+    // included, and then shuffles them all together. It knows how many of
+    // the target are undealt (neither held nor prized), and stops once it
+    // has them or enough.
+    int32_t undealt = plan_.copies[play.target] -
+                      static_cast<int32_t>(slot_count<W>(c, play.target_held));
+    if (play.target_prized >= 0) {
+      undealt -= static_cast<int32_t>(slot_count<W>(c, play.target_prized));
+    }
+    int32_t wanted = std::min<int32_t>(play.amount, undealt);
+    for (int32_t at = pos_; wanted > 0 && at < cards_; ++at) {
       if (deck_[at] != play.target) continue;
       deck_[at] = deck_[pos_];
       deck_[pos_++] = play.target;
-      add(play.target, held_delta_);
-      ++taken;
+      hold<W>(c, plays, play.target);
+      --wanted;
     }
     bot_ = cards_;
   }
 }
 
 // Everything an opening calls is inlined into it, so that the generator's
-// state stays in registers from the first card to the last.
+// state and the counters stay in registers from the first card to the last.
+template <int W>
 #if defined(__GNUC__)
 __attribute__((flatten))
 #endif
-bool OpeningDealer::deal(Xoshiro256& generator) {
+bool OpeningDealer::deal_words(Xoshiro256& generator) {
   // The generator in a local, where the compiler can keep its state in
   // registers through the whole opening.
   Xoshiro256 rng = generator;
+  uint64_t local[W > 0 ? W : 1];
+  uint64_t* const c = W > 0 ? local : word_;
+  uint64_t plays = 0;
   mulligans_ = 0;
   redraws_ = 0;
   met_turns_ = 0;
   keep_met_ = false;
   bottomed_.clear();
-  deal_hand(rng);
+  deal_hand<W>(rng, c, plays);
   if (plan_.mulligan == DealMulligan::kRedraw) {
-    while (!any_keep()) {
+    while (!any_keep<W>(c)) {
       if (++redraws_ == kMostRedraws) {
         generator = rng;
         return false;
       }
-      deal_hand(rng);
+      deal_hand<W>(rng, c, plays);
     }
     keep_met_ = true;
   } else if (plan_.mulligan == DealMulligan::kLondon) {
-    london(rng);
+    london<W>(rng, c, plays);
   }
   kept_ = pos_;
   for (int32_t n = std::min(plan_.prizes, cards_ - pos_); n > 0; --n) {
-    add(draw(rng), prized_delta_);
+    prize<W>(c, draw(rng));
   }
   prize_end_ = pos_;
-  std::fill(played_, played_ + 16, uint16_t{0});
-  if (!plan_.plays.empty()) play_cards(rng);
+  uint64_t live = ~uint64_t{0};
+  const bool playing = !plan_.plays.empty();
+  if (playing) play_cards<W>(rng, c, plays, live);
   const int32_t turns = plan_.turns;
   for (int32_t t = 1; t <= turns; ++t) {
-    if ((t >= 2 || plan_.on_the_draw) && pos_ < cards_)
-      add(draw(rng), held_delta_);
-    const int32_t met = plan_.plays.empty() ? -1 : play_cards(rng);
+    if ((t >= 2 || plan_.on_the_draw) && pos_ < cards_) {
+      hold<W>(c, plays, draw(rng));
+    }
+    const int32_t met = playing ? play_cards<W>(rng, c, plays, live) : -1;
     if (t < turns) {
-      if (met > 0 || (met < 0 && any_want())) met_turns_ |= 1u << (t - 1);
+      if (met > 0 || (met < 0 && any_want<W>(c))) met_turns_ |= 1u << (t - 1);
       continue;
     }
     wants_met_ = 0;
     const int32_t judged = std::min(plan_.wants, 64);
     for (int32_t w = 0; w < judged; ++w) {
-      wants_met_ |= static_cast<uint64_t>(holds(w)) << w;
+      wants_met_ |= static_cast<uint64_t>(holds<W>(c, w)) << w;
     }
-    const bool last_met = wants_met_ != 0 || (plan_.wants > 64 && any_want());
+    if (W > 0) std::copy(c, c + words<W>(), word_);
+    const bool last_met =
+        wants_met_ != 0 || (plan_.wants > 64 && any_want<0>(word_));
     if (last_met) met_turns_ |= 1u << (t - 1);
   }
   generator = rng;
   return true;
+}
+
+bool OpeningDealer::deal(Xoshiro256& rng) {
+  static_assert(kDealFixedWords == 4, "a dealer for each count of words");
+  switch (words_) {
+    case 1:
+      return deal_words<1>(rng);
+    case 2:
+      return deal_words<2>(rng);
+    case 3:
+      return deal_words<3>(rng);
+    case 4:
+      return deal_words<4>(rng);
+    default:
+      return deal_words<0>(rng);
+  }
 }
 
 std::vector<uint16_t> OpeningDealer::held_cards() const {

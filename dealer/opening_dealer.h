@@ -12,6 +12,10 @@
 // the bottom by a London mulligan sit in a range of their own at the end,
 // dealt (in a random order) once the rest are gone, until a search shuffles
 // every undealt card together again.
+//
+// The counters are the plan's words, counted as each card comes; with at
+// most kDealFixedWords of them an opening keeps them in registers from the
+// first card to the last (a dealer compiled for that many words).
 
 #include <cstdint>
 #include <vector>
@@ -36,9 +40,15 @@ class OpeningDealer {
   // can meet); the opening is then no opening at all.
   bool deal(Xoshiro256& rng);
 
-  // Counter i at the end (turn T): plan.counters held, then the prized.
-  uint32_t count(int32_t i) const {
-    return static_cast<uint32_t>(word_[i / 8] >> (8 * (i % 8))) & 0xFFu;
+  // Word w of the counters at the end (turn T); counter c's count is lane
+  // plan.slot[c] % plan.lanes of word plan.slot[c] / plan.lanes.
+  uint64_t word(int32_t w) const { return word_[w]; }
+  // Counter c at the end: plan.counters held, then the prized.
+  uint32_t count(int32_t counter) const {
+    const int32_t s = plan_.slot[counter];
+    return static_cast<uint32_t>(word_[s / plan_.lanes] >>
+                                 (plan_.lane_bits * (s % plan_.lanes))) &
+           static_cast<uint32_t>(plan_.lane_mask);
   }
   // Bit t - 1 is set when the question held at the end of turn t.
   uint32_t met_turns() const { return met_turns_; }
@@ -46,7 +56,7 @@ class OpeningDealer {
   // Bit w is set when want line w held at the end (the first 64 lines; the
   // rest are judged by line_holds()).
   uint64_t wants_met() const { return wants_met_; }
-  bool line_holds(int32_t line) const { return holds(line); }
+  bool line_holds(int32_t line) const { return holds<0>(word_, line); }
   int32_t mulligans() const { return mulligans_; }  // London's, before keeping
   int32_t redraws() const { return redraws_; }      // a redraw mulligan's
   // With a mulligan: whether the hand kept met a keep line (a London
@@ -61,6 +71,14 @@ class OpeningDealer {
   const std::vector<uint16_t>& bottomed_cards() const { return bottomed_; }
 
  private:
+  // The counters of an opening being dealt: W words (the plan's words_
+  // where W is 0), and byte j of `plays` the cards of play j held (less
+  // those played, once the cards are played).
+  // Requires W to be 0 or the plan's words.
+  template <int W>
+  int32_t words() const {
+    return W > 0 ? W : words_;
+  }
   // The deck is 16-bit so that writing it does not make the compiler read
   // the plan's tables and the generator's state afresh, as a write of bytes
   // (which may alias anything) would.
@@ -77,46 +95,100 @@ class OpeningDealer {
   }
   // A card's counters, one add a word: a kind adds to one or several
   // counters, which would be a branch to predict on every card.
-  void add(uint16_t kind, const uint64_t* delta) {
-    const uint64_t* d = delta + static_cast<size_t>(kind) * words_;
-    for (int32_t w = 0; w < words_; ++w) word_[w] += d[w];
+  template <int W>
+  void hold(uint64_t* c, uint64_t& plays, uint16_t kind) const {
+    const uint64_t* d = held_delta_ + static_cast<size_t>(kind) * words<W>();
+    for (int32_t w = 0; w < words<W>(); ++w) c[w] += d[w];
+    plays += play_delta_[kind];
   }
-  // Every condition judged, without stopping at the first that fails: the
-  // outcome of each is a coin toss that no branch predictor learns.
-  bool holds(int32_t line) const {
-    bool all = true;
-    for (uint32_t i = line_first_[line]; i < line_first_[line + 1]; ++i) {
-      const DealCondition& c = conditions_[i];
-      const uint32_t n =
-          static_cast<uint32_t>(word_[c.word] >> c.shift) & 0xFFu;
-      all &= n - c.low <= c.span;
+  template <int W>
+  void prize(uint64_t* c, uint16_t kind) const {
+    const uint64_t* d = prized_delta_ + static_cast<size_t>(kind) * words<W>();
+    for (int32_t w = 0; w < words<W>(); ++w) c[w] += d[w];
+  }
+  // Word i of W words, without indexing them by a variable (which would
+  // keep them out of registers).
+  template <int W>
+  static uint64_t word_at(const uint64_t* c, int32_t i) {
+    if (W == 0) return c[i];
+    uint64_t r = c[0];
+    for (int32_t w = 1; w < W; ++w) r = i == w ? c[w] : r;
+    return r;
+  }
+  template <int W>
+  uint32_t slot_count(const uint64_t* c, int32_t slot) const {
+    return static_cast<uint32_t>(word_at<W>(c, slot / plan_.lanes) >>
+                                 (plan_.lane_bits * (slot % plan_.lanes))) &
+           static_cast<uint32_t>(plan_.lane_mask);
+  }
+  // Every lane of a word compared with the line's bounds by one
+  // subtraction each: a lane's top bit stays set exactly when its count is
+  // within them. No branch: each condition's outcome is a coin toss that no
+  // branch predictor learns.
+  template <int W>
+  bool holds(const uint64_t* c, int32_t line) const {
+    const int32_t n = W > 0 ? W : line_words_;
+    const uint64_t* low = line_low_ + static_cast<size_t>(line) * n;
+    const uint64_t* high = line_high_ + static_cast<size_t>(line) * n;
+    uint64_t met = lane_high_;
+    for (int32_t w = 0; w < n; ++w) {
+      met &= ((c[w] | lane_high_) - low[w]) & (high[w] - c[w]);
     }
-    return all;
+    return met == lane_high_;
   }
-  bool any_want() const;
-  bool any_keep() const;
-  void deal_hand(Xoshiro256& rng);
-  void london(Xoshiro256& rng);
-  bool choose_bottom(int32_t place, int32_t left, bool any);
-  void put_on_bottom(int32_t keep);
-  int32_t play_cards(Xoshiro256& rng);
+  template <int W>
+  bool any_line(const uint64_t* c, int32_t first, int32_t end) const {
+    bool any = false;
+    for (int32_t l = first; l < end; ++l) any |= holds<W>(c, l);
+    return any;
+  }
+  template <int W>
+  bool any_want(const uint64_t* c) const {
+    return any_line<W>(c, 0, plan_.wants);
+  }
+  template <int W>
+  bool any_keep(const uint64_t* c) const {
+    return any_line<W>(c, plan_.wants, plan_.wants + plan_.keeps);
+  }
+  template <int W>
+  bool deal_words(Xoshiro256& generator);
+  template <int W>
+  void deal_hand(Xoshiro256& rng, uint64_t* c, uint64_t& plays);
+  template <int W>
+  void london(Xoshiro256& rng, uint64_t* c, uint64_t& plays);
+  template <int W>
+  bool choose_bottom(int32_t place, int32_t left, bool any, uint64_t* c);
+  template <int W>
+  void put_on_bottom(int32_t keep, uint64_t* c, uint64_t& plays);
+  template <int W>
+  int32_t play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays,
+                     uint64_t& live);
 
   const DealPlan& plan_;
   const uint64_t* held_delta_;
   const uint64_t* prized_delta_;
+  const uint64_t* play_delta_;
   const int32_t words_;
-  const DealCondition* conditions_;
-  const uint32_t* line_first_;
+  const int32_t line_words_;
+  const uint64_t lane_high_;
+  const uint64_t* line_low_;
+  const uint64_t* line_high_;
   const int32_t cards_;
+  // Play j: the top bit of its byte where it is played whatever the
+  // question says; what playing a copy takes from its byte of plays, and
+  // from its byte of live (see play_cards()).
+  uint64_t always_ = 0;
+  uint64_t each_[kDeckMaxDrawKinds] = {};
+  uint64_t unlive_[kDeckMaxDrawKinds] = {};
   std::vector<uint16_t> deck_storage_;
   std::vector<uint64_t> word_storage_;
+  std::vector<uint64_t> scratch_storage_;  // the London search's counters
   uint16_t* deck_;
   uint64_t* word_;
   int32_t pos_ = 0;   // cards dealt: deck_[0, pos_)
   int32_t bot_ = 0;   // the bottomed cards: deck_[bot_, cards), while undealt
   int32_t kept_ = 0;  // the hand kept is deck_[0, kept_)
-  int32_t prize_end_ = 0;     // the prizes are deck_[kept_, prize_end_)
-  uint16_t played_[16] = {};  // each play's copies played
+  int32_t prize_end_ = 0;  // the prizes are deck_[kept_, prize_end_)
   uint32_t met_turns_ = 0;
   uint64_t wants_met_ = 0;
   int32_t mulligans_ = 0;

@@ -577,10 +577,54 @@ const char* const kMulligans[] = {
     // Roles in the keep rule, a role no condition names.
     "deck 7\nhand 3\ngroup a 1\ngroup b 2\ngroup c 1\nrole r a b\n"
     "role s c\nmulligan london 2\nkeep r>=1\nwant r>=2\n",
+    // No other cards: every hand is made of the groups, and the bottomed
+    // cards are all that is dealt after it.
+    "deck 5\nhand 4\ngroup a 2\ngroup b 3\nturn 1 draw\nmulligan london 2\n"
+    "keep a>=1 b>=2\nwant a>=2\n",
 };
 
 TEST(DeckOpeningTest, TheMulliganMatchesTheLongWay) {
   for (const char* text : kMulligans) expect_long_way(text);
+}
+
+// Groups that no rule tells apart, several to a class: those in the same
+// roles of the question, and those nothing names, whose counts follow from
+// their class's; with draw and search cards, turns, prizes, a London
+// mulligan (which tells apart every group anything names) and a redraw.
+const char* const kClasses[] = {
+    // Three groups only a role names, two nothing names, a draw card that
+    // waits for the question.
+    "deck 9\nhand 3\ngroup a 1\ngroup b 2\ngroup c 1\ngroup u 1\ngroup v 2\n"
+    "role r a b c\ndraw x 1 1\nwant r>=2\n",
+    // Two overlapping roles cut their groups into classes; a search, turns.
+    "deck 7\nhand 2\ngroup a 1\ngroup b 1\ngroup c 1\ngroup d 1\ngroup e 1\n"
+    "role r a b c\nrole s c d x\nsearch t 1 e\ndraw x 1 1\nturn 2 draw\n"
+    "want r>=2 s>=1\nwant e>=1 r>=1\n",
+    // A role no condition names, one of its members a group of a class
+    // and the other a group of its own, counted where every item is exact
+    // (the prizes counted card by card): the role counts its members and
+    // no other group of that class.
+    "deck 8\nhand 3\ngroup a 2\ngroup b 2\ngroup c 1\nrole u a b\nrole s a c\n"
+    "prize 1\nwant u>=2\nwant u@prize=0 c>=1\n",
+    // Draw cards played whatever is held: every group nothing names or only
+    // a role names, on the play.
+    "deck 9\nhand 3\ngroup a 2\ngroup b 1\ngroup c 2\ngroup d 1\nrole r b c\n"
+    "draw x 2 1 always\nturn 2 play\nwant a>=1\n",
+    // Prizes after a redraw: each group's prized counts from its class's.
+    "deck 8\nhand 3\ngroup a 1\ngroup b 1\ngroup c 2\ngroup u 1\nrole r a b\n"
+    "prize 2\nmulligan redraw\nkeep r>=1\nwant c>=1\n",
+    // A London mulligan bottoms the groups nothing names at random.
+    "deck 7\nhand 3\ngroup a 2\ngroup u 1\ngroup v 2\nmulligan london 2\n"
+    "want a>=1\n",
+    // London with a role's groups (each told apart by the bottom rule), a
+    // draw card, turns and prizes beside groups nothing names.
+    "deck 7\nhand 3\ngroup a 1\ngroup b 1\ngroup u 1\ngroup v 1\nrole r a b\n"
+    "draw x 1 1\nprize 1\nturn 1 draw\nmulligan london 2\nkeep r>=1\n"
+    "want x>=1 r>=1\n",
+};
+
+TEST(DeckOpeningTest, GroupsAlikeMatchTheLongWay) {
+  for (const char* text : kClasses) expect_long_way(text);
 }
 
 struct Published {

@@ -32,7 +32,23 @@ constexpr int32_t kMaxBits = 1408;
 // A state's bytes (see Layout), at most this many.
 constexpr size_t kMaxStride =
     3 + 2 * kMaxItems + kDeckMaxDrawKinds + kMaxItems + 1;
-using Bytes = std::array<uint8_t, kMaxStride>;
+// A state is kept, hashed, compared and copied as whole 64-bit words, its
+// bytes past the stride always 0: most states fit two or three words, and
+// a word at a time needs no call to copy or compare them.
+constexpr size_t kMaxWords = (kMaxStride + 7) / 8;
+using Bytes = std::array<uint8_t, 8 * kMaxWords>;
+
+size_t words_of(size_t stride) { return (stride + 7) / 8; }
+
+uint64_t word(const uint8_t* s, size_t i) {
+  uint64_t w;
+  std::memcpy(&w, s + 8 * i, 8);
+  return w;
+}
+
+void copy_words(uint8_t* to, const uint8_t* from, size_t words) {
+  for (size_t i = 0; i < words; ++i) std::memcpy(to + 8 * i, from + 8 * i, 8);
+}
 
 // A kind of card the state counts: a class of groups alike in every rule,
 // or a draw or search card. Its count stops at `cap`: a count at the cap
@@ -61,8 +77,8 @@ struct Report {
   std::vector<int32_t> items;
   bool prized = false;
   int32_t most = 0;
-  int32_t group = -1;  // the group reported, or
-  int32_t role = -1;   // the role
+  int32_t cls = -1;   // the class of groups reported, or
+  int32_t role = -1;  // the role
 };
 
 // What one counting pass tells apart and what it tallies.
@@ -132,76 +148,60 @@ constexpr uint8_t kPhaseHand = 0;
 constexpr uint8_t kPhasePrizes = 1;
 constexpr uint8_t kPhasePlay = 2;  // + the turn
 
-uint64_t hash_bytes(const uint8_t* s, size_t n) {
-  uint64_t h = 0x9E3779B97F4A7C15u ^ n;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, s + i, 8);
-    h = (h ^ word) * 0xC2B2AE3D27D4EB4Fu;
+uint64_t hash_words(const uint8_t* s, size_t words) {
+  uint64_t h = 0x9E3779B97F4A7C15u;
+  for (size_t i = 0; i < words; ++i) {
+    h = (h ^ word(s, i)) * 0xC2B2AE3D27D4EB4Fu;
     h ^= h >> 31;
   }
-  uint64_t tail = 0;
-  std::memcpy(&tail, s + i, n - i);
-  h = (h ^ tail) * 0x9E3779B97F4A7C15u;
+  h *= 0x9E3779B97F4A7C15u;
   return h ^ (h >> 29);
 }
 
 // The states of one depth, each with its count of ordered deals, merged by
-// an open-addressing table on the state's bytes.
+// an open-addressing table on the state's words. A slot holds a state's
+// index + 1 and, above it, the high half of its hash, so that a probe
+// looks at the state itself only when the halves agree.
 template <class Int>
 class Layer {
  public:
-  explicit Layer(size_t stride = 0) : stride_(stride) {}
+  explicit Layer(size_t stride = 0) : words_(words_of(stride)) {}
   void clear() {
-    bytes_.clear();
-    hashes_.clear();
+    keys_.clear();
     weights_.clear();
     std::fill(slots_.begin(), slots_.end(), 0);
   }
-  size_t size() const { return hashes_.size(); }
-  const uint8_t* state(size_t i) const { return &bytes_[i * stride_]; }
-  const Int& weight(size_t i) const { return weights_[i]; }
-
-  // The index of the state `s`, added with a weight of 0 when new.
-  size_t intern(const uint8_t* s) {
-    if (2 * (hashes_.size() + 1) > slots_.size()) grow();
-    const uint64_t h = hash_bytes(s, stride_);
-    const size_t mask = slots_.size() - 1;
-    for (size_t at = h & mask;; at = (at + 1) & mask) {
-      const uint32_t slot = slots_[at];
-      if (slot == 0) {
-        bytes_.insert(bytes_.end(), s, s + stride_);
-        hashes_.push_back(h);
-        weights_.push_back(Int(0));
-        slots_[at] = static_cast<uint32_t>(hashes_.size());
-        return hashes_.size() - 1;
-      }
-      if (hashes_[slot - 1] == h &&
-          std::memcmp(&bytes_[(slot - 1) * stride_], s, stride_) == 0) {
-        return slot - 1;
-      }
-    }
+  size_t size() const { return weights_.size(); }
+  const uint8_t* state(size_t i) const {
+    return reinterpret_cast<const uint8_t*>(&keys_[i * words_]);
   }
+  const Int& weight(size_t i) const { return weights_[i]; }
 
   // Adds `w` to the state `s`; true when the state is new.
   bool add(const uint8_t* s, const Int& w) {
-    if (2 * (hashes_.size() + 1) > slots_.size()) grow();
-    const uint64_t h = hash_bytes(s, stride_);
+    if (2 * (weights_.size() + 1) > slots_.size()) grow();
+    const uint64_t h = hash_words(s, words_);
+    const uint64_t tag = h & ~uint64_t{0xFFFFFFFF};
     const size_t mask = slots_.size() - 1;
     for (size_t at = h & mask;; at = (at + 1) & mask) {
-      const uint32_t slot = slots_[at];
+      const uint64_t slot = slots_[at];
       if (slot == 0) {
-        bytes_.insert(bytes_.end(), s, s + stride_);
-        hashes_.push_back(h);
+        const size_t end = keys_.size();
+        keys_.resize(end + words_);
+        copy_words(reinterpret_cast<uint8_t*>(&keys_[end]), s, words_);
         weights_.push_back(w);
-        slots_[at] = static_cast<uint32_t>(hashes_.size());
+        slots_[at] = tag | weights_.size();
         return true;
       }
-      if (hashes_[slot - 1] == h &&
-          std::memcmp(&bytes_[(slot - 1) * stride_], s, stride_) == 0) {
-        weights_[slot - 1] += w;
-        return false;
+      if ((slot & ~uint64_t{0xFFFFFFFF}) == tag) {
+        const size_t i = (slot & 0xFFFFFFFF) - 1;
+        const uint64_t* key = &keys_[i * words_];
+        size_t k = 0;
+        while (k < words_ && key[k] == word(s, k)) ++k;
+        if (k == words_) {
+          weights_[i] += w;
+          return false;
+        }
       }
     }
   }
@@ -210,18 +210,18 @@ class Layer {
   void grow() {
     slots_.assign(std::max<size_t>(64, slots_.size() * 2), 0);
     const size_t mask = slots_.size() - 1;
-    for (size_t i = 0; i < hashes_.size(); ++i) {
-      size_t at = hashes_[i] & mask;
+    for (size_t i = 0; i < weights_.size(); ++i) {
+      const uint64_t h = hash_words(state(i), words_);
+      size_t at = h & mask;
       while (slots_[at] != 0) at = (at + 1) & mask;
-      slots_[at] = static_cast<uint32_t>(i + 1);
+      slots_[at] = (h & ~uint64_t{0xFFFFFFFF}) | (i + 1);
     }
   }
 
-  size_t stride_;
-  std::vector<uint8_t> bytes_;
-  std::vector<uint64_t> hashes_;
+  size_t words_;
+  std::vector<uint64_t> keys_;
   std::vector<Int> weights_;
-  std::vector<uint32_t> slots_;
+  std::vector<uint64_t> slots_;
 };
 
 uint64_t choose64(int32_t n, int32_t k) {
@@ -272,21 +272,31 @@ class Counter {
     tally_count_ = tallies;
     top_end_ = d_.deck - m_.notional_prizes;
     stride_ = layout_.stride();
-    hands_ = Layer<uint8_t>(stride_);
+    words_ = words_of(stride_);
   }
 
   // False when the pass would take more states than the budget left.
   bool run() {
     const size_t stride = layout_.stride();
     for (size_t i = 0; i < kRing; ++i) ring_.emplace_back(stride);
-    Bytes start{};
-    start[Layout::kPhase] = kPhaseHand;
-    start[Layout::kPending] = static_cast<uint8_t>(d_.hand);
     families_.push_back(
         {std::vector<Int>(tally_count_, Int(0)), Int(m_.start_weight), -1});
-    ring_[0].add(start.data(), Int(m_.start_weight));
-    size_t filed = 1;  // states in the ring not yet processed
-    for (int32_t depth = 0; filed != 0; ++depth) {
+    size_t filed = 0;  // states in the ring not yet processed
+    filed_ = &filed;
+    int32_t depth = 0;
+    if (m_.london) {
+      // A London round's hands are counted whole, not card by card.
+      deal_london_hands();
+      if (budget_ < 0) return false;
+      depth = d_.hand;
+    } else {
+      Bytes start{};
+      start[Layout::kPhase] = kPhaseHand;
+      start[Layout::kPending] = static_cast<uint8_t>(d_.hand);
+      ring_[0].add(start.data(), Int(m_.start_weight));
+      filed = 1;
+    }
+    for (; filed != 0; ++depth) {
       // The tallies are kept over the orders of one card more than the
       // depth, the cards its states deal.
       d0_before_ = families_[0].denominator;
@@ -298,11 +308,10 @@ class Counter {
       Layer<Int>& layer = ring_[static_cast<size_t>(depth) % kRing];
       depth_ = depth;
       at_ = depth;
-      filed_ = &filed;
       filed -= layer.size();
       Bytes s{};
       for (size_t i = 0; i < layer.size(); ++i) {
-        std::memcpy(s.data(), layer.state(i), stride);
+        copy_words(s.data(), layer.state(i), words_);
         step(s, layer.weight(i));
         if (budget_ < 0) return false;
       }
@@ -422,7 +431,7 @@ class Counter {
       }
       if (r <= 0) continue;
       rest -= static_cast<uint32_t>(r);
-      std::memcpy(t.data(), s.data(), stride_);
+      copy_words(t.data(), s.data(), words_);
       --t[Layout::kPending];
       ++t[to_prizes ? layout_.prized(j) : layout_.held(j)];
       if (bottom) --t[layout_.bottomed(j)];
@@ -431,7 +440,7 @@ class Counter {
     }
     if (rest != 0) {
       // Other cards, or cards of items past their caps.
-      std::memcpy(t.data(), s.data(), stride_);
+      copy_words(t.data(), s.data(), words_);
       --t[Layout::kPending];
       arrive(t, w * rest);
     }
@@ -532,6 +541,62 @@ class Counter {
     return {met, met ? meeting : first};
   }
 
+  // Every hand of a London round at once: a hand holding k_j cards of each
+  // item j (of c_j copies) and k_0 other cards (of c_0) is reached by
+  // hand! / (k_0! k_1! ...) orders of its cards, each dealt from the copies
+  // in c_j (c_j - 1) ... (c_j - k_j + 1) ways: hand! times the product of
+  // the binomials C(c_j, k_j). Each hand is then kept or shuffled back as if
+  // its last card had just been dealt, once a hand instead of once an order.
+  void deal_london_hands() {
+    const size_t items = m_.items.size();
+    const int32_t hand = d_.hand;
+    int32_t others = d_.deck;
+    for (const Item& item : m_.items) others -= item.copies;
+    // The tallies are over the orders of the hand's cards.
+    for (int32_t depth = 0; depth < hand; ++depth) {
+      const uint32_t factor = next_orders(depth, 0);
+      d0_before_ = families_[0].denominator;
+      families_[0].denominator *= factor;
+    }
+    depth_ = hand - 1;
+    at_ = hand;
+    // choose[j][k] = C(c_j, k), and the last row for the other cards.
+    std::vector<std::vector<Int>> choose(items + 1);
+    for (size_t j = 0; j <= items; ++j) {
+      const int32_t c = j < items ? m_.items[j].copies : others;
+      Int b(1);
+      choose[j].push_back(b);
+      for (int32_t k = 1; k <= std::min(c, hand); ++k) {
+        b *= static_cast<uint32_t>(c - k + 1);
+        b /= static_cast<uint32_t>(k);
+        choose[j].push_back(b);
+      }
+    }
+    Int orders(m_.start_weight);
+    for (int32_t k = 2; k <= hand; ++k) orders *= static_cast<uint32_t>(k);
+    Bytes s{};
+    s[Layout::kPhase] = kPhaseHand;
+    const auto each = [&](auto&& self, size_t j, int32_t left,
+                          const Int& w) -> void {
+      if (budget_ < 0) return;
+      if (j == items) {
+        // Each hand takes from the budget what the state it stands for did.
+        budget_ -= cost_;
+        if (left > others) return;
+        Bytes t = s;
+        step(t, w * choose[items][static_cast<size_t>(left)]);
+        return;
+      }
+      const int32_t most = std::min(left, m_.items[j].copies);
+      for (int32_t k = 0; k <= most; ++k) {
+        s[layout_.held(j)] = static_cast<uint8_t>(k);
+        self(self, j + 1, left - k, w * choose[j][static_cast<size_t>(k)]);
+      }
+      s[layout_.held(j)] = 0;
+    };
+    each(each, 0, hand, orders);
+  }
+
   // The end of a London hand: which cards go to the bottom, or a mulligan.
   void bottom_and_keep(Bytes& s, const Int& w) {
     const size_t cats = m_.bottom_order.size();
@@ -549,11 +614,7 @@ class Counter {
       const int32_t j = m_.bottom_order[c];
       dealt[c] = j < 0 ? other_dealt : s[layout_.held(j)];
     }
-    // A hand is reached from every order of its cards: the bottom rule
-    // chooses once a hand.
-    const size_t known = hands_.intern(s.data());
-    if (known == choices_.size()) choices_.push_back(choose_bottom(s, dealt));
-    const Choice choice = choices_[known];
+    const Choice choice = choose_bottom(s, dealt);
     const bool met = choice.met;
     if (!met && m_.may_mulligan) {
       tally(s.data(), kShuffled, w);
@@ -712,13 +773,12 @@ class Counter {
   const int64_t cost_;
   std::vector<Layer<Int>> ring_;
   std::vector<Family> families_;
-  Layer<uint8_t> hands_;  // the London hands seen, and each one's choice
-  std::vector<Choice> choices_;
   int32_t depth_ = 0;  // the depth being dealt from
   int32_t at_ = 0;     // the depth of the state being settled
   Int d0_before_;      // the two piles' orders to depth_
   int32_t top_end_ = 0;
   size_t stride_ = 0;
+  size_t words_ = 0;
   size_t* filed_ = nullptr;
   size_t curve_at_ = 0;
   size_t tally_count_ = 0;
@@ -849,13 +909,101 @@ bool count_any_width(const Model& m, int64_t& budget, int32_t min_bits,
   return count_pass<Fixed<1408>>(m, budget, 3, result);
 }
 
+// Groups that no rule tells apart, as classes. A group that a condition
+// names or a search takes is a class of its own (under a London mulligan,
+// every group that anything names: the bottom rule tells each apart); the
+// others are classed by the roles of the question that they are in, and
+// those in none, the groups nothing names, are one class. Swapping the
+// cards of one class among themselves changes no decision of any rule, so
+// given that k cards of a class of M are held (or prized) at the end,
+// which k is uniformly random, and each group's counts follow from the
+// class's by the hypergeometric law.
+struct Classes {
+  std::vector<int32_t> of;                   // each group's class
+  std::vector<std::vector<int32_t>> groups;  // each class's groups
+  std::vector<int32_t> copies;               // each class's cards
+};
+
+// The groups a condition names, and the roles (as bits) it names.
+void mark_named(const std::vector<DeckWant>& lines, std::vector<bool>& own,
+                uint32_t& roles) {
+  for (const DeckWant& line : lines) {
+    for (const DeckCondition& c : line.conditions) {
+      if (c.item == DeckItem::kGroup) own[c.index] = true;
+      if (c.item == DeckItem::kRole) roles |= 1u << c.index;
+    }
+  }
+}
+
+// The groups that a pass with the question kept counts on their own: named
+// by a condition, taken by a search, and under a London mulligan every
+// group a role or the bottom line names.
+std::vector<bool> own_groups(const DeckDescription& d, bool question,
+                             uint32_t& roles) {
+  std::vector<bool> own(d.groups.size(), false);
+  roles = 0;
+  if (question) {
+    mark_named(d.wants, own, roles);
+    mark_named(d.keeps, own, roles);
+  }
+  for (const DeckDrawKind& kind : d.draws) {
+    if (kind.search()) own[kind.target] = true;
+  }
+  if (d.mulligan == DeckMulligan::kLondon) {
+    for (const DeckRole& role : d.roles) {
+      for (const DeckRef& member : role.members) {
+        if (member.item == DeckItem::kGroup) own[member.index] = true;
+      }
+    }
+    for (const DeckRef& b : d.bottom) {
+      if (b.item == DeckItem::kGroup) own[b.index] = true;
+    }
+  }
+  return own;
+}
+
+// Each group's roles among `roles`, as bits.
+std::vector<uint32_t> roles_of_groups(const DeckDescription& d,
+                                      uint32_t roles) {
+  std::vector<uint32_t> of(d.groups.size(), 0);
+  for (size_t r = 0; r < d.roles.size(); ++r) {
+    if ((roles >> r & 1) == 0) continue;
+    for (const DeckRef& member : d.roles[r].members) {
+      if (member.item == DeckItem::kGroup) of[member.index] |= 1u << r;
+    }
+  }
+  return of;
+}
+
+Classes classes_of(const DeckDescription& d) {
+  uint32_t roles = 0;
+  const std::vector<bool> own = own_groups(d, true, roles);
+  const std::vector<uint32_t> group_roles = roles_of_groups(d, roles);
+  Classes c;
+  std::map<uint32_t, int32_t> by_roles;
+  for (size_t g = 0; g < d.groups.size(); ++g) {
+    int32_t at = static_cast<int32_t>(c.groups.size());
+    if (!own[g]) {
+      at = by_roles.emplace(group_roles[g], at).first->second;
+    }
+    if (at == static_cast<int32_t>(c.groups.size())) {
+      c.groups.emplace_back();
+      c.copies.push_back(0);
+    }
+    c.of.push_back(at);
+    c.groups[at].push_back(static_cast<int32_t>(g));
+    c.copies[at] += d.groups[g].copies;
+  }
+  return c;
+}
+
 // What a pass must count beyond the question.
 struct PassAim {
-  int32_t split_group = -1;   // a group counted exactly, on its own
-  int32_t exact_role = -1;    // a role whose members are counted exactly
-  bool question = true;       // whether the question's conditions are kept
-  bool prized = false;        // report split_group's prized count, not held
-  bool report_exact = false;  // report every group and role counted exactly
+  std::vector<int32_t> split;  // classes counted exactly, each as one item
+  int32_t exact_role = -1;     // a role whose members are counted exactly
+  bool question = true;        // whether the question's conditions are kept
+  bool prized = false;         // report the split classes' prized counts
+  bool report_exact = false;   // report every class and role counted exactly
 };
 
 bool any_prized(const DeckDescription& d) {
@@ -881,69 +1029,43 @@ int32_t london_keep(const DeckDescription& d, int32_t m) {
 
 // Builds the items of a pass (of round `round` of a London mulligan). A
 // group that no kept condition, role, search or aim names is other cards;
-// groups in the same roles that nothing names on its own are one class.
+// groups in the same roles that nothing names on its own are one item.
 // Under a London mulligan every group that anything names is counted on its
-// own and exactly, as the bottom rule tells them apart.
-bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
-                 Model& m) {
+// own and exactly, as the bottom rule tells them apart. A split class is
+// one item, counted exactly.
+bool build_model(const DeckDescription& d, const Classes& classes,
+                 const PassAim& aim, int32_t round, Model& m) {
   m.d = &d;
   m.london = d.mulligan == DeckMulligan::kLondon;
   const size_t groups = d.groups.size();
   const size_t kinds = d.draws.size();
-  std::vector<bool> own(groups, false);
   uint32_t roles_used = 0;  // the roles some kept condition names
-  const auto mark = [&](const DeckCondition& c) {
-    if (c.item == DeckItem::kGroup) own[c.index] = true;
-    if (c.item == DeckItem::kRole) roles_used |= 1u << c.index;
-  };
-  if (aim.question) {
-    for (const DeckWant& want : d.wants) {
-      for (const DeckCondition& c : want.conditions) mark(c);
-    }
-    for (const DeckWant& keep : d.keeps) {
-      for (const DeckCondition& c : keep.conditions) mark(c);
-    }
+  const std::vector<bool> own = own_groups(d, aim.question, roles_used);
+  std::vector<int32_t> split_of(groups, -1);  // each group's split class
+  for (const int32_t c : aim.split) {
+    for (const int32_t g : classes.groups[c]) split_of[g] = c;
   }
-  for (const DeckDrawKind& kind : d.draws) {
-    if (kind.search()) own[kind.target] = true;
-  }
-  std::vector<bool> named = own;
-  if (m.london) {
-    for (const DeckRole& role : d.roles) {
-      for (const DeckRef& member : role.members) {
-        if (member.item == DeckItem::kGroup) named[member.index] = true;
-      }
-    }
-    for (const DeckRef& b : d.bottom) {
-      if (b.item == DeckItem::kGroup) named[b.index] = true;
-    }
-    own = named;
-  }
-  if (aim.split_group >= 0) own[aim.split_group] = true;
   if (aim.exact_role >= 0) roles_used |= 1u << aim.exact_role;
+  const std::vector<uint32_t> group_roles = roles_of_groups(d, roles_used);
 
-  std::vector<uint32_t> group_roles(groups, 0);
-  std::vector<uint32_t> kind_roles(kinds, 0);
-  for (size_t r = 0; r < d.roles.size(); ++r) {
-    if ((roles_used >> r & 1) == 0) continue;
-    for (const DeckRef& member : d.roles[r].members) {
-      (member.item == DeckItem::kGroup ? group_roles
-                                       : kind_roles)[member.index] |= 1u << r;
-    }
-  }
   std::vector<int32_t> group_item(groups, -1);
-  std::map<uint32_t, int32_t> classes;  // by roles, for groups not own
+  std::map<uint32_t, int32_t> by_roles;   // for groups not own
+  std::map<int32_t, int32_t> split_item;  // each split class's item
   for (size_t g = 0; g < groups; ++g) {
-    if (own[g]) {
-      group_item[g] = static_cast<int32_t>(m.items.size());
-      m.items.push_back({d.groups[g].copies, 0, -1, m.london && !named[g]});
-    } else if (group_roles[g] != 0) {
-      const auto [it, added] =
-          classes.emplace(group_roles[g], static_cast<int32_t>(m.items.size()));
-      if (added) m.items.push_back({0, 0, -1, false});
-      group_item[g] = it->second;
-      m.items[it->second].copies += d.groups[g].copies;
+    int32_t j = static_cast<int32_t>(m.items.size());
+    if (split_of[g] >= 0) {
+      j = split_item.emplace(split_of[g], j).first->second;
+    } else if (!own[g]) {
+      if (group_roles[g] == 0) continue;
+      j = by_roles.emplace(group_roles[g], j).first->second;
     }
+    if (j == static_cast<int32_t>(m.items.size())) {
+      // Under London a group that nothing names is other cards to the
+      // bottom rule, even when counted on its own.
+      m.items.push_back({0, 0, -1, m.london && !own[g]});
+    }
+    group_item[g] = j;
+    m.items[j].copies += d.groups[g].copies;
   }
   m.kind_item.clear();
   m.target_item.clear();
@@ -957,7 +1079,7 @@ bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
   }
   if (static_cast<int>(m.items.size()) > kMaxItems) return false;
 
-  // The items a name sums: a group's class, a card, every item of a role.
+  // The items a name sums: a group's item, a card, every item of a role.
   const auto items_of = [&](DeckItem item, int32_t index) {
     std::vector<int32_t> items;
     if (item == DeckItem::kGroup) items.push_back(group_item[index]);
@@ -1001,14 +1123,10 @@ bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
       target.cap = target.copies + 1;
     }
   }
-  if (aim.split_group >= 0) {
-    Item& item = m.items[group_item[aim.split_group]];
+  for (const auto& [c, j] : split_item) {
+    Item& item = m.items[j];
     item.cap = item.copies + 1;
-    m.reports.push_back({{group_item[aim.split_group]},
-                         aim.prized,
-                         item.copies,
-                         aim.split_group,
-                         -1});
+    m.reports.push_back({{j}, aim.prized, item.copies, c, -1});
   }
   if (aim.exact_role >= 0) {
     Report report{items_of(DeckItem::kRole, aim.exact_role), false, 0, -1,
@@ -1028,7 +1146,7 @@ bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
       if (ref.item == DeckItem::kCard) {
         m.bottom_order.push_back(m.kind_item[ref.index]);
       }
-      if (ref.item == DeckItem::kGroup && named[ref.index]) {
+      if (ref.item == DeckItem::kGroup && own[ref.index]) {
         m.bottom_order.push_back(group_item[ref.index]);
       }
     }
@@ -1064,7 +1182,8 @@ bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
   for (Item& item : m.items) item.cap = std::min(item.cap, item.copies + 1);
   m.redraw = d.mulligan == DeckMulligan::kRedraw;
   if (aim.report_exact) {
-    // What the pass counts exactly anyway it reports too.
+    // What the pass counts exactly anyway it reports too: a class whose
+    // groups make up items of their own, and a role whose members do.
     const auto exact = [&](int32_t j) {
       return m.items[j].cap >= m.items[j].copies;
     };
@@ -1072,28 +1191,49 @@ bool build_model(const DeckDescription& d, const PassAim& aim, int32_t round,
     for (size_t g = 0; g < groups; ++g) {
       if (group_item[g] >= 0) ++members[group_item[g]];
     }
-    for (size_t g = 0; g < groups; ++g) {
-      const int32_t j = group_item[g];
-      if (static_cast<int32_t>(g) == aim.split_group || j < 0 ||
-          members[j] != 1 || !exact(j) || m.items[j].other) {
-        continue;
+    // Whether the groups `of` (each once) make up the items they are in.
+    const auto whole = [&](const std::vector<int32_t>& of) {
+      std::vector<int32_t> seen(m.items.size(), 0);
+      for (const int32_t g : of) {
+        const int32_t j = group_item[g];
+        if (j < 0 || !exact(j) || m.items[j].other) return false;
+        ++seen[j];
+      }
+      for (size_t j = 0; j < m.items.size(); ++j) {
+        if (seen[j] != 0 && seen[j] != members[j]) return false;
+      }
+      return true;
+    };
+    for (size_t c = 0; c < classes.groups.size(); ++c) {
+      const std::vector<int32_t>& of = classes.groups[c];
+      if (split_item.count(static_cast<int32_t>(c)) || !whole(of)) continue;
+      std::vector<int32_t> items;
+      for (const int32_t g : of) {
+        if (std::find(items.begin(), items.end(), group_item[g]) ==
+            items.end()) {
+          items.push_back(group_item[g]);
+        }
       }
       m.reports.push_back(
-          {{j}, false, m.items[j].copies, static_cast<int32_t>(g), -1});
+          {items, false, classes.copies[c], static_cast<int32_t>(c), -1});
     }
     for (size_t r = 0; r < d.roles.size(); ++r) {
       if (static_cast<int32_t>(r) == aim.exact_role) continue;
+      std::vector<int32_t> member_groups;
+      bool cards_exact = true;
+      for (const DeckRef& member : d.roles[r].members) {
+        if (member.item == DeckItem::kGroup) {
+          member_groups.push_back(member.index);
+        } else {
+          cards_exact &= exact(m.kind_item[member.index]);
+        }
+      }
+      if (!cards_exact || !whole(member_groups)) continue;
       const std::vector<int32_t> items =
           items_of(DeckItem::kRole, static_cast<int32_t>(r));
-      bool all = true;
       int32_t most = 0;
-      for (const int32_t j : items) {
-        all &= j >= 0 && exact(j);
-        if (j >= 0) most += m.items[j].copies;
-      }
-      if (all) {
-        m.reports.push_back({items, false, most, -1, static_cast<int32_t>(r)});
-      }
+      for (const int32_t j : items) most += m.items[j].copies;
+      m.reports.push_back({items, false, most, -1, static_cast<int32_t>(r)});
     }
   }
   return true;
@@ -1108,6 +1248,41 @@ cpp_int choose(int32_t n, int32_t k) {
   return c;
 }
 
+// A figure's counts as printed: up to the largest count that can happen.
+std::vector<ExactFraction> shown_counts(const std::vector<Frac>& counts) {
+  size_t last = 0;
+  for (size_t c = 0; c < counts.size(); ++c) {
+    if (counts[c].n != 0) last = c;
+  }
+  std::vector<ExactFraction> out;
+  for (size_t c = 0; c <= last && c < counts.size(); ++c) {
+    out.push_back(shown(counts[c]));
+  }
+  return out;
+}
+
+// The counts of `part` cards of a class of `whole` from the class's counts:
+// given k of the class at the end, which k is uniformly random, so j of
+// the part with chance C(part, j) C(whole - part, k - j) / C(whole, k).
+std::vector<Frac> spread(const std::vector<Frac>& of_class, int32_t whole,
+                         int32_t part) {
+  if (part == whole) return of_class;
+  std::vector<Frac> out(static_cast<size_t>(part) + 1);
+  for (size_t k = 0; k < of_class.size(); ++k) {
+    if (of_class[k].n == 0) continue;
+    const int32_t held = static_cast<int32_t>(k);
+    const cpp_int all = choose(whole, held);
+    for (int32_t j = std::max(0, held - (whole - part));
+         j <= std::min(part, held); ++j) {
+      out[j] = plus(
+          out[j],
+          times(of_class[k],
+                Frac{choose(part, j) * choose(whole - part, held - j), all}));
+    }
+  }
+  return out;
+}
+
 // A pass's figures over the whole procedure: one deal, a kept hand of a
 // redraw, or the sum over the rounds of a London mulligan, each round an
 // independent deal of the whole deck reached when every round before it
@@ -1120,14 +1295,14 @@ struct Figures {
   std::vector<Report> reports;
 };
 
-Figures figures_of(const DeckDescription& d, const PassAim& aim,
-                   bool wants_detail, bool curve, int64_t& budget,
-                   int32_t min_bits) {
+Figures figures_of(const DeckDescription& d, const Classes& classes,
+                   const PassAim& aim, bool wants_detail, bool curve,
+                   int64_t& budget, int32_t min_bits) {
   Figures out;
   Frac reach{1, 1};
   for (int32_t round = 0;; ++round) {
     Model m;
-    if (!build_model(d, aim, round, m)) return out;
+    if (!build_model(d, classes, aim, round, m)) return out;
     m.wants_detail = wants_detail;
     m.curve = curve;
     PassResult r;
@@ -1185,28 +1360,60 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   int64_t budget = max_states;
   DeckOdds& odds = solving.odds;
 
+  const Classes classes = classes_of(d);
+  const size_t class_count = classes.groups.size();
+  // A role whose members are groups of one class has counts that follow
+  // from the class's, as a group's do.
+  std::vector<int32_t> role_class(d.roles.size(), -1);
+  for (size_t r = 0; r < d.roles.size(); ++r) {
+    int32_t c = -1;
+    for (const DeckRef& member : d.roles[r].members) {
+      const int32_t of =
+          member.item == DeckItem::kGroup ? classes.of[member.index] : -2;
+      c = c == -1 || c == of ? of : -2;
+    }
+    role_class[r] = c >= 0 ? c : -1;
+  }
+
   // The first pass: the question, each want line and the per-turn curve.
   bool question_plays = d.mulligan != DeckMulligan::kNone;
   for (const DeckDrawKind& kind : d.draws) {
     question_plays |= kind.copies > 0 && !kind.always;
   }
-  // The first pass also counts the groups and roles it counts exactly
-  // anyway and, when the question decides what is played, one more group.
+  // The roles and classes a pass reports.
+  const auto reported = [&](const PassAim& aim, std::vector<bool>& classes_in,
+                            std::vector<bool>& roles_in) {
+    Model probe;
+    if (!build_model(d, classes, aim, 0, probe)) return false;
+    for (const Report& r : probe.reports) {
+      if (r.cls >= 0) classes_in[r.cls] = true;
+      if (r.role >= 0) roles_in[r.role] = true;
+    }
+    return true;
+  };
+  // The first pass also counts the classes and roles it counts exactly
+  // anyway and, when the question decides what is played, one more class
+  // that no role's pass will count.
   PassAim first_aim;
   first_aim.report_exact = full;
   if (full && question_plays) {
-    Model probe;
-    if (!build_model(d, first_aim, 0, probe)) return too_complex();
-    std::vector<bool> reported(d.groups.size(), false);
-    for (const Report& r : probe.reports) {
-      if (r.group >= 0) reported[r.group] = true;
+    std::vector<bool> covered(class_count, false);
+    std::vector<bool> roles_in(d.roles.size(), false);
+    if (!reported(first_aim, covered, roles_in)) return too_complex();
+    for (size_t r = 0; r < d.roles.size(); ++r) {
+      if (roles_in[r] || role_class[r] >= 0) continue;
+      PassAim aim;
+      aim.exact_role = static_cast<int32_t>(r);
+      aim.report_exact = true;
+      std::vector<bool> unused(d.roles.size(), false);
+      if (!reported(aim, covered, unused)) return too_complex();
     }
-    for (size_t g = 0; g < d.groups.size() && first_aim.split_group < 0; ++g) {
-      if (!reported[g]) first_aim.split_group = static_cast<int32_t>(g);
+    for (size_t c = 0; c < class_count && first_aim.split.empty(); ++c) {
+      if (!covered[c]) first_aim.split.push_back(static_cast<int32_t>(c));
     }
   }
-  const Figures first =
-      figures_of(d, first_aim, full, full && d.turn > 0, budget, min_bits);
+  const Figures first = figures_of(d, classes, first_aim, full,
+                                   full && d.turn > 0, budget, min_bits);
   if (!first.ok) return too_complex();
   const std::vector<Frac>& t = first.tallies;
   if (d.mulligan == DeckMulligan::kRedraw) {
@@ -1241,32 +1448,25 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     return solving;
   }
 
-  // Each group's and role's counts: those the first pass counts exactly,
-  // then a pass each, with the question's conditions kept only when they
-  // decide which cards are played or kept.
-  odds.held.resize(d.groups.size());
-  odds.role_held.resize(d.roles.size());
-  std::vector<bool> group_done(d.groups.size(), false);
+  // Each class's and role's counts: those the first pass counts exactly,
+  // then a pass for each role left and each class left, with the question's
+  // conditions kept only when they decide which cards are played or kept.
+  std::vector<std::vector<Frac>> class_held(class_count);
+  std::vector<std::vector<Frac>> class_prized(class_count);
   std::vector<bool> role_done(d.roles.size(), false);
+  odds.role_held.resize(d.roles.size());
   const auto take = [&](const Figures& f) {
     for (size_t r = 0; r < f.reports.size(); ++r) {
       const Report& report = f.reports[r];
       const size_t at = f.layout.offsets[r];
-      int32_t last = 0;
-      for (int32_t c = 0; c <= report.most; ++c) {
-        if (f.tallies[at + c].n != 0) last = c;
-      }
-      std::vector<ExactFraction> counts;
-      for (int32_t c = 0; c <= last; ++c) {
-        counts.push_back(shown(f.tallies[at + c]));
-      }
-      if (report.prized) {
-        odds.prized[report.group] = counts;
-      } else if (report.group >= 0) {
-        odds.held[report.group] = counts;
-        group_done[report.group] = true;
+      const std::vector<Frac> counts(
+          f.tallies.begin() + static_cast<std::ptrdiff_t>(at),
+          f.tallies.begin() + static_cast<std::ptrdiff_t>(at) + report.most +
+              1);
+      if (report.cls >= 0) {
+        (report.prized ? class_prized : class_held)[report.cls] = counts;
       } else {
-        odds.role_held[report.role] = counts;
+        odds.role_held[report.role] = shown_counts(counts);
         role_done[report.role] = true;
       }
     }
@@ -1276,36 +1476,60 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   // conditions kept when they decide what is played or kept.
   const auto counted = [&](PassAim aim) {
     aim.question = question_plays;
-    const Figures f = figures_of(d, aim, false, false, budget, min_bits);
+    const Figures f =
+        figures_of(d, classes, aim, false, false, budget, min_bits);
     if (f.ok) take(f);
     return f.ok;
   };
   // Roles first: a role's pass counts its members exactly, and so reports
-  // each member group that is an item of its own.
+  // each class that its members make up.
   for (size_t r = 0; r < d.roles.size(); ++r) {
-    if (role_done[r]) continue;
+    if (role_done[r] || role_class[r] >= 0) continue;
     PassAim aim;
     aim.exact_role = static_cast<int32_t>(r);
     aim.report_exact = true;
     if (!counted(aim)) return too_complex();
   }
-  for (size_t g = 0; g < d.groups.size(); ++g) {
-    if (group_done[g]) continue;
+  for (size_t c = 0; c < class_count; ++c) {
+    if (!class_held[c].empty()) continue;
     PassAim aim;
-    aim.split_group = static_cast<int32_t>(g);
+    aim.split.push_back(static_cast<int32_t>(c));
     aim.report_exact = true;
     if (!counted(aim)) return too_complex();
   }
   // Without a mulligan the prizes are P cards of the deck, each set of them
   // as likely as any other whatever the hand: each group's prized count is
-  // hypergeometric. A mulligan chooses the hand, so then they are counted.
+  // hypergeometric. A mulligan chooses the hand, so then they are counted,
+  // a class at a time.
   if (d.prizes > 0 && d.mulligan != DeckMulligan::kNone) {
-    odds.prized.resize(d.groups.size());
-    for (size_t g = 0; g < d.groups.size(); ++g) {
+    for (size_t c = 0; c < class_count; ++c) {
       PassAim aim;
-      aim.split_group = static_cast<int32_t>(g);
+      aim.split.push_back(static_cast<int32_t>(c));
       aim.prized = true;
       if (!counted(aim)) return too_complex();
+    }
+  }
+  odds.held.resize(d.groups.size());
+  for (size_t g = 0; g < d.groups.size(); ++g) {
+    const int32_t c = classes.of[g];
+    odds.held[g] = shown_counts(
+        spread(class_held[c], classes.copies[c], d.groups[g].copies));
+  }
+  for (size_t r = 0; r < d.roles.size(); ++r) {
+    const int32_t c = role_class[r];
+    if (role_done[r] || c < 0) continue;
+    int32_t copies = 0;
+    for (const DeckRef& member : d.roles[r].members) {
+      copies += d.groups[member.index].copies;
+    }
+    odds.role_held[r] =
+        shown_counts(spread(class_held[c], classes.copies[c], copies));
+  }
+  if (d.prizes > 0 && d.mulligan != DeckMulligan::kNone) {
+    for (size_t g = 0; g < d.groups.size(); ++g) {
+      const int32_t c = classes.of[g];
+      odds.prized.push_back(shown_counts(
+          spread(class_prized[c], classes.copies[c], d.groups[g].copies)));
     }
   } else if (d.prizes > 0) {
     const int32_t prizes = std::min(d.prizes, d.deck - d.hand);

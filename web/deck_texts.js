@@ -255,7 +255,7 @@ Object.assign(HANDODDS_DECK_TEXTS.ja, {
   keepMet: '決めた手札がキープの条件を満たす',
   shuffledBack: '最初の手札を戻す',
   meanRedraws: '手札を決めるまでの引き直しの平均回数',
-  rolesHeading: '役割ごとの、最後の手札にある枚数',
+  roleHeldHeading: '役割ごとの、最後の手札にある枚数',
   prizedHeading: 'プライズにある枚数',
   listHeading: 'デッキリストから',
   listNote:
@@ -287,7 +287,7 @@ Object.assign(HANDODDS_DECK_TEXTS.en, {
   keepMet: 'A kept hand meets a keep line',
   shuffledBack: 'The first hand is shuffled back',
   meanRedraws: 'Redraws on average before a hand is kept',
-  rolesHeading: "Each role's copies held at the end",
+  roleHeldHeading: "Each role's copies held at the end",
   prizedHeading: 'Copies prized',
   listHeading: 'From a deck list',
   listNote:
@@ -310,6 +310,43 @@ Object.assign(HANDODDS_DECK_TEXTS.en, {
     'Simulated: counting exactly would take more than {b} states, so {n} openings were dealt (seed {s}); under each figure its 99.9% interval.',
   simulatedInterval: 'simulated, 99.9%: {r}',
   intervalTo: ' to ',
+});
+
+// A list's cards with their roles, a file picked, the bottom line, the
+// text copied out.
+Object.assign(HANDODDS_DECK_TEXTS.ja, {
+  listFile: 'ファイルから読む',
+  listCardsHeading: 'リストのカードと役割',
+  listCardsNote: 'カードの横の役割をタップすると、そのカードが役割に入ったり外れたりします。',
+  listCardsNoRole: '役割はまだありません。名前を付けて作ると、各カードの横に出ます。',
+  cardRoles: '{name}の役割',
+  unnamedRole: '(名前なし)',
+  newRoleLabel: '新しい役割の名前',
+  newRolePlaceholder: '例: starter、brick',
+  newRoleAdd: '役割を作る',
+  bottomLabel: 'デッキの下に先に置くもの',
+  bottomNote:
+    'ロンドン・マリガンで手札を減らすとき、タップした順に先にデッキの下へ置きます。「その他」はどのグループでもないカードです。',
+  bottomPlace: '{n}. {name}',
+  copyText: '説明文をコピー',
+  copyTextFailed: 'コピーできませんでした。説明文を選んでコピーしてください。',
+});
+Object.assign(HANDODDS_DECK_TEXTS.en, {
+  listFile: 'Open a file',
+  listCardsHeading: "The list's cards and their roles",
+  listCardsNote: 'Tap a role beside a card to put the card in it or take it out.',
+  listCardsNoRole: 'No role yet: name one and it shows beside every card.',
+  cardRoles: 'Roles of {name}',
+  unnamedRole: '(no name)',
+  newRoleLabel: 'Name a new role',
+  newRolePlaceholder: 'such as starter, brick',
+  newRoleAdd: 'Make the role',
+  bottomLabel: 'Put on the bottom first',
+  bottomNote:
+    'When a London mulligan makes the hand smaller, the kinds tapped go to the bottom first, in the order tapped; "other" is the cards of no group.',
+  bottomPlace: '{n}. {name}',
+  copyText: 'Copy the text',
+  copyTextFailed: 'Could not copy: select the text and copy it.',
 });
 
 // The deck view's charts: what each says to a screen reader, a bar's title

@@ -89,6 +89,18 @@ const handoddsApi = createHandoddsEngine().then((m) => {
         m._free(at);
       }
     },
+    // A list from a file, as its bytes: the reader itself refuses bytes
+    // that are not UTF-8, as it refuses them from the console's file.
+    deckListBytes(bytes) {
+      const at = m._malloc(bytes.length + 1);
+      try {
+        m.HEAPU8.set(bytes, at);
+        m.HEAPU8[at + bytes.length] = 0;
+        return JSON.parse(m.UTF8ToString(m._deck_engine_list(at, bytes.length)));
+      } finally {
+        m._free(at);
+      }
+    },
     deckSample(text, seed) {
       return deckCall('deck_engine_sample', text, seed >>> 0);
     },

@@ -185,9 +185,12 @@ function clearFigures() {
 
 function clearNotices() {
   for (const n of view.querySelectorAll('.notice')) {
-    if (n.id !== 'dv-link-notice') n.textContent = '';
+    // The address's notice and the deck list's are not the answer's.
+    if (n.id !== 'dv-link-notice' && n.id !== 'dv-list-notice') n.textContent = '';
   }
-  for (const i of view.querySelectorAll('[aria-invalid]')) i.removeAttribute('aria-invalid');
+  for (const i of view.querySelectorAll('[aria-invalid]:not(#dv-list)')) {
+    i.removeAttribute('aria-invalid');
+  }
 }
 
 export function show(job, result) {

@@ -1,11 +1,14 @@
 // The deck view's form, built from the state and rebuilt when a row is
 // added or removed; every input writes the state and asks again.
+import {handoddsConditionSentence} from '../deck_texts.js';
 import {edited} from './answers.js';
 import {formArea, view} from './layout.js';
-import {el, fill, newKey, state, t} from './state.js';
+import {listCards} from './list_cards.js';
+import {conditionWords, el, fill, language, newKey, state, t} from './state.js';
 
-// A labelled input whose value is kept in `object[key]`.
-function field(id, label, object, key, extra = {}) {
+// A labelled input whose value is kept in `object[key]`; `after` runs
+// after each input.
+function field(id, label, object, key, extra = {}, after = null) {
   const input = el('input', {
     id,
     autocomplete: 'off',
@@ -16,6 +19,7 @@ function field(id, label, object, key, extra = {}) {
   input.addEventListener('input', () => {
     object[key] = input.value;
     edited();
+    if (after !== null) after();
   });
   return el('div', {class: 'dv-field'}, el('label', {for: id, text: label}), input);
 }
@@ -55,10 +59,17 @@ function conditionEditor(area, lines, prefix, addId, legendKey, addKey) {
   const groupNames = [...state.groups, ...state.roles].map((g) => g.name.trim());
   lines.forEach((w, i) => {
     const id = prefix + w.key;
+    // The line as a sentence in the page's language, kept up as it is edited.
+    const said = el('p', {class: 'dv-said', id: id + '-said'});
+    const say = () => {
+      said.textContent = handoddsConditionSentence(language(), conditionWords(w));
+    };
+    say();
     const box = el(
       'fieldset',
       {class: 'dv-item', id},
       el('legend', {text: fill(t(legendKey), {n: i + 1})}),
+      said,
     );
     w.conditions.forEach((c, j) => {
       const cid = id + '-' + c.key;
@@ -76,6 +87,7 @@ function conditionEditor(area, lines, prefix, addId, legendKey, addKey) {
       select.addEventListener('change', () => {
         c.group = select.value;
         edited();
+        say();
       });
       box.append(
         el(
@@ -87,8 +99,8 @@ function conditionEditor(area, lines, prefix, addId, legendKey, addKey) {
             el('label', {for: cid + '-group', text: t('conditionGroup')}),
             select,
           ),
-          field(cid + '-least', t('atLeast'), c, 'atLeast', numeric),
-          field(cid + '-most', t('atMost'), c, 'atMost', numeric),
+          field(cid + '-least', t('atLeast'), c, 'atLeast', numeric, say),
+          field(cid + '-most', t('atMost'), c, 'atMost', numeric, say),
           smallButton(t('remove'), () => {
             w.conditions.splice(j, 1);
             if (w.conditions.length === 0) lines.splice(i, 1);
@@ -140,6 +152,50 @@ function conditionEditor(area, lines, prefix, addId, legendKey, addKey) {
       },
       {id: addId},
     ),
+  );
+}
+
+// The bottom line: the kinds a London mulligan puts on the bottom first.
+// The ones chosen come first, numbered in their order; a tap on one takes
+// it out, a tap on another puts it last.
+function bottomEditor() {
+  const named = [...state.groups, ...state.draws].map((k) => k.name.trim()).filter((n) => n);
+  // A name the form has no row for, as read from a text, stays a chip.
+  const kinds = [...new Set([...named, 'other', ...state.bottom])];
+  const rest = kinds.filter((k) => !state.bottom.includes(k));
+  const chips = el('div', {
+    class: 'dv-chips',
+    role: 'group',
+    'aria-label': t('bottomLabel'),
+  });
+  const chip = (name, place) => {
+    const shown = name === 'other' ? t('sampleOther') : name;
+    const b = el('button', {
+      type: 'button',
+      class: 'secondary dv-small dv-role-chip',
+      id: 'dv-bottom-' + (place === null ? 'add' : 'at') + '-' + kinds.indexOf(name),
+      'aria-pressed': place === null ? 'false' : 'true',
+      'data-member': name,
+      text: place === null ? shown : fill(t('bottomPlace'), {n: place + 1, name: shown}),
+    });
+    b.addEventListener('click', () => {
+      const at = state.bottom.indexOf(name);
+      if (at >= 0) state.bottom.splice(at, 1);
+      else state.bottom.push(name);
+      edited();
+      buildForm(b.id.replace(at >= 0 ? '-at-' : '-add-', at >= 0 ? '-add-' : '-at-'));
+    });
+    return b;
+  };
+  state.bottom.forEach((name, i) => chips.append(chip(name, i)));
+  for (const name of rest) chips.append(chip(name, null));
+  return el(
+    'fieldset',
+    {class: 'dv-item', id: 'dv-bottom'},
+    el('legend', {text: t('bottomLabel')}),
+    el('p', {class: 'dv-note', text: t('bottomNote')}),
+    chips,
+    notice('dv-bottom'),
   );
 }
 
@@ -268,6 +324,7 @@ export function buildForm(focusId) {
     );
   }
   formArea.append(mulligan);
+  if (state.mulligan === 'london') formArea.append(bottomEditor());
 
   formArea.append(el('h2', {text: t('groupsHeading')}));
   state.groups.forEach((g, i) => {
@@ -397,6 +454,7 @@ export function buildForm(focusId) {
   // Roles: a group or a draw card is put in a role, or taken out, with a
   // tap on its chip; a group may be in several roles.
   formArea.append(el('h2', {text: t('rolesHeading')}), el('p', {text: t('rolesNote')}));
+  if (state.listCards !== null) formArea.append(listCards(buildForm));
   const memberNames = [...state.groups, ...state.draws].map((m) => m.name.trim());
   state.roles.forEach((r, i) => {
     const id = 'dv-r-' + r.key;
@@ -421,6 +479,12 @@ export function buildForm(focusId) {
         if (at >= 0) r.members.splice(at, 1);
         else r.members.push(name);
         chip.setAttribute('aria-pressed', at >= 0 ? 'false' : 'true');
+        // The same card's chip in the list's cards, if they show.
+        for (const b of document.querySelectorAll(
+          `#dv-list-cards li[data-group="${CSS.escape(name)}"] button[data-role-key="${r.key}"]`,
+        )) {
+          b.setAttribute('aria-pressed', at >= 0 ? 'false' : 'true');
+        }
         edited();
       });
       chips.append(chip);

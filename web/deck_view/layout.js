@@ -95,7 +95,14 @@ const textArea = el(
     'div',
     {class: 'buttons'},
     el('button', {type: 'button', id: 'dv-load', class: 'secondary', 'data-dt': 'textLoad'}),
+    el('button', {
+      type: 'button',
+      id: 'dv-copy-text',
+      class: 'secondary',
+      'data-dt': 'copyText',
+    }),
   ),
+  el('p', {id: 'dv-copy-text-status', role: 'status'}),
   el(
     'div',
     {class: 'share'},

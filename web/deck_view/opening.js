@@ -7,15 +7,21 @@ import {chartBox, drawChart} from './charts.js';
 import {el, fill, t} from './state.js';
 
 // A dealt figure's interval, a line of its own under the figure in its
-// cell (a column of its own would crowd the labels at 360 px).
+// cell (a column of its own would crowd the labels at 360 px). The range
+// is never broken (not at its 〜 either): a narrow cell wraps before it.
 function withInterval(cell, range) {
-  if (range)
+  if (range) {
+    const [before, after] = t('simulatedInterval').split('{r}');
     cell.append(
-      el('span', {
-        class: 'dv-interval',
-        text: fill(t('simulatedInterval'), {r: range.replace(' to ', t('intervalTo'))}),
-      }),
+      el(
+        'span',
+        {class: 'dv-interval'},
+        before,
+        el('span', {class: 'dv-range', text: range.replace(' to ', t('intervalTo'))}),
+        after,
+      ),
     );
+  }
   return cell;
 }
 
@@ -35,7 +41,7 @@ export const mulliganArea = el(
 export const rolesArea = el(
   'section',
   {id: 'dv-roles-area', hidden: true},
-  el('h3', {'data-dt': 'rolesHeading'}),
+  el('h3', {'data-dt': 'roleHeldHeading'}),
   el('div', {id: 'dv-roles', class: 'table-wrap'}),
 );
 export const prizedArea = el(

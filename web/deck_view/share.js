@@ -86,6 +86,17 @@ export function updateShare(text) {
     history.replaceState(null, '', address);
   }
 }
+// The description's text copied out, to keep in a file or paste into a
+// terminal.
+$('dv-copy-text').addEventListener('click', async () => {
+  try {
+    await navigator.clipboard.writeText($('dv-text').value);
+    $('dv-copy-text-status').textContent = t('copied');
+  } catch (e) {
+    $('dv-text').select();
+    $('dv-copy-text-status').textContent = t('copyTextFailed');
+  }
+});
 $('dv-copy').addEventListener('click', async () => {
   try {
     await navigator.clipboard.writeText($('dv-share').value);

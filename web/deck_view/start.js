@@ -1,10 +1,11 @@
 // The deck view started: the tabs between the two views, a text pasted or
 // opened from a link, the address followed, the texts in the page's
 // language, the view shown last reopened.
-import {answer, request, show, whenLoaded} from './answers.js';
+import {answer, request, show} from './answers.js';
 import {buildForm} from './form.js';
 import {tabs, view} from './layout.js';
 import './list.js';
+import {loadText} from './load.js';
 import {dealOnAnswer} from './sample.js';
 import {
   ADDRESS_KEY,
@@ -15,19 +16,8 @@ import {
   remember,
   shareAddress,
 } from './share.js';
-import {$, readIntoForm, setShowing, showing, state, t} from './state.js';
+import {$, setShowing, showing, t} from './state.js';
 
-// A pasted or linked text: asked of the solver as it is (once: its answer
-// both fills the form and is shown); accepted, it fills the form and is
-// kept word for word until the form is edited.
-function loadText(text) {
-  state.verbatim = text;
-  request(true);
-}
-whenLoaded((description) => {
-  readIntoForm(description);
-  buildForm();
-});
 $('dv-load').addEventListener('click', () => loadText($('dv-text').value));
 
 // ---- Switching views ----------------------------------------------------------

@@ -55,6 +55,9 @@ export const state = {
   smallest: '5',
   free: false,
   keeps: [],
+  // With London: the names (groups, draw and search cards, "other") put on
+  // the bottom first, in order.
+  bottom: [],
   // Roles: a name and the names of its members (groups and draw cards).
   roles: [],
   groups: [
@@ -85,6 +88,10 @@ export const state = {
   // A text pasted or opened from a link is kept word for word (comments
   // and all) until the form is edited.
   verbatim: null,
+  // The cards of the deck list the description was made from ({group,
+  // name, copies} each), shown in the form by their whole names; null for
+  // a description of any other making.
+  listCards: null,
   // The seed of the sample opening shown, which the address carries.
   sampleSeed: null,
   varyGroup: 0,
@@ -127,6 +134,7 @@ export function describe() {
   if (state.mulligan === 'london') {
     const smallest = word(state.smallest, 'dv-smallest', 'smallest');
     add('mulligan london ' + smallest + (state.free ? ' free' : ''), 'dv-smallest');
+    if (state.bottom.length > 0) add('bottom ' + state.bottom.join(' '), 'dv-bottom');
   } else if (state.mulligan === 'redraw') {
     add('mulligan redraw', 'dv-mulligan-rule');
   }
@@ -178,26 +186,35 @@ export function describe() {
   // Want and keep lines alike: "KEYWORD name>=a name<=b ...".
   const conditionLines = (keyword, list, prefix) => {
     for (const w of list) {
-      const words = [];
       for (const c of w.conditions) {
         const cid = prefix + w.key + '-' + c.key;
         word(c.atLeast, cid + '-least', 'count', true);
         word(c.atMost, cid + '-most', 'count', true);
-        const name = c.group.trim();
-        const a = c.atLeast.trim();
-        const b = c.atMost.trim();
-        if (a !== '' && a === b) words.push(name + '=' + a);
-        else {
-          if (a !== '') words.push(name + '>=' + a);
-          if (b !== '') words.push(name + '<=' + b);
-        }
       }
-      if (words.length > 0) add(keyword + ' ' + words.join(' '), prefix + w.key);
+      const words = conditionWords(w);
+      if (words !== '') add(keyword + ' ' + words, prefix + w.key);
     }
   };
   conditionLines('want', state.wants, 'dv-w-');
   if (state.mulligan !== 'none') conditionLines('keep', state.keeps, 'dv-k-');
   return {text: lines.join('\n') + '\n', fields, faults};
+}
+
+// A want or keep line's conditions as the line writes them: "a>=1 b<=2
+// c=0" ("" for none).
+export function conditionWords(line) {
+  const words = [];
+  for (const c of line.conditions) {
+    const name = c.group.trim();
+    const a = c.atLeast.trim();
+    const b = c.atMost.trim();
+    if (a !== '' && a === b) words.push(name + '=' + a);
+    else {
+      if (a !== '') words.push(name + '>=' + a);
+      if (b !== '') words.push(name + '<=' + b);
+    }
+  }
+  return words.join(' ');
 }
 
 // A description read into the form, as the engine read it (the solve
@@ -256,5 +273,6 @@ export function readIntoForm(description) {
     smallest: description.mulligan === 'london' ? text(description.smallest) : '5',
     free: description.free,
     keeps: description.keeps.map(conditionsIntoForm),
+    bottom: [...description.bottom],
   });
 }

@@ -429,11 +429,12 @@ test(
       assert.deepEqual(shown, groups, form);
       assert.equal(await page.inputValue('#dv-deck'), description.match(/^deck ([0-9]+)/m)[1]);
     }
-    // A refused list is said beside its field in the console's words.
+    // A refused list is said beside its field in the page's language
+    // (web/tests/list.test.mjs tests the words).
     await page.fill('#dv-list', '#main\nnot a number\n');
     await page.click('#dv-list-load');
     await page.waitForFunction(() => document.getElementById('dv-list-notice').textContent !== '');
-    assert.match(await page.textContent('#dv-list-notice'), /line 2: /);
+    assert.match(await page.textContent('#dv-list-notice'), /2行目: /);
     assert.equal(await page.getAttribute('#dv-list', 'aria-invalid'), 'true');
     assert.deepEqual(problems, []);
     await context.close();
