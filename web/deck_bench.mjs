@@ -41,7 +41,10 @@ const DEALT =
 const BEYOND =
   'deck 60\nhand 7\nturn 6 draw\nprize 6\nmulligan london 5\n' +
   Array.from({length: 14}, (_, i) => `group g${i + 1} 3\n`).join('') +
-  'keep g1>=1\nwant g1>=1 g2>=1 g3>=1\n';
+  'keep g1>=1\nwant g1>=1 g2>=1 g3>=1\n' +
+  'want ' +
+  Array.from({length: 11}, (_, i) => `g${i + 4}>=1`).join(' ') +
+  '\n';
 // A text list as deck builders export it: 100 cards, one copy each.
 const LIST = Array.from({length: 100}, (_, i) => `1 Sample Card ${i + 1}`).join('\n') + '\n';
 
