@@ -66,6 +66,7 @@ export function request(load = false) {
 // the share dealt while dealing.
 function showProgress(job, share) {
   if (answer.running !== job) return;
+  job.share = share;
   const bar = $('dv-progress-bar');
   if (share === undefined) {
     bar.removeAttribute('value');
@@ -77,6 +78,12 @@ function showProgress(job, share) {
   $('dv-progress').hidden = false;
 }
 
+// Its words follow the page's language switch while it shows.
+new MutationObserver(() => {
+  const job = answer.running;
+  if (job !== null && !$('dv-progress').hidden) showProgress(job, job.share);
+}).observe(document.documentElement, {attributes: true, attributeFilter: ['lang']});
+
 async function pump() {
   if (answer.busy || answer.pending === null) return;
   const job = answer.pending;
@@ -84,6 +91,9 @@ async function pump() {
   answer.busy = true;
   answer.running = job;
   answer.started = true;
+  // Where the player was (the field edited, the button that loaded the
+  // text): Cancel puts them back there.
+  job.focus = document.activeElement;
   // The figures shown answer another text: marked so at once (dimmed after
   // a moment by the style, for the same reason as the progress).
   view.dataset.state = 'working';
@@ -168,6 +178,7 @@ $('dv-cancel').addEventListener('click', () => {
   // Said at the top, which stays in sight, and where the figures were.
   $('dv-status').textContent = t('cancelled');
   $('dv-readback').textContent = t('cancelled');
+  if (job.focus && job.focus.isConnected && job.focus !== document.body) job.focus.focus();
 });
 
 // No figures: the tables emptied, the opening's sections hidden.

@@ -260,11 +260,18 @@ test('a new question marks the old figures at once, and Cancel stops the batch a
     await page.screenshot({path: join(artifactDir, `answer-cancelled-${width}x${height}.png`)});
   }
   // The form stays usable: it holds the description, and the next edit
-  // is answered (dealt again, from the start).
+  // is answered (dealt again, from the start). Cancelled from the
+  // keyboard, the player is back in the field edited.
   assert.equal(await page.inputValue('#dv-deck'), '60');
   await page.fill('#dv-hand', '6');
   await dealtPast(page, 0);
   assert.equal(await page.textContent('#dv-status'), '');
+  await page.focus('#dv-cancel');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.getAttribute('#deck-view', 'data-state'), 'cancelled');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'dv-hand');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('7');
   await settled(page);
   assert.match(await page.textContent('#dv-simulated'), /1000000/);
   assert.deepEqual(problems, []);
@@ -278,6 +285,9 @@ test('a newer text supersedes a batch under way: its figures are never shown', a
   await page.fill('#dv-text', BEYOND);
   await page.click('#dv-load');
   await dealtPast(page, 0);
+  // Its words follow the language switch.
+  await page.click('#language');
+  assert.match(await page.textContent('#dv-progress-text'), /^Dealing 1000000 openings…$/);
   const dealt = await sent(page, 'deckDeal');
   await page.fill('#dv-text', SMALL);
   await page.click('#dv-load');
