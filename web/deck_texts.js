@@ -259,7 +259,7 @@ Object.assign(HANDODDS_DECK_TEXTS.ja, {
   prizedHeading: 'プライズにある枚数',
   listHeading: 'デッキリストから',
   listNote:
-    'デッキ作成ツールが書き出すテキストのリスト、カード番号のデッキファイル、カード番号のリンクのどれでも。貼り付けて「リストを読む」を押すと、カード1種類が1グループになります。',
+    'デッキ作成ツールが書き出すテキストのリスト、カード番号のデッキファイル、カード番号のリンクのどれでも。貼り付けて「リストを読む」を押すか、ファイルから読むと、カード1種類が1グループになります。',
   listLoad: 'リストを読む',
   listRefused: 'リストを読めません: {m}',
   sampleHeading: '初手の例',
@@ -291,7 +291,7 @@ Object.assign(HANDODDS_DECK_TEXTS.en, {
   prizedHeading: 'Copies prized',
   listHeading: 'From a deck list',
   listNote:
-    'A text list as deck builders export it, a deck file of card numbers or a link of card numbers: paste it and choose Read the list; each card becomes a group.',
+    'A text list as deck builders export it, a deck file of card numbers or a link of card numbers: paste it and choose Read the list, or open its file; each card becomes a group.',
   listLoad: 'Read the list',
   listRefused: 'The list cannot be read: {m}',
   sampleHeading: 'A sample opening',
@@ -316,6 +316,8 @@ Object.assign(HANDODDS_DECK_TEXTS.en, {
 // text copied out.
 Object.assign(HANDODDS_DECK_TEXTS.ja, {
   listFile: 'ファイルから読む',
+  groupsFold: 'グループを1行ずつ編集({n})',
+  roleFold: 'この役割に入れるカード',
   listCardsHeading: 'リストのカードと役割',
   listCardsNote: 'カードの横の役割をタップすると、そのカードが役割に入ったり外れたりします。',
   listCardsNoRole: '役割はまだありません。名前を付けて作ると、各カードの横に出ます。',
@@ -333,6 +335,8 @@ Object.assign(HANDODDS_DECK_TEXTS.ja, {
 });
 Object.assign(HANDODDS_DECK_TEXTS.en, {
   listFile: 'Open a file',
+  groupsFold: 'Edit the groups row by row ({n})',
+  roleFold: 'The cards in this role',
   listCardsHeading: "The list's cards and their roles",
   listCardsNote: 'Tap a role beside a card to put the card in it or take it out.',
   listCardsNoRole: 'No role yet: name one and it shows beside every card.',

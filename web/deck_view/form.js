@@ -199,6 +199,31 @@ function bottomEditor() {
   );
 }
 
+// A part of the form folded away under its summary (a long list's groups,
+// a role's chips for its every card), opened with a tap. Which ones are
+// open is kept across rebuilds; one opens by itself when a refusal is
+// shown inside it, so that no refusal is hidden.
+const openFolds = new Set();
+function fold(id, summary, ...children) {
+  const details = el(
+    'details',
+    {id, class: 'dv-fold'},
+    el('summary', {text: summary}),
+    ...children,
+  );
+  details.open = openFolds.has(id);
+  details.addEventListener('toggle', () => {
+    if (details.open) openFolds.add(id);
+    else openFolds.delete(id);
+  });
+  new MutationObserver(() => {
+    if (!details.open && [...details.querySelectorAll('.notice')].some((n) => n.textContent)) {
+      details.open = true;
+    }
+  }).observe(details, {childList: true, subtree: true, characterData: true});
+  return details;
+}
+
 // Rebuilds the form from the state, keeping the focus on the field that
 // had it (by id) so that adding or removing a row does not lose the place.
 export function buildForm(focusId) {
@@ -327,9 +352,17 @@ export function buildForm(focusId) {
   if (state.mulligan === 'london') formArea.append(bottomEditor());
 
   formArea.append(el('h2', {text: t('groupsHeading')}));
+  // A list's groups are shown by the list's cards below, with their
+  // copies: their rows are folded away until asked for.
+  const groupsArea =
+    state.listCards === null
+      ? formArea
+      : formArea.appendChild(
+          fold('dv-groups-fold', fill(t('groupsFold'), {n: state.groups.length})),
+        );
   state.groups.forEach((g, i) => {
     const id = 'dv-g-' + g.key;
-    formArea.append(
+    groupsArea.append(
       el(
         'fieldset',
         {class: 'dv-item', id},
@@ -353,7 +386,7 @@ export function buildForm(focusId) {
       ),
     );
   });
-  formArea.append(
+  groupsArea.append(
     smallButton(
       t('addGroup'),
       () => {
@@ -508,7 +541,7 @@ export function buildForm(focusId) {
             {'aria-label': t('remove') + ' ' + r.name, 'data-role': 'remove'},
           ),
         ),
-        chips,
+        state.listCards === null ? chips : fold(id + '-fold', t('roleFold'), chips),
         notice(id),
       ),
     );

@@ -93,9 +93,10 @@ test('a list picked from a file gives what the same text pasted gives', async ()
   const pick = (name, bytes) =>
     page.setInputFiles('#dv-list-file', {name, mimeType: 'text/plain', buffer: Buffer.from(bytes)});
   for (const [form, list] of Object.entries(LISTS)) {
+    const before = await page.inputValue('#dv-text');
     await page.fill('#dv-list', list);
     await page.click('#dv-list-load');
-    const pasted = await listLoaded(page, await page.inputValue('#dv-text'));
+    const pasted = await listLoaded(page, before);
     await paste(page, 'deck 40\nhand 5\ngroup a 3\nwant a>=1\n');
     await page.fill('#dv-list', '');
     // A file as an editor saves it: a byte order mark, CR LF line ends.
@@ -190,6 +191,16 @@ test('chips put a list card in a role, and the text says it', {skip: noExact}, a
   assert.equal(cards.length, 80);
   assert.deepEqual(cards[0], ['2', 'Ember Card 1']);
   assert.deepEqual(cards[79], ['1', 'Ash Card 80']);
+  // The groups' rows are folded away, and open by themselves to show a
+  // refusal in one of them.
+  const open = () => page.$eval('#dv-groups-fold', (d) => d.open);
+  assert.equal(await open(), false);
+  await page.fill('#dv-deck', '50');
+  await settled(page, 'refused');
+  assert.equal(await open(), true);
+  assert.match(await page.textContent('#dv-groups-fold .notice:not(:empty)'), /50/);
+  await page.fill('#dv-deck', '100');
+  await settled(page);
   // Name two roles, then tap cards into them.
   for (const name of ['starter', 'brick']) {
     await page.fill('#dv-new-role', name);
@@ -231,7 +242,9 @@ test('chips put a list card in a role, and the text says it', {skip: noExact}, a
     .locator('button[aria-pressed="true"]')
     .evaluateAll((b) => b.map((e) => e.dataset.member));
   assert.deepEqual(pressed, ['Ember_Card_1', 'Ash_Card_80']);
-  // And a tap there shows in the list's chips.
+  // And a tap there shows in the list's chips; the role's own chips are
+  // folded away for a list until asked for.
+  await page.locator('fieldset[id^="dv-r-"]').nth(1).locator('summary').click();
   await page
     .locator('fieldset[id^="dv-r-"]')
     .nth(1)
@@ -379,6 +392,7 @@ test('screenshots of the list and the form parts at 360x740 and 1280x800', async
     await settled(page);
     await shot('#dv-list-area', 'area');
     await shot('#dv-list-cards-area', 'cards');
+    await shot('#dv-form', 'form');
     await paste(
       page,
       SENTENCES[0].text.replace(

@@ -327,14 +327,12 @@ test('search cards set in the form beside draw cards', {skip: noExact}, async ()
   await context.close();
 });
 
-// A description whose exact count would take more than the budget's states.
+// A description whose exact count would take more than the budget's states
+// (five want conditions: the solver now counts three of them exactly).
 const BEYOND =
   'deck 60\nhand 7\nturn 6 draw\nprize 6\nmulligan london 5\n' +
   Array.from({length: 14}, (_, i) => `group g${i + 1} 3\n`).join('') +
-  'keep g1>=1\nwant g1>=1 g2>=1 g3>=1\n' +
-  'want ' +
-  Array.from({length: 11}, (_, i) => `g${i + 4}>=1`).join(' ') +
-  '\n';
+  'keep g1>=1\nwant g1>=1 g2>=1 g3>=1 g4>=1 g5>=1\n';
 
 // Beyond the exact budget: dealt, marked, each figure with its interval,
 // the very figures of handodds-exact --deck --simulate with the page's
