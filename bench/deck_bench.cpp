@@ -174,10 +174,10 @@ struct Heavy {
 std::vector<Heavy> heavy_descriptions() {
   return {
       {"200 cards, hand 18, 6 groups of 13 each wanted >= 2, a draw card of 3 "
-       "drawing 2 (the heaviest answered found)",
+       "drawing 2",
        "deck 200\nhand 18\ndraw x 3 2\n" + groups_text(6, 13, 2)},
       {"200 cards, hand 19, 6 groups of 12 each wanted >= 2, a draw card of 3 "
-       "drawing 2",
+       "drawing 2 (the heaviest answered found)",
        "deck 200\nhand 19\ndraw x 3 2\n" + groups_text(6, 12, 2)},
       {"200 cards, hand 19, 6 groups of 12 and a role of all six, a draw card "
        "of 3 drawing 2, 16 want lines of 16 conditions",
