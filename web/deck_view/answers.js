@@ -36,8 +36,8 @@ export const answer = {
 // batch to deal, as soon as the engine names it.
 const PROGRESS_AFTER_MS = 100;
 
-// What fills the form from a loaded text the engine read (start.js sets it:
-// the form is built there).
+// What fills the form from a loaded text the engine read: load.js sets it,
+// as form.js, which builds the form, imports this file.
 let fillForm = () => {};
 export function whenLoaded(filler) {
   fillForm = filler;
