@@ -303,6 +303,48 @@ test('a newer text supersedes a batch under way: its figures are never shown', a
   await context.close();
 });
 
+test('a worker that dies while it deals ends the batch, and the next text is answered', async () => {
+  // Every worker dies of an uncaught error a moment after it is asked for
+  // the fourth piece, as a spoilt memory would.
+  const dying = [
+    ({workers}) => {
+      window.handoddsWorkers = workers;
+      const RealWorker = window.Worker;
+      const prefix = `self.addEventListener('message', (e) => {
+        if (e.data.op === 'deckDeal' && e.data.args[1] === 3 * 65536) {
+          self.postMessage = () => {};
+          setTimeout(() => { throw new Error('RuntimeError: memory access out of bounds'); }, 50);
+        }
+      });`;
+      window.Worker = function (url, options) {
+        const source = prefix + '\n' + document.getElementById('engine-source').textContent;
+        return new RealWorker(
+          URL.createObjectURL(new Blob([source], {type: 'text/javascript'})),
+          options,
+        );
+      };
+    },
+    {workers: 2},
+  ];
+  const {context, page, problems} = await openDeckView(browser, {init: dying});
+  await page.fill('#dv-text', BEYOND);
+  await page.click('#dv-load');
+  await settled(page, 'failed');
+  assert.equal(
+    await page.textContent('#dv-refusal'),
+    '計算エンジンが止まったので、起動し直しました。もう一度お試しください。',
+  );
+  assert.equal(await page.isVisible('#dv-progress'), false);
+  assert.equal(await page.textContent('#dv-simulated'), '');
+  await page.fill('#dv-text', SMALL);
+  await page.click('#dv-load');
+  await settled(page);
+  assert.equal(await page.textContent('#dv-refusal'), '');
+  assert.notEqual(await shownFigures(page), '');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('a long count shows its moving bar at once, and Cancel ends it', async () => {
   // Exact, but some hundreds of milliseconds of counting in the page.
   const groups = Array.from({length: 6}, (_, i) => `group g${i} 12\n`).join('');
