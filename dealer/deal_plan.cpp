@@ -132,9 +132,7 @@ DealPlan compile_plan(const DeckDescription& d) {
     }
   }
 
-  p.line_words = p.words <= kDealFixedWords
-                     ? p.words
-                     : (named_slots + p.lanes - 1) / p.lanes;
+  p.line_words = (named_slots + p.lanes - 1) / p.lanes;
   const size_t line_words = static_cast<size_t>(p.line_words);
   for (const std::vector<DeckWant>* lines : {&d.wants, &keeps}) {
     for (const DeckWant& line : *lines) {
@@ -151,8 +149,17 @@ DealPlan compile_plan(const DeckDescription& d) {
           low |= uint64_t{r.low} << (l * p.lane_bits);
           high |= uint64_t{r.high} << (l * p.lane_bits);
         }
-        p.line_low.push_back(low);
-        p.line_high.push_back(high);
+        p.line_bounds.push_back(low);
+        p.line_bounds.push_back(high);
+      }
+    }
+  }
+
+  p.wants_grow = true;
+  for (const DeckWant& line : d.wants) {
+    for (const DeckCondition& c : line.conditions) {
+      if (!c.prized && c.relation != DeckRelation::kAtLeast) {
+        p.wants_grow = false;
       }
     }
   }
@@ -165,8 +172,14 @@ DealPlan compile_plan(const DeckDescription& d) {
     play.amount = static_cast<uint8_t>(kind.draws);
     play.search = kind.search();
     play.target = static_cast<uint8_t>(kind.search() ? kind.target : 0);
-    play.target_held = p.slot[play.target];
-    play.target_prized = d.prizes > 0 ? p.slot[p.counters + play.target] : -1;
+    const int32_t held = p.slot[play.target];
+    play.held_word = held / p.lanes;
+    play.held_shift = p.lane_bits * (held % p.lanes);
+    if (d.prizes > 0) {
+      const int32_t prized = p.slot[p.counters + play.target];
+      play.prized_word = prized / p.lanes;
+      play.prized_shift = p.lane_bits * (prized % p.lanes);
+    }
     play.always = kind.always;
     play.each = kind.each;
     p.plays.push_back(play);

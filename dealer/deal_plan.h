@@ -22,10 +22,13 @@ struct DealPlay {
   uint8_t kind = 0;    // the card's own kind
   uint8_t amount = 0;  // cards drawn, or cards of the target taken
   uint8_t target = 0;  // a search card's group (a kind); unused for a draw
-  // A search card's target held and, with prizes, prized: their slots
-  // (below), so that the search stops once it has every undealt one.
-  int32_t target_held = 0;
-  int32_t target_prized = -1;
+  // A search card's target held and, with prizes, prized: the word and
+  // shift of their lanes (below), so that the search stops once it has
+  // every undealt one.
+  int32_t held_word = 0;
+  int32_t held_shift = 0;
+  int32_t prized_word = 0;
+  int32_t prized_shift = 0;
   bool search = false;
   bool always = false;
   bool each = false;
@@ -68,17 +71,20 @@ struct DealPlan {
   std::vector<uint64_t> play_delta;
   // The want lines, then the keep lines (the want lines again when the
   // description has no keep line), as a range on every lane of the first
-  // `line_words` words: line i holds when each lane's count n has
-  // line_low[i * line_words + w]'s lane <= n and n <= line_high's lane.
-  // Every lane and every bound stays below the lane's top bit, so that one
-  // subtraction a word compares them all (high words are kept with the top
-  // bits set, ready for it). line_words is `words` when there are at most
-  // kDealFixedWords, so that a dealer of that many words judges every one.
+  // `line_words` words: line i holds when each lane's count n of word w has
+  // the low bound's lane <= n <= the high bound's lane, the bounds being
+  // line_bounds[2 * (i * line_words + w)] and the one after it. Every lane
+  // and every bound stays below the lane's top bit, so that one subtraction
+  // a word compares them all (the high bounds are kept with the top bits
+  // set, ready for it). The counters the lines name come first, so
+  // line_words is often one.
   int32_t line_words = 0;
-  std::vector<uint64_t> line_low;
-  std::vector<uint64_t> line_high;
+  std::vector<uint64_t> line_bounds;
   int32_t wants = 0;
   int32_t keeps = 0;
+  // No want line bounds a count of cards held from above, so that once one
+  // holds, more cards coming to the hand never undo it.
+  bool wants_grow = false;
   std::vector<DealPlay> plays;  // tried in this order
   int32_t turns = 1;            // the question is judged after each
   bool on_the_draw = false;

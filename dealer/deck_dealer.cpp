@@ -38,6 +38,8 @@ DeckDealt empty_tally(const DealPlan& plan) {
   return t;
 }
 
+constexpr int32_t kPatternBits = 10;
+
 // Deals `count` openings from `rng` into `t`. The distributions are
 // tallied in one flat array while dealing (a counter and where its counts
 // start), which the compiler keeps in registers better than the vectors of
@@ -78,6 +80,11 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
   std::vector<uint64_t> want_tally(static_cast<size_t>(plan.wants), 0);
   const size_t tracked = counters.size();
   const int32_t turns = plan.turns;
+  // With few turns and want lines, each opening's turns met and lines met
+  // are one pattern of bits, counted in one add and read apart at the end.
+  const bool patterned = turns + plan.wants <= kPatternBits;
+  std::vector<uint64_t> pattern(patterned ? size_t{1} << (turns + plan.wants)
+                                          : 0);
   uint64_t dealt = 0;
   for (; dealt < count; ++dealt) {
     if (!dealer.deal(rng)) {
@@ -85,12 +92,16 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
       break;
     }
     const uint32_t met = dealer.met_turns();
-    for (int32_t turn = 0; turn < turns; ++turn) {
-      turn_tally[turn] += (met >> turn) & 1u;
-    }
     const uint64_t wants = dealer.wants_met();
-    for (int32_t w = 0; w < plan.wants; ++w) {
-      want_tally[w] += w < 64 ? (wants >> w) & 1u : dealer.line_holds(w);
+    if (patterned) {
+      ++pattern[met | wants << turns];
+    } else {
+      for (int32_t turn = 0; turn < turns; ++turn) {
+        turn_tally[turn] += (met >> turn) & 1u;
+      }
+      for (int32_t w = 0; w < plan.wants; ++w) {
+        want_tally[w] += (wants >> w) & 1u;
+      }
     }
     for (size_t i = 0; i < tracked; ++i) {
       ++tally[first[i] + ((dealer.word(word[i]) >> shift[i]) & mask)];
@@ -105,6 +116,14 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
   for (size_t i = 0; i < tracked; ++i) {
     for (size_t c = 0; c < lists[i]->size(); ++c) {
       (*lists[i])[c] += tally[first[i] + c];
+    }
+  }
+  for (size_t p = 0; p < pattern.size(); ++p) {
+    for (int32_t turn = 0; turn < turns; ++turn) {
+      turn_tally[turn] += (p >> turn & 1u) * pattern[p];
+    }
+    for (int32_t w = 0; w < plan.wants; ++w) {
+      want_tally[w] += (p >> (turns + w) & 1u) * pattern[p];
     }
   }
   for (int32_t turn = 0; turn < turns; ++turn) {

@@ -167,6 +167,40 @@ const Described kDescriptions[] = {
     {"redraw",
      "deck 40\nhand 5\nmulligan redraw\ngroup a 8\ngroup b 6\n"
      "draw d 2 1\nkeep a>=1\nwant a>=2 b>=1\n"},
+    // The counters' layouts: more words than a dealer keeps in registers
+    // (40 groups; 20 and their prizes), lanes of 16 bits (a role that can
+    // count past 126), and lines over more counters than one word holds.
+    {"forty groups",
+     "deck 50\nhand 6\nturn 2 play\n"
+     "group g1 1\ngroup g2 1\ngroup g3 1\ngroup g4 1\n"
+     "group g5 1\ngroup g6 1\ngroup g7 1\ngroup g8 1\n"
+     "group g9 1\ngroup g10 1\ngroup g11 1\ngroup g12 1\n"
+     "group g13 1\ngroup g14 1\ngroup g15 1\ngroup g16 1\n"
+     "group g17 1\ngroup g18 1\ngroup g19 1\ngroup g20 1\n"
+     "group g21 1\ngroup g22 1\ngroup g23 1\ngroup g24 1\n"
+     "group g25 1\ngroup g26 1\ngroup g27 1\ngroup g28 1\n"
+     "group g29 1\ngroup g30 1\ngroup g31 1\ngroup g32 1\n"
+     "group g33 1\ngroup g34 1\ngroup g35 1\ngroup g36 1\n"
+     "group g37 1\ngroup g38 1\ngroup g39 1\ngroup g40 1\n"
+     "draw dig 3 1\nwant g1>=1\nwant g40=0 g2<=0\n"
+     "want g3<=0 g4<=0 g5<=0 g6<=0 g8<=0 g9<=0 g10<=0 g11<=0 g12>=1\n"},
+    {"twenty groups and their prizes",
+     "deck 40\nhand 5\nprize 2\n"
+     "group g1 1\ngroup g2 1\ngroup g3 1\ngroup g4 1\n"
+     "group g5 1\ngroup g6 1\ngroup g7 1\ngroup g8 1\n"
+     "group g9 1\ngroup g10 1\ngroup g11 1\ngroup g12 1\n"
+     "group g13 1\ngroup g14 1\ngroup g15 1\ngroup g16 1\n"
+     "group g17 1\ngroup g18 1\ngroup g19 1\ngroup g20 1\n"
+     "want g1>=1\nwant g20=0 g2<=0 g7@prize=1\n"},
+    {"counts past a byte's half",
+     "deck 200\nhand 8\nturn 3 draw\ngroup big 150\ngroup small 10\n"
+     "role both big small\nsearch find 3 small\n"
+     "want big>=6 small>=1\nwant both<=8 small=2\n"},
+    {"lines over nine counters",
+     "deck 40\nhand 7\nmulligan london 5\ngroup a 4\ngroup b 4\n"
+     "group c 4\ngroup d 4\ngroup e 4\ngroup f 4\ngroup g 4\n"
+     "group h 4\ngroup i 4\nkeep a>=1 i<=2\n"
+     "want a>=1 b>=1 c>=1 d<=2 e<=1 f<=1 g<=2 h<=2 i>=1\nwant i>=2\n"},
 };
 
 // The sanitizers and a page's engine deal several times slower: a million

@@ -1,6 +1,7 @@
 #include "dealer/opening_dealer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace handodds {
@@ -17,18 +18,30 @@ int32_t lowest_bit(uint64_t x) {
 #endif
 }
 
+std::vector<uint64_t> hold_rows(const DealPlan& plan) {
+  std::vector<uint64_t> rows;
+  const size_t words = static_cast<size_t>(plan.words);
+  for (int32_t k = 0; k < plan.kinds; ++k) {
+    const auto row =
+        plan.held_delta.begin() + static_cast<ptrdiff_t>(k * words);
+    rows.insert(rows.end(), row, row + static_cast<ptrdiff_t>(words));
+    rows.push_back(plan.play_delta[k]);
+  }
+  return rows;
+}
+
 }  // namespace
 
 OpeningDealer::OpeningDealer(const DealPlan& plan)
     : plan_(plan),
-      held_delta_(plan.held_delta.data()),
+      hold_row_storage_(hold_rows(plan)),
+      hold_rows_(hold_row_storage_.data()),
       prized_delta_(plan.prized_delta.data()),
-      play_delta_(plan.play_delta.data()),
       words_(plan.words),
       line_words_(plan.line_words),
+      wants_grow_(plan.wants_grow),
       lane_high_(plan.lane_high),
-      line_low_(plan.line_low.data()),
-      line_high_(plan.line_high.data()),
+      line_bounds_(plan.line_bounds.data()),
       cards_(plan.cards),
       deck_storage_(plan.deck.begin(), plan.deck.end()),
       word_storage_(static_cast<size_t>(plan.words), 0),
@@ -38,6 +51,9 @@ OpeningDealer::OpeningDealer(const DealPlan& plan)
       place_held_(static_cast<size_t>(plan.bottom_places), 0),
       place_after_(static_cast<size_t>(plan.bottom_places) + 1, 0),
       bottom_count_(static_cast<size_t>(plan.bottom_places), 0) {
+  for (int32_t m = 0; m <= plan.hand + 1; ++m) {
+    keeps_[m] = std::min(plan.hand, plan.hand - m + (plan.free ? 1 : 0));
+  }
   for (size_t k = 0; k < plan.plays.size(); ++k) {
     const uint64_t byte = uint64_t{0xFF} << (8 * k);
     if (plan.plays[k].always) always_ |= byte & 0x8080808080808080u;
@@ -58,19 +74,37 @@ void OpeningDealer::deal_hand(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
 // Looks for the bottom counts from `place` on, with `left` cards still to
 // put on the bottom, in the bottom order's dictionary order from the most of
 // the first place down; the first choice whose kept cards meet a keep line
-// (any choice when `any`) is left in bottom_count_. The counts `c` are those
-// of the cards kept so far: a place's cards are taken off while it is tried.
+// (any choice when `any`) is left in bottom_count_, which is zero from
+// `place` on when it is called and is left so when nothing is found. The
+// counts `c` are those of the cards kept so far: a place's cards are taken
+// off while it is tried.
 template <int W>
 bool OpeningDealer::choose_bottom(int32_t place, int32_t left, bool any,
                                   uint64_t* c) {
-  if (left == 0) {
-    for (int32_t p = place; p < plan_.bottom_places; ++p) bottom_count_[p] = 0;
-    return any || any_keep<W>(c);
+  if (left == 0) return any || any_keep<W>(c);
+  constexpr int32_t kStride = W + 1;
+  const int32_t stride = W > 0 ? kStride : words_ + 1;
+  if (left == 1) {
+    // One card to go, the most common case: the first place held whose
+    // card may go, without a level of the search for each place.
+    for (int32_t p = place; p < plan_.bottom_places; ++p) {
+      if (place_held_[p] == 0) continue;
+      const uint64_t* d =
+          hold_rows_ + static_cast<size_t>(plan_.place_kind[p]) * stride;
+      for (int32_t w = 0; w < words<W>(); ++w) c[w] -= d[w];
+      const bool found = any || any_keep<W>(c);
+      for (int32_t w = 0; w < words<W>(); ++w) c[w] += d[w];
+      if (found) {
+        bottom_count_[p] = 1;
+        return true;
+      }
+    }
+    return false;
   }
   const int32_t most = std::min(left, place_held_[place]);
   const int32_t least = std::max(0, left - place_after_[place + 1]);
-  const int32_t kind = plan_.place_kind[place];
-  const uint64_t* d = held_delta_ + static_cast<size_t>(kind) * words<W>();
+  const uint64_t* d =
+      hold_rows_ + static_cast<size_t>(plan_.place_kind[place]) * stride;
   for (int32_t x = most; x >= least; --x) {
     bottom_count_[place] = x;
     for (int32_t w = 0; w < words<W>(); ++w) {
@@ -82,6 +116,7 @@ bool OpeningDealer::choose_bottom(int32_t place, int32_t left, bool any,
     }
     if (found) return true;
   }
+  bottom_count_[place] = 0;
   return false;
 }
 
@@ -108,9 +143,14 @@ void OpeningDealer::put_on_bottom(int32_t keep, uint64_t* c, uint64_t& plays) {
   std::copy(kept, kept + kept_n, deck_);
   std::copy(bottom, bottom + bottom_n, deck_ + keep);
   bottomed_.assign(bottom, bottom + bottom_n);
-  // The bottomed cards to the end of the array: the undealt cards behind
-  // them have no order, so a rotation moves them out of the way.
-  std::rotate(deck_ + keep, deck_ + hand, deck_ + cards_);
+  // The bottomed cards to the end of the array: the undealt cards have no
+  // order, so the last of them may trade places with them (or, where the
+  // two overlap, a rotation moves the rest out of the way).
+  if (cards_ - bottom_n >= hand) {
+    std::swap_ranges(deck_ + keep, deck_ + hand, deck_ + cards_ - bottom_n);
+  } else {
+    std::rotate(deck_ + keep, deck_ + hand, deck_ + cards_);
+  }
   pos_ = keep;
   bot_ = cards_ - bottom_n;
   for (int32_t w = 0; w < words<W>(); ++w) c[w] = 0;
@@ -121,9 +161,7 @@ void OpeningDealer::put_on_bottom(int32_t keep, uint64_t* c, uint64_t& plays) {
 template <int W>
 void OpeningDealer::london(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
   const int32_t hand = plan_.hand;
-  const auto keeps = [&](int32_t m) {
-    return std::min(hand, hand - m + (plan_.free ? 1 : 0));
-  };
+  const auto keeps = [&](int32_t m) { return keeps_[m]; };
   for (int32_t m = 0;; ++m) {
     if (m > 0) deal_hand<W>(rng, c, plays);
     const int32_t keep = keeps(m);
@@ -145,6 +183,7 @@ void OpeningDealer::london(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
     // never seen by address and may stay in registers.
     uint64_t* const scratch = scratch_storage_.data();
     std::copy(c, c + words<W>(), scratch);
+    std::fill(bottom_count_.begin(), bottom_count_.end(), 0);
     const bool found = choose_bottom<W>(0, hand - keep, false, scratch);
     if (!found && keeps(m + 1) >= plan_.smallest) continue;
     if (!found) choose_bottom<W>(0, hand - keep, true, scratch);
@@ -155,10 +194,9 @@ void OpeningDealer::london(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
   }
 }
 
-// Returns the question as judged after the last card came, or -1 when
-// nothing asked for it since. Byte j of `plays` counts play j's copies that
-// may still be played (those held, less those played for `each`), and
-// `live` clears it once a play that is played once has been.
+// Plays the cards that are played, until none is. Byte j of `plays` counts play
+// j's copies that may still be played (those held, less those played for
+// `each`), and `live` clears it once a play that is played once has been.
 //
 // Which plays may be played is worked out for all of them at once, without
 // a branch on each: the top bit of every byte of theirs that is not zero.
@@ -166,18 +204,18 @@ void OpeningDealer::london(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
 // otherwise the question decides between it and the first of those that
 // are.
 template <int W>
-int32_t OpeningDealer::play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays,
-                                  uint64_t& live) {
+void OpeningDealer::play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays,
+                               uint64_t& live, bool& known) {
   constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
   constexpr uint64_t kTop = 0x8080808080808080u;
   const DealPlay* kinds = plan_.plays.data();
   for (;;) {
     const uint64_t x = plays & live;
     uint64_t may = (((x & kLow7) + kLow7) | x) & kTop;
-    if (may == 0) return -1;
-    if ((may & (0 - may) & always_) == 0 && any_want<W>(c)) {
+    if (may == 0) return;
+    if ((may & (0 - may) & always_) == 0 && question<W>(c, known)) {
       may &= always_;
-      if (may == 0) return 1;
+      if (may == 0) return;
     }
     const int32_t chosen = lowest_bit(may) / 8;
     const DealPlay& play = kinds[chosen];
@@ -194,10 +232,12 @@ int32_t OpeningDealer::play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays,
     // included, and then shuffles them all together. It knows how many of
     // the target are undealt (neither held nor prized), and stops once it
     // has them or enough.
-    int32_t undealt = plan_.copies[play.target] -
-                      static_cast<int32_t>(slot_count<W>(c, play.target_held));
-    if (play.target_prized >= 0) {
-      undealt -= static_cast<int32_t>(slot_count<W>(c, play.target_prized));
+    int32_t undealt =
+        plan_.copies[play.target] -
+        static_cast<int32_t>(lane<W>(c, play.held_word, play.held_shift));
+    if (plan_.prizes > 0) {
+      undealt -=
+          static_cast<int32_t>(lane<W>(c, play.prized_word, play.prized_shift));
     }
     int32_t wanted = std::min<int32_t>(play.amount, undealt);
     for (int32_t at = pos_; wanted > 0 && at < cards_; ++at) {
@@ -248,27 +288,22 @@ bool OpeningDealer::deal_words(Xoshiro256& generator) {
   }
   prize_end_ = pos_;
   uint64_t live = ~uint64_t{0};
+  bool known = false;  // the question met, for good
   const bool playing = !plan_.plays.empty();
-  if (playing) play_cards<W>(rng, c, plays, live);
+  if (playing) play_cards<W>(rng, c, plays, live, known);
   const int32_t turns = plan_.turns;
   for (int32_t t = 1; t <= turns; ++t) {
     if ((t >= 2 || plan_.on_the_draw) && pos_ < cards_) {
       hold<W>(c, plays, draw(rng));
     }
-    const int32_t met = playing ? play_cards<W>(rng, c, plays, live) : -1;
+    if (playing) play_cards<W>(rng, c, plays, live, known);
     if (t < turns) {
-      if (met > 0 || (met < 0 && any_want<W>(c))) met_turns_ |= 1u << (t - 1);
+      met_turns_ |= static_cast<uint32_t>(question<W>(c, known)) << (t - 1);
       continue;
     }
-    wants_met_ = 0;
-    const int32_t judged = std::min(plan_.wants, 64);
-    for (int32_t w = 0; w < judged; ++w) {
-      wants_met_ |= static_cast<uint64_t>(holds<W>(c, w)) << w;
-    }
+    wants_met_ = lines_met<W>(c, 0, plan_.wants);
     if (W > 0) std::copy(c, c + words<W>(), word_);
-    const bool last_met =
-        wants_met_ != 0 || (plan_.wants > 64 && any_want<0>(word_));
-    if (last_met) met_turns_ |= 1u << (t - 1);
+    met_turns_ |= static_cast<uint32_t>(wants_met_ != 0) << (t - 1);
   }
   generator = rng;
   return true;
@@ -276,6 +311,8 @@ bool OpeningDealer::deal_words(Xoshiro256& generator) {
 
 bool OpeningDealer::deal(Xoshiro256& rng) {
   static_assert(kDealFixedWords == 4, "a dealer for each count of words");
+  static_assert(kDeckMaxWants <= 64 && kDeckMaxKeeps <= 64,
+                "the lines met are bits of a word");
   switch (words_) {
     case 1:
       return deal_words<1>(rng);

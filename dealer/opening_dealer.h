@@ -53,10 +53,8 @@ class OpeningDealer {
   // Bit t - 1 is set when the question held at the end of turn t.
   uint32_t met_turns() const { return met_turns_; }
   bool question() const { return (met_turns_ >> (plan_.turns - 1)) & 1u; }
-  // Bit w is set when want line w held at the end (the first 64 lines; the
-  // rest are judged by line_holds()).
+  // Bit w is set when want line w held at the end.
   uint64_t wants_met() const { return wants_met_; }
-  bool line_holds(int32_t line) const { return holds<0>(word_, line); }
   int32_t mulligans() const { return mulligans_; }  // London's, before keeping
   int32_t redraws() const { return redraws_; }      // a redraw mulligan's
   // With a mulligan: whether the hand kept met a keep line (a London
@@ -97,9 +95,10 @@ class OpeningDealer {
   // counters, which would be a branch to predict on every card.
   template <int W>
   void hold(uint64_t* c, uint64_t& plays, uint16_t kind) const {
-    const uint64_t* d = held_delta_ + static_cast<size_t>(kind) * words<W>();
+    const uint64_t* d =
+        hold_rows_ + static_cast<size_t>(kind) * (words<W>() + 1);
     for (int32_t w = 0; w < words<W>(); ++w) c[w] += d[w];
-    plays += play_delta_[kind];
+    plays += d[words<W>()];
   }
   template <int W>
   void prize(uint64_t* c, uint16_t kind) const {
@@ -116,35 +115,66 @@ class OpeningDealer {
     return r;
   }
   template <int W>
-  uint32_t slot_count(const uint64_t* c, int32_t slot) const {
-    return static_cast<uint32_t>(word_at<W>(c, slot / plan_.lanes) >>
-                                 (plan_.lane_bits * (slot % plan_.lanes))) &
+  uint32_t lane(const uint64_t* c, int32_t word, int32_t shift) const {
+    return static_cast<uint32_t>(word_at<W>(c, word) >> shift) &
            static_cast<uint32_t>(plan_.lane_mask);
   }
-  // Every lane of a word compared with the line's bounds by one
-  // subtraction each: a lane's top bit stays set exactly when its count is
-  // within them. No branch: each condition's outcome is a coin toss that no
-  // branch predictor learns.
+  // Bit l - first for each line l of [first, end) that holds. Requires
+  // end - first <= 64.
   template <int W>
-  bool holds(const uint64_t* c, int32_t line) const {
-    const int32_t n = W > 0 ? W : line_words_;
-    const uint64_t* low = line_low_ + static_cast<size_t>(line) * n;
-    const uint64_t* high = line_high_ + static_cast<size_t>(line) * n;
-    uint64_t met = lane_high_;
-    for (int32_t w = 0; w < n; ++w) {
-      met &= ((c[w] | lane_high_) - low[w]) & (high[w] - c[w]);
+  uint64_t lines_met(const uint64_t* c, int32_t first, int32_t end) const {
+    const int32_t n = line_words_;
+    const uint64_t* b = line_bounds_ + 2 * static_cast<size_t>(first) * n;
+    const uint64_t* last = line_bounds_ + 2 * static_cast<size_t>(end) * n;
+    uint64_t bits = 0;
+    if (n == 1) {
+      // Most descriptions name few enough counters for one word: the
+      // lines from the last, each bit shifted in below.
+      const uint64_t top = c[0] | lane_high_;
+      while (last != b) {
+        last -= 2;
+        const uint64_t met = (top - last[0]) & (last[1] - c[0]) & lane_high_;
+        bits = bits * 2 + (met == lane_high_);
+      }
+      return bits;
     }
-    return met == lane_high_;
+    for (int32_t l = 0; l < end - first; ++l, b += 2 * n) {
+      uint64_t met = lane_high_;
+      if constexpr (W > 0) {
+        // The words beyond the lines' are skipped by a branch that goes
+        // the same way every time, so that each word is still named by a
+        // constant.
+        for (int32_t w = 0; w < W; ++w) {
+          if (w < n) {
+            met &= ((c[w] | lane_high_) - b[2 * w]) & (b[2 * w + 1] - c[w]);
+          }
+        }
+      } else {
+        for (int32_t w = 0; w < n; ++w) {
+          met &= ((c[w] | lane_high_) - b[2 * w]) & (b[2 * w + 1] - c[w]);
+        }
+      }
+      bits |= static_cast<uint64_t>(met == lane_high_) << l;
+    }
+    return bits;
   }
   template <int W>
   bool any_line(const uint64_t* c, int32_t first, int32_t end) const {
-    bool any = false;
-    for (int32_t l = first; l < end; ++l) any |= holds<W>(c, l);
-    return any;
+    return lines_met<W>(c, first, end) != 0;
   }
   template <int W>
   bool any_want(const uint64_t* c) const {
     return any_line<W>(c, 0, plan_.wants);
+  }
+  // The question once the cards are played: where no want line can stop
+  // holding as cards come (no bound from above on a card held), once met
+  // it is `known` and not judged again.
+  template <int W>
+  bool question(const uint64_t* c, bool& known) const {
+    if (known) return true;
+    const bool met = any_want<W>(c);
+    known = met & wants_grow_;
+    return met;
   }
   template <int W>
   bool any_keep(const uint64_t* c) const {
@@ -161,23 +191,27 @@ class OpeningDealer {
   template <int W>
   void put_on_bottom(int32_t keep, uint64_t* c, uint64_t& plays);
   template <int W>
-  int32_t play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays,
-                     uint64_t& live);
+  void play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays, uint64_t& live,
+                  bool& known);
 
   const DealPlan& plan_;
-  const uint64_t* held_delta_;
+  // What a card of each kind adds when held: the plan's held_delta row,
+  // then its play_delta, words + 1 a kind.
+  std::vector<uint64_t> hold_row_storage_;
+  const uint64_t* hold_rows_;
   const uint64_t* prized_delta_;
-  const uint64_t* play_delta_;
   const int32_t words_;
   const int32_t line_words_;
+  const bool wants_grow_;
   const uint64_t lane_high_;
-  const uint64_t* line_low_;
-  const uint64_t* line_high_;
+  const uint64_t* line_bounds_;
   const int32_t cards_;
   // Play j: the top bit of its byte where it is played whatever the
   // question says; what playing a copy takes from its byte of plays, and
   // from its byte of live (see play_cards()).
   uint64_t always_ = 0;
+  // The cards a London mulligan keeps after m mulligans.
+  int32_t keeps_[kDeckMaxHand + 2] = {};
   uint64_t each_[kDeckMaxDrawKinds] = {};
   uint64_t unlive_[kDeckMaxDrawKinds] = {};
   std::vector<uint16_t> deck_storage_;

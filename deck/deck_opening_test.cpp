@@ -606,6 +606,11 @@ const char* const kClasses[] = {
     // no other group of that class.
     "deck 8\nhand 3\ngroup a 2\ngroup b 2\ngroup c 1\nrole u a b\nrole s a c\n"
     "prize 1\nwant u>=2\nwant u@prize=0 c>=1\n",
+    // A role with a card among its members cuts the class of the groups
+    // nothing names, both counted in the first pass.
+    "deck 7\nhand 2\ngroup a 1\ngroup b 2\ngroup c 1\ndraw x 1 1\nrole r a b "
+    "x\n"
+    "turn 1 draw\nwant x>=1\n",
     // Draw cards played whatever is held: every group nothing names or only
     // a role names, on the play.
     "deck 9\nhand 3\ngroup a 2\ngroup b 1\ngroup c 2\ngroup d 1\nrole r b c\n"

@@ -109,18 +109,6 @@ struct Model {
   bool curve = false;
 };
 
-bool condition_holds(DeckRelation relation, int32_t limit, int32_t count) {
-  switch (relation) {
-    case DeckRelation::kAtLeast:
-      return count >= limit;
-    case DeckRelation::kAtMost:
-      return count <= limit;
-    case DeckRelation::kExactly:
-      return count == limit;
-  }
-  return false;
-}
-
 // The layout of a state's bytes: its phase (0 the hand, 1 the prizes, 2 + t
 // the cards played in turn t), the cards still to deal before the next
 // step, its family (below), each item's held count, with tracked prizes
@@ -144,6 +132,40 @@ struct Layout {
   size_t stride() const { return played(kinds) + (london ? items : 0); }
 };
 
+// Lines of conditions compiled for a state's bytes: each condition the
+// positions of the counts it sums, in one array for all, and the range
+// its sum must fall in; each line the end of its conditions. One pass over
+// flat arrays, not a vector of items for every condition.
+struct FlatLines {
+  struct Cond {
+    uint32_t end = 0;  // its positions end here in `at`
+    uint32_t low = 0;  // the sum minus `low` must be at most `span`
+    uint32_t span = 0;
+  };
+  std::vector<uint16_t> at;
+  std::vector<Cond> conds;
+  std::vector<uint32_t> ends;  // each line's conditions end here
+
+  // Whether line `i` holds on `s`.
+  bool holds(const uint8_t* s, size_t i) const {
+    uint32_t p = 0;
+    size_t c = i == 0 ? 0 : ends[i - 1];
+    if (c != 0) p = conds[c - 1].end;
+    for (; c < ends[i]; ++c) {
+      uint32_t n = 0;
+      for (; p < conds[c].end; ++p) n += s[at[p]];
+      if (n - conds[c].low > conds[c].span) return false;
+    }
+    return true;
+  }
+  bool any(const uint8_t* s) const {
+    for (size_t i = 0; i < ends.size(); ++i) {
+      if (holds(s, i)) return true;
+    }
+    return false;
+  }
+};
+
 constexpr uint8_t kPhaseHand = 0;
 constexpr uint8_t kPhasePrizes = 1;
 constexpr uint8_t kPhasePlay = 2;  // + the turn
@@ -165,11 +187,26 @@ uint64_t hash_words(const uint8_t* s, size_t words) {
 template <class Int>
 class Layer {
  public:
-  explicit Layer(size_t stride = 0) : words_(words_of(stride)) {}
+  // Starts afresh for states of `stride` bytes, keeping its memory.
+  void reset(size_t stride) {
+    clear();
+    words_ = words_of(stride);
+  }
   void clear() {
+    if (8 * weights_.size() < slots_.size()) {
+      // A table far larger than its states (grown by an earlier depth or
+      // pass): each state's slot found again, not every slot written.
+      const size_t mask = slots_.size() - 1;
+      for (size_t i = 0; i < weights_.size(); ++i) {
+        size_t at = hash_words(state(i), words_) & mask;
+        while ((slots_[at] & 0xFFFFFFFF) != i + 1) at = (at + 1) & mask;
+        slots_[at] = 0;
+      }
+    } else {
+      std::fill(slots_.begin(), slots_.end(), 0);
+    }
     keys_.clear();
     weights_.clear();
-    std::fill(slots_.begin(), slots_.end(), 0);
   }
   size_t size() const { return weights_.size(); }
   const uint8_t* state(size_t i) const {
@@ -177,10 +214,18 @@ class Layer {
   }
   const Int& weight(size_t i) const { return weights_[i]; }
 
+  uint64_t hash(const uint8_t* s) const { return hash_words(s, words_); }
+  // Asks for the slot of a state of hash `h` to be brought in, to be added
+  // soon: the children of a state are hashed first and added after.
+  void prefetch(uint64_t h) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[h & (slots_.size() - 1)]);
+  }
+
   // Adds `w` to the state `s`; true when the state is new.
-  bool add(const uint8_t* s, const Int& w) {
+  bool add(const uint8_t* s, const Int& w) { return add(s, hash(s), w); }
+  // The same, with the state's hash `h` known.
+  bool add(const uint8_t* s, uint64_t h, const Int& w) {
     if (2 * (weights_.size() + 1) > slots_.size()) grow();
-    const uint64_t h = hash_words(s, words_);
     const uint64_t tag = h & ~uint64_t{0xFFFFFFFF};
     const size_t mask = slots_.size() - 1;
     for (size_t at = h & mask;; at = (at + 1) & mask) {
@@ -218,7 +263,7 @@ class Layer {
     }
   }
 
-  size_t words_;
+  size_t words_ = 0;
   std::vector<uint64_t> keys_;
   std::vector<Int> weights_;
   std::vector<uint64_t> slots_;
@@ -232,6 +277,22 @@ uint64_t choose64(int32_t n, int32_t k) {
   }
   return c;
 }
+
+// The ring of layers a pass counts in, one for each width of integer and
+// thread: kept from pass to pass and solve to solve, so that a layer's
+// memory, once grown, is not given back and asked for again.
+template <class Int>
+std::vector<Layer<Int>>& rings() {
+  static thread_local std::vector<Layer<Int>> ring(kRing);
+  return ring;
+}
+
+// The budget's units of work: a state filed once, in integers of up to
+// 512 bits, costs kStateWork; every count a condition sums, and every
+// condition, costs kReadWork each time lines are judged on a state (see
+// the benchmarks for how they were measured).
+constexpr int64_t kStateWork = 1024;
+constexpr int64_t kReadWork = 2;
 
 // The tally slots every pass has, before its want lines.
 constexpr size_t kQuestion = 0;
@@ -273,12 +334,23 @@ class Counter {
     top_end_ = d_.deck - m_.notional_prizes;
     stride_ = layout_.stride();
     words_ = words_of(stride_);
+    wants_ = flatten(m_.wants);
+    keeps_ = flatten(m_.keeps);
+    wants_cost_ = lines_cost(wants_);
+    keeps_cost_ = lines_cost(keeps_);
+    for (const Report& r : m_.reports) {
+      for (const int32_t j : r.items) {
+        report_at_.push_back(static_cast<uint16_t>(r.prized ? layout_.prized(j)
+                                                            : layout_.held(j)));
+      }
+      report_end_.push_back(static_cast<uint32_t>(report_at_.size()));
+    }
   }
 
   // False when the pass would take more states than the budget left.
   bool run() {
     const size_t stride = layout_.stride();
-    for (size_t i = 0; i < kRing; ++i) ring_.emplace_back(stride);
+    for (Layer<Int>& layer : ring_) layer.reset(stride);
     families_.push_back(
         {std::vector<Int>(tally_count_, Int(0)), Int(m_.start_weight), -1});
     size_t filed = 0;  // states in the ring not yet processed
@@ -359,41 +431,47 @@ class Counter {
     }
   }
 
-  int32_t sum(const uint8_t* s, const Cond& c) const {
-    int32_t n = 0;
-    for (const int32_t j : c.items) {
-      n += s[c.prized ? layout_.prized(j) : layout_.held(j)];
-    }
-    return n;
+  // Judging lines costs the budget for each count summed and each
+  // condition, as if every one were read.
+  static int64_t lines_cost(const FlatLines& f) {
+    return static_cast<int64_t>(f.at.size() + f.conds.size()) * kReadWork;
   }
-  bool line_holds(const uint8_t* s, const Line& line) const {
-    for (const Cond& c : line) {
-      if (!condition_holds(c.relation, c.count, sum(s, c))) return false;
-    }
-    return true;
-  }
-  bool any_holds(const uint8_t* s, const std::vector<Line>& lines) const {
+
+  FlatLines flatten(const std::vector<Line>& lines) const {
+    FlatLines f;
     for (const Line& line : lines) {
-      if (line_holds(s, line)) return true;
+      for (const Cond& c : line) {
+        for (const int32_t j : c.items) {
+          f.at.push_back(static_cast<uint16_t>(c.prized ? layout_.prized(j)
+                                                        : layout_.held(j)));
+        }
+        FlatLines::Cond flat;
+        flat.end = static_cast<uint32_t>(f.at.size());
+        const uint32_t count = static_cast<uint32_t>(c.count);
+        switch (c.relation) {
+          case DeckRelation::kAtLeast:
+            flat.low = count;
+            flat.span = UINT32_MAX - count;
+            break;
+          case DeckRelation::kAtMost:
+            flat.low = 0;
+            flat.span = count;
+            break;
+          case DeckRelation::kExactly:
+            flat.low = count;
+            flat.span = 0;
+            break;
+        }
+        f.conds.push_back(flat);
+      }
+      f.ends.push_back(static_cast<uint32_t>(f.conds.size()));
     }
-    return false;
+    return f;
   }
 
   // The cards left to deal after the hand.
   int32_t available() const {
     return std::max(0, top_end_ + m_.bottomed - at_);
-  }
-
-  // Files a state dealt a card: one with cards still pending at the next
-  // depth, one with none settled at once.
-  void arrive(Bytes& t, const Int& w) {
-    if (t[Layout::kPending] != 0) {
-      file(depth_ + 1, t.data(), w);
-      return;
-    }
-    at_ = depth_ + 1;
-    step(t, w);
-    at_ = depth_;
   }
 
   void file(int32_t depth, const uint8_t* s, const Int& w) {
@@ -409,7 +487,10 @@ class Counter {
 
   // Deals one card to a state with cards pending: to the hand, or in the
   // prize phase to the prizes; from the bottomed cards once the others are
-  // gone.
+  // gone. Its children (one for each item it may deal, and one for the
+  // rest) either all have cards still pending, filed at the next depth, or
+  // none, settled at once. Filed children are built and hashed first and
+  // their slots asked for, then added, so that the table's reads overlap.
   void deal(const Bytes& s, const Int& w) {
     const bool to_prizes = s[Layout::kPhase] == kPhasePrizes;
     const bool bottom = m_.london && s[Layout::kFamily] == 0 &&
@@ -417,7 +498,12 @@ class Counter {
     // A London hand is counted exactly, for the bottom rule.
     const bool exact = m_.london && s[Layout::kPhase] == kPhaseHand;
     uint32_t rest = factor(depth_, s[Layout::kFamily]);
-    Bytes t;
+    // The children settled below are at the next depth, where nothing deals
+    // a card (it is filed instead), so `deal` never runs again while its
+    // children are in use.
+    std::vector<Bytes>& children = children_;
+    std::array<uint32_t, kMaxItems + 1> ways;
+    size_t n = 0;
     for (size_t j = 0; j < m_.items.size(); ++j) {
       const Item& item = m_.items[j];
       const int32_t held = s[layout_.held(j)];
@@ -431,18 +517,38 @@ class Counter {
       }
       if (r <= 0) continue;
       rest -= static_cast<uint32_t>(r);
+      Bytes& t = children[n];
       copy_words(t.data(), s.data(), words_);
       --t[Layout::kPending];
       ++t[to_prizes ? layout_.prized(j) : layout_.held(j)];
       if (bottom) --t[layout_.bottomed(j)];
       if (!exact) at_cap(t, j);
-      arrive(t, w * static_cast<uint32_t>(r));
+      ways[n++] = static_cast<uint32_t>(r);
     }
     if (rest != 0) {
       // Other cards, or cards of items past their caps.
+      Bytes& t = children[n];
       copy_words(t.data(), s.data(), words_);
       --t[Layout::kPending];
-      arrive(t, w * rest);
+      ways[n++] = rest;
+    }
+    if (s[Layout::kPending] == 1) {
+      at_ = depth_ + 1;
+      for (size_t i = 0; i < n; ++i) step(children[i], w * ways[i]);
+      at_ = depth_;
+      return;
+    }
+    Layer<Int>& layer = ring_[static_cast<size_t>(depth_ + 1) % kRing];
+    std::array<uint64_t, kMaxItems + 1> hashes;
+    for (size_t i = 0; i < n; ++i) {
+      hashes[i] = layer.hash(children[i].data());
+      layer.prefetch(hashes[i]);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      if (layer.add(children[i].data(), hashes[i], w * ways[i])) {
+        budget_ -= cost_;
+        ++*filed_;
+      }
     }
   }
 
@@ -457,7 +563,10 @@ class Counter {
 
   // Whether the question is met, looked at once a state: -1 until known.
   bool met(const uint8_t* s, int32_t& known) const {
-    if (known < 0) known = any_holds(s, m_.wants) ? 1 : 0;
+    if (known < 0) {
+      budget_ -= wants_cost_;
+      known = wants_.any(s) ? 1 : 0;
+    }
     return known != 0;
   }
 
@@ -523,7 +632,8 @@ class Counter {
           if (j >= 0)
             kept[layout_.held(j)] = static_cast<uint8_t>(dealt[c] - b[c]);
         }
-        if (any_holds(kept.data(), m_.keeps)) {
+        budget_ -= keeps_cost_;
+        if (keeps_.any(kept.data())) {
           meeting = b;
           met = true;
           return true;
@@ -693,7 +803,8 @@ class Counter {
           bottom_and_keep(s, w);
           return;
         }
-        if (m_.redraw && !any_holds(s.data(), m_.keeps)) {
+        if (m_.redraw) budget_ -= keeps_cost_;
+        if (m_.redraw && !keeps_.any(s.data())) {
           tally(s.data(), kShuffled, w);
           return;
         }
@@ -753,16 +864,16 @@ class Counter {
                       : weight;
     if (met(s, known)) t[kQuestion] += w;
     if (m_.wants_detail) {
+      budget_ -= wants_cost_;
       for (size_t i = 0; i < m_.wants.size(); ++i) {
-        if (line_holds(s, m_.wants[i])) t[kFirstWant + i] += w;
+        if (wants_.holds(s, i)) t[kFirstWant + i] += w;
       }
     }
-    for (size_t r = 0; r < m_.reports.size(); ++r) {
-      int32_t n = 0;
-      for (const int32_t j : m_.reports[r].items) {
-        n += s[m_.reports[r].prized ? layout_.prized(j) : layout_.held(j)];
-      }
-      t[offsets_[r] + static_cast<size_t>(n)] += w;
+    uint32_t p = 0;
+    for (size_t r = 0; r < report_end_.size(); ++r) {
+      size_t n = 0;
+      for (; p < report_end_[r]; ++p) n += s[report_at_[p]];
+      t[offsets_[r] + n] += w;
     }
   }
 
@@ -771,7 +882,10 @@ class Counter {
   Layout layout_;
   int64_t& budget_;
   const int64_t cost_;
-  std::vector<Layer<Int>> ring_;
+  int64_t wants_cost_ = 0;  // what judging every want line on a state costs
+  int64_t keeps_cost_ = 0;
+  std::vector<Layer<Int>>& ring_ = rings<Int>();
+  std::vector<Bytes> children_ = std::vector<Bytes>(kMaxItems + 1);
   std::vector<Family> families_;
   int32_t depth_ = 0;  // the depth being dealt from
   int32_t at_ = 0;     // the depth of the state being settled
@@ -783,6 +897,10 @@ class Counter {
   size_t curve_at_ = 0;
   size_t tally_count_ = 0;
   std::vector<size_t> offsets_;
+  FlatLines wants_;
+  FlatLines keeps_;
+  std::vector<uint16_t> report_at_;  // the positions each report sums
+  std::vector<uint32_t> report_end_;
 };
 
 cpp_int to_cpp_int(const u128& v) {
@@ -902,11 +1020,17 @@ bool count_any_width(const Model& m, int64_t& budget, int32_t min_bits,
   if (bits > kMaxBits) return false;
   // A state in the widest integers costs more of the budget: their time
   // goes into moving the weights through memory.
-  if (bits <= 128) return count_pass<u128>(m, budget, 1, result);
-  if (bits <= 256) return count_pass<Fixed<256>>(m, budget, 1, result);
-  if (bits <= 512) return count_pass<Fixed<512>>(m, budget, 1, result);
-  if (bits <= 1024) return count_pass<Fixed<1024>>(m, budget, 2, result);
-  return count_pass<Fixed<1408>>(m, budget, 3, result);
+  if (bits <= 128) return count_pass<u128>(m, budget, kStateWork, result);
+  if (bits <= 256) {
+    return count_pass<Fixed<256>>(m, budget, kStateWork, result);
+  }
+  if (bits <= 512) {
+    return count_pass<Fixed<512>>(m, budget, kStateWork, result);
+  }
+  if (bits <= 1024) {
+    return count_pass<Fixed<1024>>(m, budget, 2 * kStateWork, result);
+  }
+  return count_pass<Fixed<1408>>(m, budget, 3 * kStateWork, result);
 }
 
 // Groups that no rule tells apart, as classes. A group that a condition
@@ -1000,7 +1124,7 @@ Classes classes_of(const DeckDescription& d) {
 // What a pass must count beyond the question.
 struct PassAim {
   std::vector<int32_t> split;  // classes counted exactly, each as one item
-  int32_t exact_role = -1;     // a role whose members are counted exactly
+  std::vector<int32_t> roles;  // roles whose members are counted exactly
   bool question = true;        // whether the question's conditions are kept
   bool prized = false;         // report the split classes' prized counts
   bool report_exact = false;   // report every class and role counted exactly
@@ -1045,16 +1169,19 @@ bool build_model(const DeckDescription& d, const Classes& classes,
   for (const int32_t c : aim.split) {
     for (const int32_t g : classes.groups[c]) split_of[g] = c;
   }
-  if (aim.exact_role >= 0) roles_used |= 1u << aim.exact_role;
+  for (const int32_t r : aim.roles) roles_used |= 1u << r;
   const std::vector<uint32_t> group_roles = roles_of_groups(d, roles_used);
 
   std::vector<int32_t> group_item(groups, -1);
-  std::map<uint32_t, int32_t> by_roles;   // for groups not own
-  std::map<int32_t, int32_t> split_item;  // each split class's item
+  std::map<uint32_t, int32_t> by_roles;  // for groups not own
+  // A split class's items: its groups in the same roles of this pass (a
+  // role that only this pass counts may cut a class).
+  std::map<std::pair<int32_t, uint32_t>, int32_t> split_item;
   for (size_t g = 0; g < groups; ++g) {
     int32_t j = static_cast<int32_t>(m.items.size());
     if (split_of[g] >= 0) {
-      j = split_item.emplace(split_of[g], j).first->second;
+      j = split_item.emplace(std::make_pair(split_of[g], group_roles[g]), j)
+              .first->second;
     } else if (!own[g]) {
       if (group_roles[g] == 0) continue;
       j = by_roles.emplace(group_roles[g], j).first->second;
@@ -1123,14 +1250,17 @@ bool build_model(const DeckDescription& d, const Classes& classes,
       target.cap = target.copies + 1;
     }
   }
-  for (const auto& [c, j] : split_item) {
-    Item& item = m.items[j];
-    item.cap = item.copies + 1;
-    m.reports.push_back({{j}, aim.prized, item.copies, c, -1});
+  for (const int32_t c : aim.split) {
+    Report report{{}, aim.prized, classes.copies[c], c, -1};
+    for (const auto& [key, j] : split_item) {
+      if (key.first != c) continue;
+      m.items[j].cap = m.items[j].copies + 1;
+      report.items.push_back(j);
+    }
+    m.reports.push_back(report);
   }
-  if (aim.exact_role >= 0) {
-    Report report{items_of(DeckItem::kRole, aim.exact_role), false, 0, -1,
-                  aim.exact_role};
+  for (const int32_t r : aim.roles) {
+    Report report{items_of(DeckItem::kRole, r), false, 0, -1, r};
     for (const int32_t j : report.items) {
       m.items[j].cap = m.items[j].copies + 1;
       report.most += m.items[j].copies;
@@ -1206,7 +1336,11 @@ bool build_model(const DeckDescription& d, const Classes& classes,
     };
     for (size_t c = 0; c < classes.groups.size(); ++c) {
       const std::vector<int32_t>& of = classes.groups[c];
-      if (split_item.count(static_cast<int32_t>(c)) || !whole(of)) continue;
+      if (std::count(aim.split.begin(), aim.split.end(),
+                     static_cast<int32_t>(c)) != 0 ||
+          !whole(of)) {
+        continue;
+      }
       std::vector<int32_t> items;
       for (const int32_t g : of) {
         if (std::find(items.begin(), items.end(), group_item[g]) ==
@@ -1218,7 +1352,10 @@ bool build_model(const DeckDescription& d, const Classes& classes,
           {items, false, classes.copies[c], static_cast<int32_t>(c), -1});
     }
     for (size_t r = 0; r < d.roles.size(); ++r) {
-      if (static_cast<int32_t>(r) == aim.exact_role) continue;
+      if (std::count(aim.roles.begin(), aim.roles.end(),
+                     static_cast<int32_t>(r)) != 0) {
+        continue;
+      }
       std::vector<int32_t> member_groups;
       bool cards_exact = true;
       for (const DeckRef& member : d.roles[r].members) {
@@ -1246,6 +1383,43 @@ cpp_int choose(int32_t n, int32_t k) {
     c = c * (n - i) / (i + 1);
   }
   return c;
+}
+
+// A bound on a pass's states that compares passes: the item counts that
+// the cards held can take, over every number of cards held up to the most
+// a hand can end with. Saturates at kUnbounded.
+constexpr uint64_t kUnbounded = uint64_t{1} << 62;
+
+uint64_t state_bound(const Model& m) {
+  const DeckDescription& d = *m.d;
+  int64_t most = d.hand + turn_cards(d);
+  for (const DeckDrawKind& kind : d.draws) {
+    most += int64_t{kind.each ? kind.copies : std::min(kind.copies, 1)} *
+            kind.draws;
+  }
+  const size_t held = static_cast<size_t>(std::min<int64_t>(most, d.deck));
+  std::vector<uint64_t> ways(held + 1, 0);
+  ways[0] = 1;
+  for (const Item& item : m.items) {
+    const size_t values = static_cast<size_t>(
+        std::min(std::max(item.cap, 1), item.copies + 1) - 1);
+    std::vector<uint64_t> next(held + 1, 0);
+    for (size_t s = 0; s <= held; ++s) {
+      for (size_t v = 0; v <= values && v <= s; ++v) {
+        next[s] = std::min(kUnbounded, next[s] + ways[s - v]);
+      }
+    }
+    ways = next;
+  }
+  // A depth's states hold at most as many cards as it dealt.
+  uint64_t all = 0;
+  for (size_t s = 0; s <= held; ++s) {
+    const uint64_t depths = held - s + 1;
+    all = ways[s] > kUnbounded / depths
+              ? kUnbounded
+              : std::min(kUnbounded, all + ways[s] * depths);
+  }
+  return all;
 }
 
 // A figure's counts as printed: up to the largest count that can happen.
@@ -1300,13 +1474,21 @@ Figures figures_of(const DeckDescription& d, const Classes& classes,
                    int64_t& budget, int32_t min_bits) {
   Figures out;
   Frac reach{1, 1};
+  // A round differs from the one before only in the cards it bottoms and
+  // whether it may mulligan again: where neither differs (the first two
+  // rounds of a free mulligan), it is the same deal with the same figures.
+  PassResult r;
+  Model last;
   for (int32_t round = 0;; ++round) {
     Model m;
     if (!build_model(d, classes, aim, round, m)) return out;
     m.wants_detail = wants_detail;
     m.curve = curve;
-    PassResult r;
-    if (!count_any_width(m, budget, min_bits, r)) return out;
+    const bool again = round > 0 && m.bottomed == last.bottomed &&
+                       m.may_mulligan == last.may_mulligan &&
+                       m.start_weight == last.start_weight;
+    if (!again && !count_any_width(m, budget, min_bits, r)) return out;
+    last = m;
     if (out.tallies.empty()) {
       out.tallies.assign(r.tallies.size(), Frac{});
     }
@@ -1350,14 +1532,21 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   HANDODDS_DCHECK(d.keeps.size() <= static_cast<size_t>(kDeckMaxKeeps));
   HANDODDS_DCHECK(max_states >= 0);
   DeckSolving solving;
+  // The budget in units of work; what was spent is given back in states.
+  const int64_t work =
+      std::min(max_states, INT64_MAX / kStateWork / 4) * kStateWork;
+  int64_t budget = work;
+  const auto spent = [&] {
+    return (work - std::max<int64_t>(budget, 0) + kStateWork - 1) / kStateWork;
+  };
   const auto too_complex = [&] {
     solving.ok = false;
     solving.refusal.problem = DeckProblem::kTooComplex;
     solving.refusal.values = {std::to_string(max_states)};
+    solving.states = spent();
     return solving;
   };
   const bool full = detail == DeckDetail::kFull;
-  int64_t budget = max_states;
   DeckOdds& odds = solving.odds;
 
   const Classes classes = classes_of(d);
@@ -1391,25 +1580,48 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     }
     return true;
   };
+  // A bound on the states of a pass, to compare passes by.
+  const auto bound = [&](const PassAim& aim) {
+    Model m;
+    return build_model(d, classes, aim, 0, m) ? state_bound(m) : kUnbounded;
+  };
   // The first pass also counts the classes and roles it counts exactly
-  // anyway and, when the question decides what is played, one more class
-  // that no role's pass will count.
+  // anyway and, when the question decides what is played, those of the
+  // later passes that it carries at less cost than their own passes take,
+  // by the bound on the states of each.
   PassAim first_aim;
   first_aim.report_exact = full;
   if (full && question_plays) {
     std::vector<bool> covered(class_count, false);
     std::vector<bool> roles_in(d.roles.size(), false);
     if (!reported(first_aim, covered, roles_in)) return too_complex();
+    std::vector<PassAim> later;
     for (size_t r = 0; r < d.roles.size(); ++r) {
       if (roles_in[r] || role_class[r] >= 0) continue;
       PassAim aim;
-      aim.exact_role = static_cast<int32_t>(r);
+      aim.roles.push_back(static_cast<int32_t>(r));
       aim.report_exact = true;
       std::vector<bool> unused(d.roles.size(), false);
       if (!reported(aim, covered, unused)) return too_complex();
+      later.push_back(aim);
     }
-    for (size_t c = 0; c < class_count && first_aim.split.empty(); ++c) {
-      if (!covered[c]) first_aim.split.push_back(static_cast<int32_t>(c));
+    for (size_t c = 0; c < class_count; ++c) {
+      if (covered[c]) continue;
+      PassAim aim;
+      aim.split.push_back(static_cast<int32_t>(c));
+      aim.report_exact = true;
+      later.push_back(aim);
+    }
+    uint64_t first_bound = bound(first_aim);
+    for (const PassAim& aim : later) {
+      PassAim both = first_aim;
+      both.roles.insert(both.roles.end(), aim.roles.begin(), aim.roles.end());
+      both.split.insert(both.split.end(), aim.split.begin(), aim.split.end());
+      const uint64_t together = bound(both);
+      if (together <= first_bound + bound(aim)) {
+        first_aim = both;
+        first_bound = together;
+      }
     }
   }
   const Figures first = figures_of(d, classes, first_aim, full,
@@ -1420,7 +1632,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     if (t[kKept].n == 0) {
       solving.refusal.problem = DeckProblem::kKeepNeverMet;
       solving.refusal.line = d.mulligan_line;
-      solving.states = max_states - budget;
+      solving.states = spent();
       return solving;
     }
     odds.shuffled_back = shown(t[kShuffled]);
@@ -1444,7 +1656,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   }
   if (!full) {
     solving.ok = true;
-    solving.states = max_states - budget;
+    solving.states = spent();
     return solving;
   }
 
@@ -1472,42 +1684,63 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     }
   };
   take(first);
-  // A pass for figures the passes so far left out, the question's
-  // conditions kept when they decide what is played or kept.
-  const auto counted = [&](PassAim aim) {
-    aim.question = question_plays;
-    const Figures f =
-        figures_of(d, classes, aim, false, false, budget, min_bits);
-    if (f.ok) take(f);
-    return f.ok;
-  };
-  // Roles first: a role's pass counts its members exactly, and so reports
-  // each class that its members make up.
+  // The passes still to come: roles first (a role's pass counts its members
+  // exactly, and so reports each class that its members make up), then
+  // the classes left, then with a mulligan the prizes a class at a time
+  // (without one each group's prized count is hypergeometric: the prizes
+  // are P cards of the deck, each set of them as likely as any other
+  // whatever the hand; a mulligan chooses the hand). Each keeps the
+  // question's conditions when they decide what is played or kept.
+  std::vector<PassAim> later;
+  std::vector<bool> coming(class_count, false);
+  std::vector<bool> unused(d.roles.size(), false);
   for (size_t r = 0; r < d.roles.size(); ++r) {
     if (role_done[r] || role_class[r] >= 0) continue;
     PassAim aim;
-    aim.exact_role = static_cast<int32_t>(r);
+    aim.roles.push_back(static_cast<int32_t>(r));
     aim.report_exact = true;
-    if (!counted(aim)) return too_complex();
+    aim.question = question_plays;
+    if (!reported(aim, coming, unused)) return too_complex();
+    later.push_back(aim);
   }
   for (size_t c = 0; c < class_count; ++c) {
-    if (!class_held[c].empty()) continue;
+    if (!class_held[c].empty() || coming[c]) continue;
     PassAim aim;
     aim.split.push_back(static_cast<int32_t>(c));
     aim.report_exact = true;
-    if (!counted(aim)) return too_complex();
+    aim.question = question_plays;
+    later.push_back(aim);
   }
-  // Without a mulligan the prizes are P cards of the deck, each set of them
-  // as likely as any other whatever the hand: each group's prized count is
-  // hypergeometric. A mulligan chooses the hand, so then they are counted,
-  // a class at a time.
   if (d.prizes > 0 && d.mulligan != DeckMulligan::kNone) {
     for (size_t c = 0; c < class_count; ++c) {
       PassAim aim;
       aim.split.push_back(static_cast<int32_t>(c));
       aim.prized = true;
-      if (!counted(aim)) return too_complex();
+      aim.question = question_plays;
+      later.push_back(aim);
     }
+  }
+  // Where the passes to come would clearly take more than the budget left,
+  // by the work the passes so far took for their bounds, the description
+  // is refused at once rather than once the budget is spent.
+  std::vector<uint64_t> bounds;
+  u128 to_come = 0;
+  for (const PassAim& aim : later) {
+    bounds.push_back(bound(aim));
+    to_come += bounds.back();
+  }
+  u128 bounded = std::max<uint64_t>(1, bound(first_aim));
+  for (size_t i = 0; i < later.size(); ++i) {
+    const u128 used = static_cast<u128>(work - std::max<int64_t>(budget, 0));
+    if (used * to_come > 2 * static_cast<u128>(budget) * bounded) {
+      return too_complex();
+    }
+    const Figures f =
+        figures_of(d, classes, later[i], false, false, budget, min_bits);
+    if (!f.ok) return too_complex();
+    take(f);
+    bounded += bounds[i];
+    to_come -= bounds[i];
   }
   odds.held.resize(d.groups.size());
   for (size_t g = 0; g < d.groups.size(); ++g) {
@@ -1546,7 +1779,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     }
   }
   solving.ok = true;
-  solving.states = max_states - budget;
+  solving.states = spent();
   return solving;
 }
 
