@@ -365,6 +365,10 @@ test('a long count shows its moving bar at once, and Cancel ends it', async () =
     };
   }, counted);
   assert.deepEqual(atStart, {shown: true, moving: true, text: '計算中…'});
+  // The figures of the text before dim while it counts.
+  await page.waitForFunction(
+    () => Number(getComputedStyle(document.getElementById('dv-odds')).opacity) < 0.5,
+  );
   for (const [width, height] of [
     [360, 740],
     [1280, 800],
