@@ -485,13 +485,13 @@ void expect_long_way(const std::string& text) {
   for (const auto& [name, v] : actual) {
     EXPECT_TRUE(expected.count(name)) << name << " only in the solver: " << v;
   }
-  // The question alone is counted by a pass of its own, with fewer items.
+  // The question alone is counted with fewer items (no group's figures
+  // single it out), and must come out the same.
   const DeckSolving alone =
       solve_deck(reading.description, DeckDetail::kQuestionOnly);
   ASSERT_TRUE(alone.ok);
-  const auto question = expected.find("question");
   EXPECT_EQ(value(alone.odds.question),
-            question == expected.end() ? Rational(0) : question->second);
+            expected.count("question") ? expected.at("question") : Rational(0));
 }
 
 // The opening without a mulligan: roles overlapping and with cards among
@@ -584,6 +584,15 @@ const char* const kMulligans[] = {
     // Roles in the keep rule, a role no condition names.
     "deck 7\nhand 3\ngroup a 1\ngroup b 2\ngroup c 1\nrole r a b\n"
     "role s c\nmulligan london 2\nkeep r>=1\nwant r>=2\n",
+    // Groups that only a role names, told apart by the bottom rule alone:
+    // one item once the hand is kept, with turns that deal more of them.
+    "deck 9\nhand 3\ngroup a 3\ngroup b 3\nrole r a b\nturn 2 draw\n"
+    "mulligan london 2\nbottom b\nkeep r>=1\nwant r>=2\n",
+    // The same with a search after bottoming, and a group the keep line
+    // names on its own.
+    "deck 9\nhand 3\ngroup a 3\ngroup b 2\ngroup k 1\nrole r a b\n"
+    "search s 1 k\nturn 1 draw\nmulligan london 2\nkeep r>=1 b<=1\n"
+    "want r>=2 k>=1\n",
     // No other cards: every hand is made of the groups, and the bottomed
     // cards are all that is dealt after it.
     "deck 5\nhand 4\ngroup a 2\ngroup b 3\nturn 1 draw\nmulligan london 2\n"

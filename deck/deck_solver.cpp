@@ -319,10 +319,13 @@ class Counter {
   // Each new state takes `cost` from the budget.
   Counter(const Model& model, int64_t& budget, int64_t cost)
       : m_(model), d_(*model.d), budget_(budget), cost_(cost) {
-    layout_.items = m_.items.size();
-    layout_.kinds = d_.draws.size();
-    layout_.tracked = m_.tracked;
-    layout_.london = m_.london;
+    play_items();
+    hand_.items = m_.items.size();
+    hand_.kinds = d_.draws.size();
+    hand_.tracked = m_.tracked;
+    hand_.london = m_.london;
+    layout_ = hand_;
+    layout_.items = items_.size();
     size_t tallies = kFirstWant + d_.wants.size();
     curve_at_ = tallies;
     if (m_.curve) tallies += static_cast<size_t>(d_.turn);
@@ -334,16 +337,22 @@ class Counter {
     top_end_ = d_.deck - m_.notional_prizes;
     stride_ = layout_.stride();
     words_ = words_of(stride_);
-    wants_ = flatten(m_.wants);
-    keeps_ = flatten(m_.keeps);
+    wants_ = flatten(m_.wants, layout_, play_of_);
+    // A London round judges its keep lines on the hand alone.
+    keeps_ = m_.london ? flatten(m_.keeps, hand_, identity_)
+                       : flatten(m_.keeps, layout_, play_of_);
     wants_cost_ = lines_cost(wants_);
     keeps_cost_ = lines_cost(keeps_);
     for (const Report& r : m_.reports) {
-      for (const int32_t j : r.items) {
+      for (const int32_t j : played_items(r.items, play_of_)) {
         report_at_.push_back(static_cast<uint16_t>(r.prized ? layout_.prized(j)
                                                             : layout_.held(j)));
       }
       report_end_.push_back(static_cast<uint32_t>(report_at_.size()));
+    }
+    for (const int32_t j : m_.kind_item) kind_item_.push_back(play_of_[j]);
+    for (const int32_t j : m_.target_item) {
+      target_item_.push_back(j < 0 ? -1 : play_of_[j]);
     }
   }
 
@@ -437,13 +446,87 @@ class Counter {
     return static_cast<int64_t>(f.at.size() + f.conds.size()) * kReadWork;
   }
 
-  FlatLines flatten(const std::vector<Line>& lines) const {
+  // The items once a London hand is kept. Only the bottom rule told apart
+  // groups that every want line and report counts alike (the groups of
+  // one role that nothing else names, say): from then on they are one
+  // item, its counts their sums, as they are without a mulligan. Without a
+  // London mulligan the items are the model's.
+  void play_items() {
+    const size_t n = m_.items.size();
+    identity_.resize(n);
+    for (size_t j = 0; j < n; ++j) identity_[j] = static_cast<int32_t>(j);
+    play_of_ = identity_;
+    items_ = m_.items;
+    if (!m_.london) return;
+    // Each item's part in every condition and report: the ones that name it.
+    std::vector<std::vector<int32_t>> part(n);
+    int32_t at = 0;
+    const auto mark = [&](const std::vector<int32_t>& items, bool prized) {
+      for (const int32_t j : items) part[j].push_back(2 * at + prized);
+      ++at;
+    };
+    for (const Line& line : m_.wants) {
+      for (const Cond& c : line) mark(c.items, c.prized);
+    }
+    for (const Report& r : m_.reports) mark(r.items, r.prized);
+    std::vector<bool> fixed(n, false);  // an item of its own after the hand
+    for (const int32_t j : m_.target_item) {
+      if (j >= 0) fixed[j] = true;
+    }
+    const auto exact = [&](const Item& item) { return item.cap > item.copies; };
+    items_.clear();
+    for (size_t j = 0; j < n; ++j) {
+      const Item& item = m_.items[j];
+      fixed[j] = fixed[j] || item.kind >= 0 || item.other;
+      size_t to = items_.size();
+      if (!fixed[j]) {
+        for (size_t i = 0; i < j; ++i) {
+          const Item& was = items_[play_of_[i]];
+          if (fixed[i] || part[i] != part[j]) continue;
+          // One cap tells the sum's counts apart as well as the members'
+          // did theirs: both counted exactly, or the same cap, or one
+          // exact only for want of copies short of the other's cap.
+          const bool alike =
+              exact(was) == exact(item)
+                  ? exact(item) || was.cap == item.cap
+                  : (exact(was) ? was.cap <= item.cap : item.cap <= was.cap);
+          if (alike) to = static_cast<size_t>(play_of_[i]);
+          break;
+        }
+      }
+      play_of_[j] = static_cast<int32_t>(to);
+      if (to == items_.size()) {
+        items_.push_back(item);
+        continue;
+      }
+      Item& into = items_[to];
+      const bool both_exact = exact(into) && exact(item);
+      const int32_t cap = exact(into) ? item.cap : into.cap;
+      into.copies += item.copies;
+      into.cap = both_exact ? into.copies + 1 : cap;
+    }
+  }
+
+  // The items `items` name once mapped by `play`, each once.
+  static std::vector<int32_t> played_items(const std::vector<int32_t>& items,
+                                           const std::vector<int32_t>& play) {
+    std::vector<int32_t> out;
+    for (const int32_t j : items) {
+      if (std::find(out.begin(), out.end(), play[j]) == out.end()) {
+        out.push_back(play[j]);
+      }
+    }
+    return out;
+  }
+
+  static FlatLines flatten(const std::vector<Line>& lines, const Layout& layout,
+                           const std::vector<int32_t>& play) {
     FlatLines f;
     for (const Line& line : lines) {
       for (const Cond& c : line) {
-        for (const int32_t j : c.items) {
-          f.at.push_back(static_cast<uint16_t>(c.prized ? layout_.prized(j)
-                                                        : layout_.held(j)));
+        for (const int32_t j : played_items(c.items, play)) {
+          f.at.push_back(static_cast<uint16_t>(c.prized ? layout.prized(j)
+                                                        : layout.held(j)));
         }
         FlatLines::Cond flat;
         flat.end = static_cast<uint32_t>(f.at.size());
@@ -504,8 +587,8 @@ class Counter {
     std::vector<Bytes>& children = children_;
     std::array<uint32_t, kMaxItems + 1> ways;
     size_t n = 0;
-    for (size_t j = 0; j < m_.items.size(); ++j) {
-      const Item& item = m_.items[j];
+    for (size_t j = 0; j < items_.size(); ++j) {
+      const Item& item = items_[j];
       const int32_t held = s[layout_.held(j)];
       if (!to_prizes && !exact && held >= item.cap) continue;
       int32_t r = 0;
@@ -556,8 +639,8 @@ class Counter {
   // cards from then on, its bottomed cards too: they join the other cards
   // bottomed.
   void at_cap(Bytes& s, size_t j) const {
-    if (!m_.london || s[layout_.held(j)] < m_.items[j].cap) return;
-    s[layout_.held(j)] = static_cast<uint8_t>(m_.items[j].cap);
+    if (!m_.london || s[layout_.held(j)] < items_[j].cap) return;
+    s[layout_.held(j)] = static_cast<uint8_t>(items_[j].cap);
     s[layout_.bottomed(j)] = 0;
   }
 
@@ -574,7 +657,7 @@ class Counter {
   int32_t playable(const uint8_t* s, int32_t& known) const {
     for (size_t k = 0; k < d_.draws.size(); ++k) {
       const DeckDrawKind& kind = d_.draws[k];
-      const int32_t held = s[layout_.held(m_.kind_item[k])];
+      const int32_t held = s[layout_.held(kind_item_[k])];
       const int32_t played = s[layout_.played(k)];
       const bool may = kind.each ? played < held : held != 0 && played == 0;
       if (may && (kind.always || !met(s, known))) {
@@ -588,7 +671,7 @@ class Counter {
   // becomes the one shuffled at this depth.
   void shuffle(Bytes& s) {
     if (!m_.london || m_.bottomed == 0 || s[Layout::kFamily] != 0) return;
-    for (size_t j = 0; j < m_.items.size(); ++j) s[layout_.bottomed(j)] = 0;
+    for (size_t j = 0; j < items_.size(); ++j) s[layout_.bottomed(j)] = 0;
     size_t f = 0;
     while (f < families_.size() && families_[f].since != at_) ++f;
     if (f == families_.size()) {
@@ -630,7 +713,7 @@ class Counter {
         for (size_t c = 0; c < cats; ++c) {
           const int32_t j = m_.bottom_order[c];
           if (j >= 0)
-            kept[layout_.held(j)] = static_cast<uint8_t>(dealt[c] - b[c]);
+            kept[hand_.held(j)] = static_cast<uint8_t>(dealt[c] - b[c]);
         }
         budget_ -= keeps_cost_;
         if (keeps_.any(kept.data())) {
@@ -699,10 +782,10 @@ class Counter {
       }
       const int32_t most = std::min(left, m_.items[j].copies);
       for (int32_t k = 0; k <= most; ++k) {
-        s[layout_.held(j)] = static_cast<uint8_t>(k);
+        s[hand_.held(j)] = static_cast<uint8_t>(k);
         self(self, j + 1, left - k, w * choose[j][static_cast<size_t>(k)]);
       }
-      s[layout_.held(j)] = 0;
+      s[hand_.held(j)] = 0;
     };
     each(each, 0, hand, orders);
   }
@@ -714,15 +797,15 @@ class Counter {
     Counts dealt{};
     int32_t other_dealt = d_.hand;
     for (size_t j = 0; j < m_.items.size(); ++j) {
-      other_dealt -= s[layout_.held(j)];
+      other_dealt -= s[hand_.held(j)];
     }
     const int32_t rest_dealt = other_dealt;
     for (size_t j = 0; j < m_.items.size(); ++j) {
-      if (m_.items[j].other) other_dealt += s[layout_.held(j)];
+      if (m_.items[j].other) other_dealt += s[hand_.held(j)];
     }
     for (size_t c = 0; c < cats; ++c) {
       const int32_t j = m_.bottom_order[c];
-      dealt[c] = j < 0 ? other_dealt : s[layout_.held(j)];
+      dealt[c] = j < 0 ? other_dealt : s[hand_.held(j)];
     }
     const Choice choice = choose_bottom(s, dealt);
     const bool met = choice.met;
@@ -733,6 +816,13 @@ class Counter {
     tally(s.data(), kKept, w);
     if (met) tally(s.data(), kKeepMet, w);
     const Counts& chosen = choice.bottomed;
+    // The kept hand in the items it is counted in from now on.
+    Bytes p{};
+    for (size_t j = 0; j < m_.items.size(); ++j) {
+      const size_t to = static_cast<size_t>(play_of_[j]);
+      p[layout_.held(to)] =
+          static_cast<uint8_t>(p[layout_.held(to)] + s[hand_.held(j)]);
+    }
     int32_t other_bottomed = 0;
     for (size_t c = 0; c < cats; ++c) {
       const int32_t j = m_.bottom_order[c];
@@ -740,18 +830,21 @@ class Counter {
         other_bottomed = chosen[c];
         continue;
       }
-      s[layout_.held(j)] = static_cast<uint8_t>(s[layout_.held(j)] - chosen[c]);
-      s[layout_.bottomed(j)] = static_cast<uint8_t>(chosen[c]);
+      const size_t to = static_cast<size_t>(play_of_[j]);
+      p[layout_.held(to)] =
+          static_cast<uint8_t>(p[layout_.held(to)] - chosen[c]);
+      p[layout_.bottomed(to)] =
+          static_cast<uint8_t>(p[layout_.bottomed(to)] + chosen[c]);
     }
     // Which other cards go is left to chance: among the groups counted on
     // their own and the rest, each choice of cards alike.
     std::array<int32_t, kMaxItems> others{};
     size_t other_items = 0;
-    for (size_t j = 0; j < m_.items.size(); ++j) {
-      if (m_.items[j].other) others[other_items++] = static_cast<int32_t>(j);
+    for (size_t j = 0; j < items_.size(); ++j) {
+      if (items_[j].other) others[other_items++] = static_cast<int32_t>(j);
     }
     if (other_items == 0) {
-      after_hand(s, w);
+      after_hand(p, w);
       return;
     }
     const Int share = w / Int(choose64(other_dealt, other_bottomed));
@@ -765,7 +858,7 @@ class Counter {
         return;
       }
       const size_t j = static_cast<size_t>(others[at]);
-      const int32_t held = s[layout_.held(j)];
+      const int32_t held = p[layout_.held(j)];
       for (int32_t n = 0; n <= std::min(held, left); ++n) {
         t[layout_.held(j)] = static_cast<uint8_t>(held - n);
         t[layout_.bottomed(j)] = static_cast<uint8_t>(n);
@@ -774,12 +867,12 @@ class Counter {
       t[layout_.held(j)] = static_cast<uint8_t>(held);
       t[layout_.bottomed(j)] = 0;
     };
-    t = s;
+    t = p;
     split(split, 0, other_bottomed, share);
   }
 
   void after_hand(Bytes& s, const Int& w) {
-    for (size_t j = 0; j < m_.items.size(); ++j) at_cap(s, j);
+    for (size_t j = 0; j < items_.size(); ++j) at_cap(s, j);
     s[Layout::kPhase] = kPhasePrizes;
     s[Layout::kPending] =
         static_cast<uint8_t>(m_.tracked ? std::min(d_.prizes, available()) : 0);
@@ -829,8 +922,8 @@ class Counter {
               static_cast<uint8_t>(std::min(kind.draws, available()));
           continue;
         }
-        const int32_t j = m_.target_item[k];
-        const Item& target = m_.items[j];
+        const int32_t j = target_item_[k];
+        const Item& target = items_[j];
         const int32_t left = target.copies - s[layout_.held(j)] -
                              (m_.tracked ? s[layout_.prized(j)] : 0);
         const int32_t take = std::min(kind.draws, left);
@@ -879,7 +972,13 @@ class Counter {
 
   const Model& m_;
   const DeckDescription& d_;
-  Layout layout_;
+  Layout layout_;            // the state's bytes (once a London hand is kept)
+  Layout hand_;              // a London hand's bytes, in the model's items
+  std::vector<Item> items_;  // the items counted once the hand is kept
+  std::vector<int32_t> play_of_;      // each model item's item in items_
+  std::vector<int32_t> identity_;     // each model item itself
+  std::vector<int32_t> kind_item_;    // as the model's, in items_
+  std::vector<int32_t> target_item_;  // as the model's, in items_
   int64_t& budget_;
   const int64_t cost_;
   int64_t wants_cost_ = 0;  // what judging every want line on a state costs
@@ -1453,8 +1552,9 @@ uint64_t state_bound(const Model& m) {
   std::vector<uint64_t> ways(held + 1, 0);
   ways[0] = 1;
   for (const Item& item : m.items) {
-    const size_t values = static_cast<size_t>(
-        std::min(std::max(item.cap, 1), item.copies + 1) - 1);
+    // A count stops at its cap: 0 to the cap, or to the copies.
+    const size_t values =
+        static_cast<size_t>(std::max(0, std::min(item.cap, item.copies)));
     std::vector<uint64_t> next(held + 1, 0);
     for (size_t s = 0; s <= held; ++s) {
       for (size_t v = 0; v <= values && v <= s; ++v) {
