@@ -642,6 +642,20 @@ const char* const kClasses[] = {
     "deck 7\nhand 3\ngroup a 1\ngroup b 1\ngroup u 1\ngroup v 1\nrole r a b\n"
     "draw x 1 1\nprize 1\nturn 1 draw\nmulligan london 2\nkeep r>=1\n"
     "want x>=1 r>=1\n",
+    // London with groups alike next to each other in the bottom order (b
+    // and a, counted as one item while the hand is dealt) and one alike
+    // but apart from them (d, before c of another role, or before k, which
+    // a condition names); then with the bottom line naming b, which tells
+    // it apart.
+    "deck 8\nhand 4\ngroup a 1\ngroup b 2\ngroup k 1\ngroup d 2\n"
+    "role r a b d\nturn 1 draw\nmulligan london 2\nkeep r>=2\n"
+    "want r>=1 k>=1\n",
+    "deck 8\nhand 4\ngroup a 1\ngroup b 2\ngroup c 1\ngroup d 2\n"
+    "role r a b d\nrole s c\nturn 1 draw\nmulligan london 2\n"
+    "keep r>=2 s>=1\nwant r>=1 s>=1\n",
+    "deck 8\nhand 4\ngroup a 1\ngroup b 2\ngroup c 1\ngroup d 2\n"
+    "role r a b d\nrole s c\nturn 1 draw\nmulligan london 2\nbottom b\n"
+    "keep r>=2 s>=1\nwant r>=1 s>=1\n",
 };
 
 TEST(DeckOpeningTest, GroupsAlikeMatchTheLongWay) {

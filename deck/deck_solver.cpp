@@ -1185,6 +1185,25 @@ std::vector<bool> own_groups(const DeckDescription& d, bool question,
   return own;
 }
 
+// The groups a pass tells apart whatever roles they are in: named by a
+// condition (with the question kept), taken by a search, or named by the
+// bottom line.
+std::vector<bool> named_apart(const DeckDescription& d, bool question) {
+  std::vector<bool> apart(d.groups.size(), false);
+  uint32_t roles = 0;
+  if (question) {
+    mark_named(d.wants, apart, roles);
+    mark_named(d.keeps, apart, roles);
+  }
+  for (const DeckDrawKind& kind : d.draws) {
+    if (kind.search()) apart[kind.target] = true;
+  }
+  for (const DeckRef& b : d.bottom) {
+    if (b.item == DeckItem::kGroup) apart[b.index] = true;
+  }
+  return apart;
+}
+
 // Each group's roles among `roles`, as bits.
 std::vector<uint32_t> roles_of_groups(const DeckDescription& d,
                                       uint32_t roles) {
@@ -1271,6 +1290,34 @@ bool build_model(const DeckDescription& d, const Classes& classes,
   for (const int32_t r : aim.roles) roles_used |= 1u << r;
   const std::vector<uint32_t> group_roles = roles_of_groups(d, roles_used);
 
+  // Under London, groups that only roles name, in the same roles of this
+  // pass and next to each other in the bottom order, are one item. The
+  // keep lines see only their roles, so of two choices with as many of
+  // them bottomed the one with the most of the first is as good, and
+  // greater as a word; the dictionary order then asks only how many of
+  // them go, and the groups are alike after the hand. Each one's own
+  // figures take a pass that splits it out.
+  std::vector<int32_t> run_of(groups, -1);  // the first group of its run
+  if (m.london) {
+    const std::vector<bool> apart = named_apart(d, aim.question);
+    int32_t run = -1;
+    for (const DeckRef& ref : bottom_order(d)) {
+      // Groups that nothing names are other cards, bottomed in its place.
+      if (ref.item == DeckItem::kGroup && !own[ref.index]) continue;
+      const bool alike = ref.item == DeckItem::kGroup && !apart[ref.index] &&
+                         split_of[ref.index] < 0;
+      if (!alike) {
+        run = -1;
+        continue;
+      }
+      if (run < 0 || group_roles[run] != group_roles[ref.index]) {
+        run = ref.index;
+      }
+      run_of[ref.index] = run;
+    }
+  }
+  std::map<int32_t, int32_t> run_item;
+
   std::vector<int32_t> group_item(groups, -1);
   std::map<uint32_t, int32_t> by_roles;  // for groups not own
   // A split class's items: its groups in the same roles of this pass (a
@@ -1278,7 +1325,9 @@ bool build_model(const DeckDescription& d, const Classes& classes,
   std::map<std::pair<int32_t, uint32_t>, int32_t> split_item;
   for (size_t g = 0; g < groups; ++g) {
     int32_t j = static_cast<int32_t>(m.items.size());
-    if (split_of[g] >= 0) {
+    if (run_of[g] >= 0) {
+      j = run_item.emplace(run_of[g], j).first->second;
+    } else if (split_of[g] >= 0) {
       j = split_item.emplace(std::make_pair(split_of[g], group_roles[g]), j)
               .first->second;
     } else if (!own[g]) {
@@ -1375,7 +1424,10 @@ bool build_model(const DeckDescription& d, const Classes& classes,
       if (ref.item == DeckItem::kCard) {
         m.bottom_order.push_back(m.kind_item[ref.index]);
       }
-      if (ref.item == DeckItem::kGroup && own[ref.index]) {
+      // A run of groups alike is one item, in its first group's place.
+      if (ref.item == DeckItem::kGroup && own[ref.index] &&
+          (m.bottom_order.empty() ||
+           m.bottom_order.back() != group_item[ref.index])) {
         m.bottom_order.push_back(group_item[ref.index]);
       }
     }
