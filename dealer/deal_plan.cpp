@@ -62,30 +62,6 @@ DealPlan compile_plan(const DeckDescription& d) {
     p.adds.insert(p.adds.end(), adds[k].begin(), adds[k].end());
     p.add_first.push_back(static_cast<uint32_t>(p.adds.size()));
   }
-  // The most each counter can count: its cards, and of them no more than
-  // the prizes prized.
-  std::vector<int32_t> most(static_cast<size_t>(p.count_size), 0);
-  for (int32_t k = 0; k < p.kinds; ++k) {
-    for (const uint32_t c : adds[k]) {
-      most[c] += p.copies[k];
-      if (d.prizes > 0) most[p.counters + c] += p.copies[k];
-    }
-  }
-  int32_t largest = 0;
-  for (int32_t c = 0; c < p.count_size; ++c) {
-    if (c >= p.counters) most[c] = std::min(most[c], d.prizes);
-    largest = std::max(largest, most[c]);
-  }
-  p.lane_bits = largest > 126 ? 16 : 8;
-  p.lanes = 64 / p.lane_bits;
-  p.lane_mask = (uint64_t{1} << p.lane_bits) - 1;
-  for (int32_t l = 0; l < p.lanes; ++l) {
-    p.lane_high |= uint64_t{1} << (l * p.lane_bits + p.lane_bits - 1);
-  }
-  // A bound past every count a lane can hold is the same as the lane's
-  // largest value, which no count reaches.
-  const uint32_t cap = (1u << (p.lane_bits - 1)) - 1;
-
   const auto counter_of = [&](const DeckCondition& c) {
     const int32_t counter = c.item == DeckItem::kRole
                                 ? p.kinds + c.index
@@ -96,8 +72,10 @@ DealPlan compile_plan(const DeckDescription& d) {
   const std::vector<DeckWant>& keeps = d.keeps.empty() ? d.wants : d.keeps;
   p.wants = static_cast<int32_t>(d.wants.size());
   p.keeps = static_cast<int32_t>(keeps.size());
-  // The slots: first the counters the lines name, as they come, then the
-  // rest.
+  // The slots: first the counters the lines name, as they come, then those
+  // the figures read (each group's cards held and prized, each role's held).
+  // Nothing reads the rest (a draw or search card's own count, the other
+  // cards', a role's prized), which have none and cost nothing.
   p.slot.assign(static_cast<size_t>(p.count_size), -1);
   int32_t slots = 0;
   int32_t named_slots = 0;
@@ -110,9 +88,35 @@ DealPlan compile_plan(const DeckDescription& d) {
   }
   named_slots = slots;
   for (int32_t c = 0; c < p.count_size; ++c) {
-    if (p.slot[c] < 0) p.slot[c] = slots++;
+    const bool read = c < p.groups || (c >= p.kinds && c < p.counters) ||
+                      (c >= p.counters && c < p.counters + p.groups);
+    if (read && p.slot[c] < 0) p.slot[c] = slots++;
   }
-  p.words = (p.count_size + p.lanes - 1) / p.lanes;
+  // The most each counter can count: its cards, and of them no more than
+  // the prizes prized.
+  std::vector<int32_t> most(static_cast<size_t>(p.count_size), 0);
+  for (int32_t k = 0; k < p.kinds; ++k) {
+    for (const uint32_t c : adds[k]) {
+      most[c] += p.copies[k];
+      if (d.prizes > 0) most[p.counters + c] += p.copies[k];
+    }
+  }
+  int32_t largest = 0;
+  for (int32_t c = 0; c < p.count_size; ++c) {
+    if (c >= p.counters) most[c] = std::min(most[c], d.prizes);
+    if (p.slot[c] >= 0) largest = std::max(largest, most[c]);
+  }
+  p.lane_bits = largest > 126 ? 16 : 8;
+  p.lanes = 64 / p.lane_bits;
+  p.lane_mask = (uint64_t{1} << p.lane_bits) - 1;
+  for (int32_t l = 0; l < p.lanes; ++l) {
+    p.lane_high |= uint64_t{1} << (l * p.lane_bits + p.lane_bits - 1);
+  }
+  // A bound past every count a lane can hold is the same as the lane's
+  // largest value, which no count reaches.
+  const uint32_t cap = (1u << (p.lane_bits - 1)) - 1;
+
+  p.words = std::max(1, (slots + p.lanes - 1) / p.lanes);
   const size_t words = static_cast<size_t>(p.words);
   const auto one_at = [&](int32_t counter) {
     const int32_t s = p.slot[counter];
@@ -123,11 +127,15 @@ DealPlan compile_plan(const DeckDescription& d) {
   p.prized_delta.assign(static_cast<size_t>(p.kinds) * words, 0);
   for (int32_t k = 0; k < p.kinds; ++k) {
     for (const uint32_t c : adds[k]) {
-      const auto held = one_at(static_cast<int32_t>(c));
-      p.held_delta[k * words + held.first] |= held.second;
-      if (d.prizes > 0) {
-        const auto prized = one_at(p.counters + static_cast<int32_t>(c));
-        p.prized_delta[k * words + prized.first] |= prized.second;
+      const int32_t held = static_cast<int32_t>(c);
+      if (p.slot[held] >= 0) {
+        const auto at = one_at(held);
+        p.held_delta[k * words + at.first] |= at.second;
+      }
+      const int32_t prized = p.counters + held;
+      if (d.prizes > 0 && p.slot[prized] >= 0) {
+        const auto at = one_at(prized);
+        p.prized_delta[k * words + at.first] |= at.second;
       }
     }
   }

@@ -54,10 +54,11 @@ struct DealPlan {
   std::vector<uint32_t> adds;
   // Each counter has a slot, a lane of `lane_bits` bits (8, or 16 where a
   // counter could pass 126) in one of `words` 64-bit words, lane s % lanes
-  // of word s / lanes: slot[c] for counter c. The counters a condition
-  // names come first, so that judging looks at the first `line_words`
-  // words alone. A card of kind k adds its word of ones to each word, held
-  // or prized: held_delta[k * words + w], whatever roles it has.
+  // of word s / lanes: slot[c] for counter c, -1 for one nothing reads
+  // (see compile_plan()). The counters a condition names come first, so that
+  // judging looks at the first `line_words` words alone. A card of kind k adds
+  // its word of ones to each word, held or prized: held_delta[k * words + w],
+  // whatever roles it has.
   int32_t lane_bits = 8;
   int32_t lanes = 8;
   uint64_t lane_high = 0;  // each lane's top bit

@@ -40,7 +40,8 @@ DeckDealt empty_tally(const DealPlan& plan) {
 
 constexpr int32_t kPatternBits = 10;
 
-// Deals `count` openings from `rng` into `t`. The distributions are
+// Deals `count` openings from `rng` into `t`. Requires count <=
+// kDealChunk. The distributions are
 // tallied in one flat array while dealing (a counter and where its counts
 // start), which the compiler keeps in registers better than the vectors of
 // vectors they are handed out in.
@@ -75,15 +76,18 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
     shift.push_back(static_cast<uint32_t>(plan.lane_bits * (s % plan.lanes)));
   }
   const uint64_t mask = plan.lane_mask;
-  std::vector<uint64_t> tally(size, 0);
-  std::vector<uint64_t> turn_tally(static_cast<size_t>(plan.turns), 0);
-  std::vector<uint64_t> want_tally(static_cast<size_t>(plan.wants), 0);
+  // 32-bit counts: enough for a chunk, and stores the compiler knows do
+  // not touch the dealer's 64-bit counters, which it may then keep in
+  // registers.
+  std::vector<uint32_t> tally(size, 0);
+  std::vector<uint32_t> turn_tally(static_cast<size_t>(plan.turns), 0);
+  std::vector<uint32_t> want_tally(static_cast<size_t>(plan.wants), 0);
   const size_t tracked = counters.size();
   const int32_t turns = plan.turns;
   // With few turns and want lines, each opening's turns met and lines met
   // are one pattern of bits, counted in one add and read apart at the end.
   const bool patterned = turns + plan.wants <= kPatternBits;
-  std::vector<uint64_t> pattern(patterned ? size_t{1} << (turns + plan.wants)
+  std::vector<uint32_t> pattern(patterned ? size_t{1} << (turns + plan.wants)
                                           : 0);
   uint64_t dealt = 0;
   for (; dealt < count; ++dealt) {
@@ -100,7 +104,7 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
         turn_tally[turn] += (met >> turn) & 1u;
       }
       for (int32_t w = 0; w < plan.wants; ++w) {
-        want_tally[w] += (wants >> w) & 1u;
+        want_tally[w] += static_cast<uint32_t>(wants >> w) & 1u;
       }
     }
     for (size_t i = 0; i < tracked; ++i) {
@@ -120,10 +124,11 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
   }
   for (size_t p = 0; p < pattern.size(); ++p) {
     for (int32_t turn = 0; turn < turns; ++turn) {
-      turn_tally[turn] += (p >> turn & 1u) * pattern[p];
+      turn_tally[turn] += static_cast<uint32_t>(p >> turn & 1u) * pattern[p];
     }
     for (int32_t w = 0; w < plan.wants; ++w) {
-      want_tally[w] += (p >> (turns + w) & 1u) * pattern[p];
+      want_tally[w] +=
+          static_cast<uint32_t>(p >> (turns + w) & 1u) * pattern[p];
     }
   }
   for (int32_t turn = 0; turn < turns; ++turn) {

@@ -292,8 +292,9 @@ bool OpeningDealer::deal_words(Xoshiro256& generator) {
   const bool playing = !plan_.plays.empty();
   if (playing) play_cards<W>(rng, c, plays, live, known);
   const int32_t turns = plan_.turns;
+  const int32_t first_card = plan_.on_the_draw ? 1 : 2;  // turn's card
   for (int32_t t = 1; t <= turns; ++t) {
-    if ((t >= 2 || plan_.on_the_draw) && pos_ < cards_) {
+    if (t >= first_card && pos_ < cards_) {
       hold<W>(c, plays, draw(rng));
     }
     if (playing) play_cards<W>(rng, c, plays, live, known);

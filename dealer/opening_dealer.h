@@ -43,13 +43,6 @@ class OpeningDealer {
   // Word w of the counters at the end (turn T); counter c's count is lane
   // plan.slot[c] % plan.lanes of word plan.slot[c] / plan.lanes.
   uint64_t word(int32_t w) const { return word_[w]; }
-  // Counter c at the end: plan.counters held, then the prized.
-  uint32_t count(int32_t counter) const {
-    const int32_t s = plan_.slot[counter];
-    return static_cast<uint32_t>(word_[s / plan_.lanes] >>
-                                 (plan_.lane_bits * (s % plan_.lanes))) &
-           static_cast<uint32_t>(plan_.lane_mask);
-  }
   // Bit t - 1 is set when the question held at the end of turn t.
   uint32_t met_turns() const { return met_turns_; }
   bool question() const { return (met_turns_ >> (plan_.turns - 1)) & 1u; }

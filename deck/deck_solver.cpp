@@ -1500,8 +1500,9 @@ uint64_t state_bound(const Model& m) {
   std::vector<uint64_t> ways(held + 1, 0);
   ways[0] = 1;
   for (const Item& item : m.items) {
-    const size_t values = static_cast<size_t>(
-        std::min(std::max(item.cap, 1), item.copies + 1) - 1);
+    // A count stops at its cap: 0 to the cap, or to the copies.
+    const size_t values =
+        static_cast<size_t>(std::max(0, std::min(item.cap, item.copies)));
     std::vector<uint64_t> next(held + 1, 0);
     for (size_t s = 0; s <= held; ++s) {
       for (size_t v = 0; v <= values && v <= s; ++v) {

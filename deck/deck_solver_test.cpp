@@ -303,11 +303,14 @@ TEST(DeckSolverTest, TheBudgetChargesTheConditionsJudged) {
 
 // Where the first pass shows that the passes to come would take far more
 // than the budget left, the description is refused at once, most of the
-// budget unspent; with the budget they take, it is answered.
+// budget unspent; with the budget they take, it is answered. Six groups
+// each named with a cap take a pass each after the first.
 TEST(DeckSolverTest, RefusesAtOnceWhatThePassesToComeCannotFit) {
-  const DeckReading reading = read_deck_description(
-      "deck 60\nhand 9\ndraw x 2 1\ngroup a 10\ngroup b 10\ngroup c 10\n"
-      "group d 10\ngroup e 10\nwant a>=1 b>=1 c>=1 d>=1 e>=1\n");
+  std::string text = "deck 200\nhand 18\ndraw x 3 2\nwant";
+  for (int g = 0; g < 6; ++g) text += " g" + std::to_string(g) + ">=2";
+  text += "\n";
+  for (int g = 0; g < 6; ++g) text += "group g" + std::to_string(g) + " 13\n";
+  const DeckReading reading = read_deck_description(text);
   ASSERT_TRUE(reading.ok);
   const DeckSolving solved = solve_deck(reading.description);
   ASSERT_TRUE(solved.ok);

@@ -155,9 +155,10 @@ for (const [what, text, times, workers, typing] of [
 }
 
 // A link opened, from the start of the page's navigation to the end of the
-// first frame that shows its figures: the heaviest kind of description
-// counted (some 980,000 states, 16 want lines of 16 conditions) and one
-// beyond the budget.
+// first frame that shows its figures: 16 want lines of 16 conditions over
+// some 980,000 states (counted while the budget counted states alone,
+// dealt since it counts the conditions judged too) and one beyond the
+// budget.
 const HEAVY =
   'deck 200\nhand 19\ndraw x 3 2\n' +
   Array.from({length: 6}, (_, i) => `group g${i} 12\n`).join('') +
@@ -173,7 +174,7 @@ const HEAVY =
       '\n',
   ).join('');
 for (const [what, text] of [
-  ['a link of the heaviest description counted (16 want lines of 16 conditions)', HEAVY],
+  ['a link of 16 want lines of 16 conditions', HEAVY],
   ['a link beyond the budget, dealt on every core', BEYOND],
 ]) {
   const times = [];

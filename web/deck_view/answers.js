@@ -36,8 +36,8 @@ export const answer = {
 // batch to deal, as soon as the engine names it.
 const PROGRESS_AFTER_MS = 100;
 
-// What fills the form from a loaded text the engine read (start.js sets it:
-// the form is built there).
+// What fills the form from a loaded text the engine read: load.js sets it,
+// as form.js, which builds the form, imports this file.
 let fillForm = () => {};
 export function whenLoaded(filler) {
   fillForm = filler;
@@ -125,7 +125,16 @@ async function pump() {
     // own. The next edit is answered by a fresh worker.
     if (!(e instanceof EngineFailure)) throw e;
     result = null;
-    if (!job.dropped) view.dataset.state = e.kind === 'stopped' ? 'cancelled' : 'failed';
+    if (!job.dropped) {
+      // The figures of the text before answer nothing the form shows; the
+      // refusal line keeps what the worker's client said of the failure.
+      const said = $('dv-refusal').textContent;
+      answer.last = null;
+      clearFigures();
+      $('dv-refusal').textContent = said;
+      view.dataset.text = job.text;
+      view.dataset.state = e.kind === 'stopped' ? 'cancelled' : 'failed';
+    }
   } finally {
     clearTimeout(answer.timer);
     if (answer.running === job) {
@@ -181,7 +190,8 @@ $('dv-cancel').addEventListener('click', () => {
   if (job.focus && job.focus.isConnected && job.focus !== document.body) job.focus.focus();
 });
 
-// No figures: the tables emptied, the opening's sections hidden.
+// No figures: the tables emptied, the opening's sections hidden, the
+// notices and the refusal line cleared.
 function clearFigures() {
   clearNotices();
   showOpening({ok: false});

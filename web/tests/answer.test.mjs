@@ -55,10 +55,11 @@ const address = (text) => pageUrl + '#desc=' + Buffer.from(text).toString('base6
 // Before the page's scripts: `workers` workers, every request any worker
 // is sent kept by its name in window.sentOps, and each value the deck
 // view's progress bar takes (null while it has none) in window.barValues.
-// Each answer to a piece of a batch is held back by `pieceMs`, so that a test
-// can act while a batch is under way.
+// Each answer to a piece of a batch is held back by `pieceMs`, and each
+// answer to a count by `solveMs`, so that a test can act while a batch or
+// a count is under way.
 const watching = [
-  ({workers, pieceMs}) => {
+  ({workers, pieceMs, solveMs}) => {
     if (workers) window.handoddsWorkers = workers;
     window.sentOps = [];
     window.barValues = [];
@@ -67,17 +68,17 @@ const watching = [
       if (message && message.op) window.sentOps.push(message.op);
       return post.call(this, message);
     };
-    if (pieceMs) {
+    if (pieceMs || solveMs) {
       const RealWorker = window.Worker;
-      // Each answer to a piece is held back by pieceMs.
       const slow = `{
-        const pieces = new Set();
+        const held = new Map();
         self.addEventListener('message', (e) => {
-          if (e.data.op === 'deckDeal') pieces.add(e.data.id);
+          if (e.data.op === 'deckDeal') held.set(e.data.id, ${pieceMs || 0});
+          if (e.data.op === 'deckSolve') held.set(e.data.id, ${solveMs || 0});
         });
         const post = self.postMessage.bind(self);
         self.postMessage = (m) => {
-          if (m && pieces.has(m.id)) setTimeout(() => post(m), ${pieceMs});
+          if (m && held.get(m.id)) setTimeout(() => post(m), held.get(m.id));
           else post(m);
         };
       }`;
@@ -303,22 +304,56 @@ test('a newer text supersedes a batch under way: its figures are never shown', a
   await context.close();
 });
 
+test('a worker that dies while it deals ends the batch, and the next text is answered', async () => {
+  // Every worker dies of an uncaught error a moment after it is asked for
+  // the fourth piece, as a spoilt memory would.
+  const dying = [
+    ({workers}) => {
+      window.handoddsWorkers = workers;
+      const RealWorker = window.Worker;
+      const prefix = `self.addEventListener('message', (e) => {
+        if (e.data.op === 'deckDeal' && e.data.args[1] === 3 * 65536) {
+          self.postMessage = () => {};
+          setTimeout(() => { throw new Error('RuntimeError: memory access out of bounds'); }, 50);
+        }
+      });`;
+      window.Worker = function (url, options) {
+        const source = prefix + '\n' + document.getElementById('engine-source').textContent;
+        return new RealWorker(
+          URL.createObjectURL(new Blob([source], {type: 'text/javascript'})),
+          options,
+        );
+      };
+    },
+    {workers: 2},
+  ];
+  const {context, page, problems} = await openDeckView(browser, {init: dying});
+  await page.fill('#dv-text', BEYOND);
+  await page.click('#dv-load');
+  await settled(page, 'failed');
+  assert.equal(
+    await page.textContent('#dv-refusal'),
+    '計算エンジンが止まったので、起動し直しました。もう一度お試しください。',
+  );
+  assert.equal(await page.isVisible('#dv-progress'), false);
+  assert.equal(await page.textContent('#dv-simulated'), '');
+  await page.fill('#dv-text', SMALL);
+  await page.click('#dv-load');
+  await settled(page);
+  assert.equal(await page.textContent('#dv-refusal'), '');
+  assert.notEqual(await shownFigures(page), '');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('a long count shows its moving bar at once, and Cancel ends it', async () => {
-  // Exact, but some hundreds of milliseconds of counting in the page.
-  const groups = Array.from({length: 6}, (_, i) => `group g${i} 12\n`).join('');
-  const wants = Array.from(
-    {length: 16},
-    (_, w) =>
-      'want ' +
-      [
-        ...Array.from({length: 6}, (_, i) => `g${i}>=${1 + ((w + i) % 2)}`),
-        ...Array.from({length: 6}, (_, i) => `g${(w + i) % 6}>=1`),
-        ...Array.from({length: 4}, (_, i) => `g${(w + i) % 6}>=2`),
-      ].join(' ') +
-      '\n',
-  ).join('');
-  const heavy = 'deck 200\nhand 19\ndraw x 3 2\n' + groups + wants;
-  const {context, page, problems} = await openDeckView(browser, {init: watch({})});
+  // Counted exactly; its answer is held back, as a count of a second or
+  // more would be.
+  const counted =
+    'deck 60\nhand 7\nturn 4 draw\nmulligan london 5\ngroup land 22\nkeep land>=2\nwant land>=3\n';
+  const {context, page, problems} = await openDeckView(browser, {
+    init: watch({solveMs: 2000}),
+  });
   const atStart = await page.evaluate((text) => {
     document.getElementById('dv-text').value = text;
     document.getElementById('dv-load').click();
@@ -328,8 +363,12 @@ test('a long count shows its moving bar at once, and Cancel ends it', async () =
       moving: !bar.hasAttribute('value'),
       text: document.getElementById('dv-progress-text').textContent,
     };
-  }, heavy);
+  }, counted);
   assert.deepEqual(atStart, {shown: true, moving: true, text: '計算中…'});
+  // The figures of the text before dim while it counts.
+  await page.waitForFunction(
+    () => Number(getComputedStyle(document.getElementById('dv-odds')).opacity) < 0.5,
+  );
   for (const [width, height] of [
     [360, 740],
     [1280, 800],
