@@ -21,6 +21,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "deck/deck_description.h"
@@ -213,6 +214,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  const int32_t threads =
+      static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
   const DeckDescription typical = read(kTypical);
   print_ms("typical description (full report)",
            seconds([&] { solve_deck(typical); }, repetitions));
@@ -261,6 +264,15 @@ int main(int argc, char** argv) {
              seconds([&] { solving = solve_deck(d); }, repetitions));
     std::printf("  %s, %lld states\n", solving.ok ? "answered" : "refused",
                 static_cast<long long>(solving.states));
+    // As handodds-exact counts it: the passes after the first on threads.
+    const std::string threaded =
+        what + " (full report, " + std::to_string(threads) + " threads)";
+    print_ms(threaded.c_str(), seconds(
+                                   [&] {
+                                     solve_deck(d, DeckDetail::kFull,
+                                                kDeckMaxStates, 0, threads);
+                                   },
+                                   repetitions));
     print_ms((what + " (the question alone)").c_str(),
              seconds([&] { solve_deck(d, DeckDetail::kQuestionOnly); },
                      repetitions));

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "check/dcheck.h"
+#include "threads/work_queue.h"
 
 namespace handodds {
 namespace {
@@ -1621,9 +1622,18 @@ struct Figures {
   std::vector<Report> reports;
 };
 
+// Whether round `round` of a pass is the same deal as the one before it.
+bool same_deal(const Model& m, const Model& last, int32_t round) {
+  return round > 0 && m.bottomed == last.bottomed &&
+         m.may_mulligan == last.may_mulligan &&
+         m.start_weight == last.start_weight;
+}
+
+// `count(m, round, result)` counts a round's pass, false when it cannot.
+template <class Count>
 Figures figures_of(const DeckDescription& d, const Classes& classes,
                    const PassAim& aim, bool wants_detail, bool curve,
-                   int64_t& budget, int32_t min_bits) {
+                   const Count& count) {
   Figures out;
   Frac reach{1, 1};
   // A round differs from the one before only in the cards it bottoms and
@@ -1636,10 +1646,7 @@ Figures figures_of(const DeckDescription& d, const Classes& classes,
     if (!build_model(d, classes, aim, round, m)) return out;
     m.wants_detail = wants_detail;
     m.curve = curve;
-    const bool again = round > 0 && m.bottomed == last.bottomed &&
-                       m.may_mulligan == last.may_mulligan &&
-                       m.start_weight == last.start_weight;
-    if (!again && !count_any_width(m, budget, min_bits, r)) return out;
+    if (!same_deal(m, last, round) && !count(m, round, r)) return out;
     last = m;
     if (out.tallies.empty()) {
       out.tallies.assign(r.tallies.size(), Frac{});
@@ -1669,10 +1676,93 @@ Figures figures_of(const DeckDescription& d, const Classes& classes,
   return out;
 }
 
+// The rounds one after another, within `budget`.
+Figures figures_of(const DeckDescription& d, const Classes& classes,
+                   const PassAim& aim, bool wants_detail, bool curve,
+                   int64_t& budget, int32_t min_bits) {
+  return figures_of(d, classes, aim, wants_detail, curve,
+                    [&](const Model& m, int32_t, PassResult& r) {
+                      return count_any_width(m, budget, min_bits, r);
+                    });
+}
+
+// A round of a pass counted ahead, on a thread, and the work it took.
+struct Ahead {
+  bool ok = false;
+  int64_t work = 0;
+  PassResult result;
+};
+
+// A pass to count ahead, with what it tallies beyond its reports.
+struct AheadAim {
+  PassAim aim;
+  bool wants_detail = false;
+  bool curve = false;
+};
+
+// Counts every round of each pass of `aims` that figures_of() may ask for,
+// each within `cap`, on up to `threads` threads: [pass][round].
+std::vector<std::vector<Ahead>> count_ahead(const DeckDescription& d,
+                                            const Classes& classes,
+                                            const std::vector<AheadAim>& aims,
+                                            int64_t cap, int32_t min_bits,
+                                            int32_t threads) {
+  struct Item {
+    size_t aim;
+    int32_t round;
+    Model m;
+  };
+  std::vector<Item> items;
+  std::vector<std::vector<Ahead>> ahead(aims.size());
+  for (size_t a = 0; a < aims.size(); ++a) {
+    Model last;
+    for (int32_t round = 0;; ++round) {
+      Model m;
+      if (!build_model(d, classes, aims[a].aim, round, m)) break;
+      m.wants_detail = aims[a].wants_detail;
+      m.curve = aims[a].curve;
+      ahead[a].emplace_back();
+      if (!same_deal(m, last, round)) items.push_back({a, round, m});
+      last = m;
+      if (!m.london || !m.may_mulligan) break;
+    }
+  }
+  share_work(std::min<int32_t>(threads, static_cast<int32_t>(items.size())),
+             static_cast<int>(items.size()), [&](int i) {
+               const Item& item = items[static_cast<size_t>(i)];
+               Ahead& a = ahead[item.aim][static_cast<size_t>(item.round)];
+               int64_t own = cap;
+               a.ok = count_any_width(item.m, own, min_bits, a.result);
+               a.work = cap - own;
+               return true;
+             });
+  return ahead;
+}
+
+// The figures of pass `a` from its rounds counted ahead, each round's work
+// taken from `budget` as if counted then: a round that took more than was
+// left is over the budget, as it would have been.
+Figures figures_ahead(const DeckDescription& d, const Classes& classes,
+                      const PassAim& aim, bool wants_detail, bool curve,
+                      const std::vector<Ahead>& rounds, int64_t& budget) {
+  return figures_of(d, classes, aim, wants_detail, curve,
+                    [&](const Model&, int32_t round, PassResult& r) {
+                      const Ahead& a = rounds[static_cast<size_t>(round)];
+                      if (a.work > budget) {
+                        budget = -1;
+                        return false;
+                      }
+                      if (!a.ok) return false;
+                      budget -= a.work;
+                      r = a.result;
+                      return true;
+                    });
+}
+
 }  // namespace
 
 DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
-                       int64_t max_states, int32_t min_bits) {
+                       int64_t max_states, int32_t min_bits, int32_t threads) {
   // What the solver's arrays are sized by, as read_deck_description()
   // leaves it; checked once here, at the entry.
   HANDODDS_DCHECK(d.deck >= 1 && d.deck <= kDeckMaxCards);
@@ -1683,6 +1773,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   HANDODDS_DCHECK(d.wants.size() <= static_cast<size_t>(kDeckMaxWants));
   HANDODDS_DCHECK(d.keeps.size() <= static_cast<size_t>(kDeckMaxKeeps));
   HANDODDS_DCHECK(max_states >= 0);
+  HANDODDS_DCHECK(threads >= 1);
   DeckSolving solving;
   // The budget in units of work; what was spent is given back in states.
   const int64_t work =
@@ -1776,8 +1867,76 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
       }
     }
   }
-  const Figures first = figures_of(d, classes, first_aim, full,
-                                   full && d.turn > 0, budget, min_bits);
+  // The passes still to come: roles first (a role's pass counts its members
+  // exactly, and so reports each class that its members make up), then
+  // the classes left, then with a mulligan the prizes a class at a time
+  // (without one each group's prized count is hypergeometric: the prizes
+  // are P cards of the deck, each set of them as likely as any other
+  // whatever the hand; a mulligan chooses the hand). Each keeps the
+  // question's conditions when they decide what is played or kept. What
+  // the first pass reports is known from its aim, before it is counted.
+  std::vector<PassAim> later;
+  if (full) {
+    std::vector<bool> coming(class_count, false);
+    std::vector<bool> first_roles(d.roles.size(), false);
+    if (!reported(first_aim, coming, first_roles)) return too_complex();
+    std::vector<bool> unused(d.roles.size(), false);
+    for (size_t r = 0; r < d.roles.size(); ++r) {
+      if (first_roles[r] || role_class[r] >= 0) continue;
+      PassAim aim;
+      aim.roles.push_back(static_cast<int32_t>(r));
+      aim.report_exact = true;
+      aim.question = question_plays;
+      if (!reported(aim, coming, unused)) return too_complex();
+      later.push_back(aim);
+    }
+    for (size_t c = 0; c < class_count; ++c) {
+      if (coming[c]) continue;
+      PassAim aim;
+      aim.split.push_back(static_cast<int32_t>(c));
+      aim.report_exact = true;
+      aim.question = question_plays;
+      later.push_back(aim);
+    }
+    if (d.prizes > 0 && d.mulligan != DeckMulligan::kNone) {
+      for (size_t c = 0; c < class_count; ++c) {
+        PassAim aim;
+        aim.split.push_back(static_cast<int32_t>(c));
+        aim.prized = true;
+        aim.question = question_plays;
+        later.push_back(aim);
+      }
+    }
+  }
+  std::vector<uint64_t> bounds;
+  u128 to_come = 0;
+  for (const PassAim& aim : later) {
+    bounds.push_back(bound(aim));
+    to_come += bounds.back();
+  }
+  u128 bounded = std::max<uint64_t>(1, bound(first_aim));
+  // On threads the rounds of the passes are counted at once, and their
+  // work then taken in order as if counted one after another, so that what
+  // is answered or refused, and the budget spent, do not depend on the
+  // threads. Every pass at once where their bounds are well within the
+  // budget; otherwise the first, then the rest unless the first shows they
+  // cannot fit.
+  const bool curve = full && d.turn > 0;
+  std::vector<AheadAim> aims{{first_aim, full, curve}};
+  for (const PassAim& aim : later) aims.push_back({aim, false, false});
+  const bool at_once =
+      threads > 1 && aims.size() > 1 &&
+      (bounded + to_come) * kStateWork * 8 <= static_cast<u128>(work);
+  std::vector<std::vector<Ahead>> ahead;
+  if (at_once) {
+    ahead = count_ahead(d, classes, aims, budget, min_bits, threads);
+  } else if (threads > 1 && d.mulligan == DeckMulligan::kLondon) {
+    ahead = count_ahead(d, classes, {aims[0]}, budget, min_bits, threads);
+  }
+  const Figures first =
+      ahead.empty()
+          ? figures_of(d, classes, first_aim, full, curve, budget, min_bits)
+          : figures_ahead(d, classes, first_aim, full, curve, ahead[0], budget);
   if (!first.ok) return too_complex();
   const std::vector<Frac>& t = first.tallies;
   if (d.mulligan == DeckMulligan::kRedraw) {
@@ -1836,59 +1995,28 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     }
   };
   take(first);
-  // The passes still to come: roles first (a role's pass counts its members
-  // exactly, and so reports each class that its members make up), then
-  // the classes left, then with a mulligan the prizes a class at a time
-  // (without one each group's prized count is hypergeometric: the prizes
-  // are P cards of the deck, each set of them as likely as any other
-  // whatever the hand; a mulligan chooses the hand). Each keeps the
-  // question's conditions when they decide what is played or kept.
-  std::vector<PassAim> later;
-  std::vector<bool> coming(class_count, false);
-  std::vector<bool> unused(d.roles.size(), false);
-  for (size_t r = 0; r < d.roles.size(); ++r) {
-    if (role_done[r] || role_class[r] >= 0) continue;
-    PassAim aim;
-    aim.roles.push_back(static_cast<int32_t>(r));
-    aim.report_exact = true;
-    aim.question = question_plays;
-    if (!reported(aim, coming, unused)) return too_complex();
-    later.push_back(aim);
-  }
-  for (size_t c = 0; c < class_count; ++c) {
-    if (!class_held[c].empty() || coming[c]) continue;
-    PassAim aim;
-    aim.split.push_back(static_cast<int32_t>(c));
-    aim.report_exact = true;
-    aim.question = question_plays;
-    later.push_back(aim);
-  }
-  if (d.prizes > 0 && d.mulligan != DeckMulligan::kNone) {
-    for (size_t c = 0; c < class_count; ++c) {
-      PassAim aim;
-      aim.split.push_back(static_cast<int32_t>(c));
-      aim.prized = true;
-      aim.question = question_plays;
-      later.push_back(aim);
-    }
-  }
   // Where the passes to come would clearly take more than the budget left,
   // by the work the passes so far took for their bounds, the description
   // is refused at once rather than once the budget is spent.
-  std::vector<uint64_t> bounds;
-  u128 to_come = 0;
-  for (const PassAim& aim : later) {
-    bounds.push_back(bound(aim));
-    to_come += bounds.back();
-  }
-  u128 bounded = std::max<uint64_t>(1, bound(first_aim));
-  for (size_t i = 0; i < later.size(); ++i) {
+  const auto clearly_over = [&] {
     const u128 used = static_cast<u128>(work - std::max<int64_t>(budget, 0));
-    if (used * to_come > 2 * static_cast<u128>(budget) * bounded) {
-      return too_complex();
+    return used * to_come > 2 * static_cast<u128>(budget) * bounded;
+  };
+  if (!at_once) {
+    ahead.clear();
+    if (threads > 1 && !later.empty() && !clearly_over()) {
+      std::vector<AheadAim> rest(aims.begin() + 1, aims.end());
+      ahead = count_ahead(d, classes, rest, budget, min_bits, threads);
+      ahead.insert(ahead.begin(), std::vector<Ahead>{});
     }
+  }
+  for (size_t i = 0; i < later.size(); ++i) {
+    if (clearly_over()) return too_complex();
     const Figures f =
-        figures_of(d, classes, later[i], false, false, budget, min_bits);
+        ahead.empty()
+            ? figures_of(d, classes, later[i], false, false, budget, min_bits)
+            : figures_ahead(d, classes, later[i], false, false, ahead[i + 1],
+                            budget);
     if (!f.ok) return too_complex();
     take(f);
     bounded += bounds[i];

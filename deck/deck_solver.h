@@ -64,13 +64,16 @@ struct DeckSolving {
 };
 
 // Requires a description read_deck_description() accepts (or one built to
-// the same rules). The counts are kept in the narrowest of 128, 256, 512,
-// 1024 and 1408 bits that holds them, or at least `min_bits` wide: the
-// benchmark's way of measuring what the wider integers cost.
+// the same rules) and threads >= 1. The counts are kept in the narrowest of
+// 128, 256, 512, 1024 and 1408 bits that holds them, or at least `min_bits`
+// wide: the benchmark's way of measuring what the wider integers cost. The
+// whole report's passes after the first are counted on up to `threads`
+// threads; what is answered or refused, and the states spent, do not
+// depend on them.
 DeckSolving solve_deck(const DeckDescription& description,
                        DeckDetail detail = DeckDetail::kFull,
                        int64_t max_states = kDeckMaxStates,
-                       int32_t min_bits = 0);
+                       int32_t min_bits = 0, int32_t threads = 1);
 
 }  // namespace handodds
 

@@ -324,5 +324,49 @@ TEST(DeckSolverTest, RefusesAtOnceWhatThePassesToComeCannotFit) {
       solve_deck(reading.description, DeckDetail::kFull, solved.states).ok);
 }
 
+// The passes after the first, counted on threads, answer and refuse alike
+// and spend the same budget: at the budget a description takes, one state
+// short of it, a third of it (refused at once), and for descriptions whose
+// later passes are many (London rounds, classes, roles, prizes).
+TEST(DeckSolverTest, ThreadsChangeNoFigureNorTheBudgetSpent) {
+  std::string six = "deck 200\nhand 18\ndraw x 3 2\nwant";
+  for (int g = 0; g < 6; ++g) six += " g" + std::to_string(g) + ">=2";
+  six += "\n";
+  for (int g = 0; g < 6; ++g) six += "group g" + std::to_string(g) + " 13\n";
+  const std::string texts[] = {
+      six,
+      "deck 60\nhand 7\nturn 4 draw\ngroup land 22\ngroup fetch 4\n"
+      "group two 8\ngroup key 1\ngroup three 6\ngroup removal 4\n"
+      "role mana land fetch\nrole early two three\nsearch tutor 2 key\n"
+      "draw cantrip 4 1\nwant mana>=3 two>=1\nwant key>=1 mana>=2\n"
+      "want early>=2 mana>=4\nmulligan london 5\n",
+      "deck 30\nhand 5\nprize 3\ngroup a 4\ngroup b 5\ngroup c 6\n"
+      "role r a b\ndraw x 2 1\nmulligan redraw\nkeep r>=1\nwant c>=1\n",
+      kDescriptions[4],
+      kDescriptions[10],
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const DeckReading reading = read_deck_description(text);
+    ASSERT_TRUE(reading.ok);
+    const DeckSolving solved = solve_deck(reading.description);
+    ASSERT_TRUE(solved.ok);
+    for (const int64_t budget : {solved.states, solved.states - 1,
+                                 solved.states / 3, kDeckMaxStates}) {
+      SCOPED_TRACE(budget);
+      const DeckSolving one =
+          solve_deck(reading.description, DeckDetail::kFull, budget);
+      for (const int32_t threads : {2, 3, 8}) {
+        const DeckSolving many = solve_deck(
+            reading.description, DeckDetail::kFull, budget, 0, threads);
+        EXPECT_EQ(many.ok, one.ok) << threads;
+        EXPECT_EQ(many.states, one.states) << threads;
+        EXPECT_EQ(many.refusal.problem, one.refusal.problem) << threads;
+        if (one.ok && many.ok) expect_same(one.odds, many.odds);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace handodds

@@ -17,7 +17,8 @@
 namespace handodds {
 namespace {
 
-// On every processor: the figures do not depend on the threads.
+// On every processor, for dealing and for the solver's passes: the figures
+// do not depend on the threads.
 int dealing_threads() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
@@ -93,7 +94,8 @@ CommandOutcome run_deck_command(const ExactRequest& request,
   const bool asked = request.simulate != 0;
   if (request.mode == ExactRequest::Mode::kDeckReport) {
     if (!asked) {
-      const DeckSolving solving = solve_deck(d);
+      const DeckSolving solving = solve_deck(
+          d, DeckDetail::kFull, kDeckMaxStates, 0, dealing_threads());
       if (solving.ok) {
         CommandOutcome outcome = command_success(
             request.csv

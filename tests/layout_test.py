@@ -73,7 +73,7 @@ BELOW = {
     # The text every part shows: one decoder, the Unicode classes, the one
     # filter for echoed text.
     "text": {"text"},
-    "deck": {"deck", "odds", "rule", "text"},
+    "deck": {"deck", "odds", "rule", "text", "threads"},
     # The deck lists players have, read for the front ends: the names'
     # rule and the limits are the description's.
     "decklist": {"decklist", "deck", "text"},
