@@ -109,11 +109,13 @@ windows:
 	JOBS=$(JOBS) bash tools/build-windows.sh build-windows
 
 # The page's engine in headless Chromium against the native straightforward
-# engine (BENCH_WEB_ARGS are passed on, e.g. BENCH_WEB_ARGS=--trials=100000000).
+# engine (BENCH_WEB_ARGS are passed on, e.g. BENCH_WEB_ARGS=--trials=100000000),
+# then the deck view's answers after a keystroke (web/deck_bench.mjs).
 BENCH_WEB_ARGS ?=
 bench-web: build web
 	@$(DEPS_CHECK)
 	cd web && node bench.mjs $(BENCH_WEB_ARGS)
+	cd web && node deck_bench.mjs
 
 # One index.html that works opened from disk, with the service worker, the
 # manifest and the icon beside it for a static host.

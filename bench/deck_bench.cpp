@@ -3,9 +3,11 @@
 // --vary table over 0 to 20 copies, the same typical description counted in
 // each integer width (what Boost.Multiprecision's wider integers cost), the
 // console's question through the description's solver beside
-// exact_odds(), and the heaviest descriptions within the limits, answered
-// or refused at the state budget. Runs natively and under Node
-// (tools/build-wasm.sh ... handodds_deck_bench).
+// exact_odds(), the grown opening with and without a mulligan, a 100-card
+// deck of single copies in four roles, a deck list's groups judged at turn
+// 5 with and without a London mulligan, and the heaviest descriptions
+// within the limits, answered or refused at the budget. Runs natively and under
+// Node (tools/build-wasm.sh ... handodds_deck_bench).
 //
 //   handodds_deck_bench [--repetitions=R]
 //
@@ -104,6 +106,38 @@ constexpr char kGrown[] =
     "search tutor 2 key\ndraw cantrip 4 1\n"
     "want mana>=3 two>=1\nwant key>=1 mana>=2\nwant early>=2 mana>=4\n";
 
+// A 100-card deck of single copies, each a group of its own, four roles of
+// 16 cards (some in two), three want lines on the roles, judged at turn 3
+// on the draw, with a draw card that waits for the question.
+std::string singles_text() {
+  std::string text = "deck 100\nhand 7\nturn 3 draw\ndraw x 4 1\n";
+  for (int c = 0; c < 96; ++c) {
+    text += "group c" + std::to_string(c) + " 1\n";
+  }
+  text +=
+      "role r0 c0 c5 c7 c10 c14 c15 c20 c21 c25 c28 c30 c35 c40 c42 c45 c49\n";
+  for (int r = 1; r <= 3; ++r) {
+    text += "role r" + std::to_string(r);
+    for (int c = r; c < r + 80; c += 5) text += " c" + std::to_string(c);
+    text += "\n";
+  }
+  return text + "want r0>=1 r1>=1\nwant r2>=2\nwant r3>=1 r0>=2\n";
+}
+
+// A 60-card deck list, a group for each card, judged at turn 5 on the
+// draw: six groups in two roles (three lands, three early plays), a key
+// card and its search, a draw card, five more cards nothing names, three
+// want lines.
+constexpr char kListed[] =
+    "deck 60\nhand 7\nturn 5 draw\n"
+    "group plains 10\ngroup island 8\ngroup fetch 6\n"
+    "group bear 4\ngroup elf 4\ngroup knight 4\ngroup key 1\n"
+    "group bolt 4\ngroup wrath 3\ngroup giant 4\ngroup angel 3\n"
+    "group relic 3\n"
+    "role mana plains island fetch\nrole early bear elf knight\n"
+    "search tutor 2 key\ndraw cantrip 4 1\n"
+    "want mana>=3 early>=1\nwant key>=1 mana>=2\nwant early>=2 mana>=4\n";
+
 std::string groups_text(int groups, int copies, int at_least) {
   std::string text;
   std::string want = "want";
@@ -114,8 +148,24 @@ std::string groups_text(int groups, int copies, int at_least) {
   return text + want + "\n";
 }
 
+// The most conditions a description may judge: 16 want lines of 16
+// conditions, 15 on a role of six groups that always hold and one on a
+// group that mostly fails, so that each line is read to its end.
+std::string sixteen_lines_text() {
+  std::string text = "deck 200\nhand 19\ndraw x 3 2\nrole all";
+  for (int g = 0; g < 6; ++g) text += " g" + std::to_string(g);
+  text += "\n";
+  for (int g = 0; g < 6; ++g) text += "group g" + std::to_string(g) + " 12\n";
+  for (int line = 0; line < 16; ++line) {
+    text += "want";
+    for (int c = 0; c < 15; ++c) text += " all>=0";
+    text += " g" + std::to_string(line % 6) + "=2\n";
+  }
+  return text;
+}
+
 // Heavy descriptions within the limits, from the heaviest answered to ones
-// the state budget refuses.
+// the budget refuses.
 struct Heavy {
   const char* what;
   std::string text;
@@ -123,9 +173,15 @@ struct Heavy {
 
 std::vector<Heavy> heavy_descriptions() {
   return {
+      {"200 cards, hand 18, 6 groups of 13 each wanted >= 2, a draw card of 3 "
+       "drawing 2",
+       "deck 200\nhand 18\ndraw x 3 2\n" + groups_text(6, 13, 2)},
       {"200 cards, hand 19, 6 groups of 12 each wanted >= 2, a draw card of 3 "
        "drawing 2 (the heaviest answered found)",
        "deck 200\nhand 19\ndraw x 3 2\n" + groups_text(6, 12, 2)},
+      {"200 cards, hand 19, 6 groups of 12 and a role of all six, a draw card "
+       "of 3 drawing 2, 16 want lines of 16 conditions",
+       sixteen_lines_text()},
       {"200 cards, hand 20, 8 groups of 20 each wanted >= 2",
        "deck 200\nhand 20\n" + groups_text(8, 20, 2)},
       {"200 cards, hand 20, 8 groups of 20 each wanted >= 20",
@@ -209,6 +265,26 @@ int main(int argc, char** argv) {
              seconds([&] { solve_deck(d, DeckDetail::kQuestionOnly); },
                      repetitions));
   }
+  const auto answered = [&](const std::string& what, const DeckDescription& d,
+                            DeckDetail detail) {
+    DeckSolving solving;
+    print_ms(what.c_str(),
+             seconds([&] { solving = solve_deck(d, detail); }, repetitions));
+    std::printf("  %s, %lld states\n", solving.ok ? "answered" : "refused",
+                static_cast<long long>(solving.states));
+  };
+  const DeckDescription singles = read(singles_text());
+  answered("100 single copies, four roles, a draw card (full report)", singles,
+           DeckDetail::kFull);
+  answered("100 single copies, four roles (the question alone)", singles,
+           DeckDetail::kQuestionOnly);
+  for (const char* mulligan : {"", "mulligan london 5\n"}) {
+    const DeckDescription d = read(std::string(kListed) + mulligan);
+    const std::string what =
+        std::string("deck list, turn 5") + (*mulligan ? ", london 5" : "");
+    answered(what + " (full report)", d, DeckDetail::kFull);
+    answered(what + " (the question alone)", d, DeckDetail::kQuestionOnly);
+  }
   const DeckDescription console = console_question(40, 3);
   std::printf("console question 40/3: solver %.2f us, exact_odds %.3f us\n",
               1e6 * seconds([&] { solve_deck(console); }, repetitions).wall,
@@ -217,10 +293,10 @@ int main(int argc, char** argv) {
     const DeckDescription d = read(heavy.text);
     DeckSolving solving;
     const Time t = seconds([&] { solving = solve_deck(d); }, 1, 0);
-    std::printf(
-        "%s: %.3f s (processor %.3f s), %s (%lld states)\n", heavy.what, t.wall,
-        t.cpu, solving.ok ? "answered" : "refused at the budget",
-        static_cast<long long>(solving.ok ? solving.states : kDeckMaxStates));
+    std::printf("%s: %.3f s (processor %.3f s), %s (%lld states)\n", heavy.what,
+                t.wall, t.cpu,
+                solving.ok ? "answered" : "refused at the budget",
+                static_cast<long long>(solving.states));
   }
   return 0;
 }

@@ -485,6 +485,13 @@ void expect_long_way(const std::string& text) {
   for (const auto& [name, v] : actual) {
     EXPECT_TRUE(expected.count(name)) << name << " only in the solver: " << v;
   }
+  // The question alone is counted with fewer items (no group's figures
+  // single it out), and must come out the same.
+  const DeckSolving alone =
+      solve_deck(reading.description, DeckDetail::kQuestionOnly);
+  ASSERT_TRUE(alone.ok);
+  EXPECT_EQ(value(alone.odds.question),
+            expected.count("question") ? expected.at("question") : Rational(0));
 }
 
 // The opening without a mulligan: roles overlapping and with cards among
@@ -577,6 +584,15 @@ const char* const kMulligans[] = {
     // Roles in the keep rule, a role no condition names.
     "deck 7\nhand 3\ngroup a 1\ngroup b 2\ngroup c 1\nrole r a b\n"
     "role s c\nmulligan london 2\nkeep r>=1\nwant r>=2\n",
+    // Groups that only a role names, told apart by the bottom rule alone:
+    // one item once the hand is kept, with turns that deal more of them.
+    "deck 9\nhand 3\ngroup a 3\ngroup b 3\nrole r a b\nturn 2 draw\n"
+    "mulligan london 2\nbottom b\nkeep r>=1\nwant r>=2\n",
+    // The same with a search after bottoming, and a group the keep line
+    // names on its own.
+    "deck 9\nhand 3\ngroup a 3\ngroup b 2\ngroup k 1\nrole r a b\n"
+    "search s 1 k\nturn 1 draw\nmulligan london 2\nkeep r>=1 b<=1\n"
+    "want r>=2 k>=1\n",
     // No other cards: every hand is made of the groups, and the bottomed
     // cards are all that is dealt after it.
     "deck 5\nhand 4\ngroup a 2\ngroup b 3\nturn 1 draw\nmulligan london 2\n"
@@ -606,6 +622,11 @@ const char* const kClasses[] = {
     // no other group of that class.
     "deck 8\nhand 3\ngroup a 2\ngroup b 2\ngroup c 1\nrole u a b\nrole s a c\n"
     "prize 1\nwant u>=2\nwant u@prize=0 c>=1\n",
+    // A role with a card among its members cuts the class of the groups
+    // nothing names, both counted in the first pass.
+    "deck 7\nhand 2\ngroup a 1\ngroup b 2\ngroup c 1\ndraw x 1 1\nrole r a b "
+    "x\n"
+    "turn 1 draw\nwant x>=1\n",
     // Draw cards played whatever is held: every group nothing names or only
     // a role names, on the play.
     "deck 9\nhand 3\ngroup a 2\ngroup b 1\ngroup c 2\ngroup d 1\nrole r b c\n"
@@ -621,6 +642,20 @@ const char* const kClasses[] = {
     "deck 7\nhand 3\ngroup a 1\ngroup b 1\ngroup u 1\ngroup v 1\nrole r a b\n"
     "draw x 1 1\nprize 1\nturn 1 draw\nmulligan london 2\nkeep r>=1\n"
     "want x>=1 r>=1\n",
+    // London with groups alike next to each other in the bottom order (b
+    // and a, counted as one item while the hand is dealt) and one alike
+    // but apart from them (d, before c of another role, or before k, which
+    // a condition names); then with the bottom line naming b, which tells
+    // it apart.
+    "deck 8\nhand 4\ngroup a 1\ngroup b 2\ngroup k 1\ngroup d 2\n"
+    "role r a b d\nturn 1 draw\nmulligan london 2\nkeep r>=2\n"
+    "want r>=1 k>=1\n",
+    "deck 8\nhand 4\ngroup a 1\ngroup b 2\ngroup c 1\ngroup d 2\n"
+    "role r a b d\nrole s c\nturn 1 draw\nmulligan london 2\n"
+    "keep r>=2 s>=1\nwant r>=1 s>=1\n",
+    "deck 8\nhand 4\ngroup a 1\ngroup b 2\ngroup c 1\ngroup d 2\n"
+    "role r a b d\nrole s c\nturn 1 draw\nmulligan london 2\nbottom b\n"
+    "keep r>=2 s>=1\nwant r>=1 s>=1\n",
 };
 
 TEST(DeckOpeningTest, GroupsAlikeMatchTheLongWay) {

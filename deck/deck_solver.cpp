@@ -109,18 +109,6 @@ struct Model {
   bool curve = false;
 };
 
-bool condition_holds(DeckRelation relation, int32_t limit, int32_t count) {
-  switch (relation) {
-    case DeckRelation::kAtLeast:
-      return count >= limit;
-    case DeckRelation::kAtMost:
-      return count <= limit;
-    case DeckRelation::kExactly:
-      return count == limit;
-  }
-  return false;
-}
-
 // The layout of a state's bytes: its phase (0 the hand, 1 the prizes, 2 + t
 // the cards played in turn t), the cards still to deal before the next
 // step, its family (below), each item's held count, with tracked prizes
@@ -144,6 +132,40 @@ struct Layout {
   size_t stride() const { return played(kinds) + (london ? items : 0); }
 };
 
+// Lines of conditions compiled for a state's bytes: each condition the
+// positions of the counts it sums, in one array for all, and the range
+// its sum must fall in; each line the end of its conditions. One pass over
+// flat arrays, not a vector of items for every condition.
+struct FlatLines {
+  struct Cond {
+    uint32_t end = 0;  // its positions end here in `at`
+    uint32_t low = 0;  // the sum minus `low` must be at most `span`
+    uint32_t span = 0;
+  };
+  std::vector<uint16_t> at;
+  std::vector<Cond> conds;
+  std::vector<uint32_t> ends;  // each line's conditions end here
+
+  // Whether line `i` holds on `s`.
+  bool holds(const uint8_t* s, size_t i) const {
+    uint32_t p = 0;
+    size_t c = i == 0 ? 0 : ends[i - 1];
+    if (c != 0) p = conds[c - 1].end;
+    for (; c < ends[i]; ++c) {
+      uint32_t n = 0;
+      for (; p < conds[c].end; ++p) n += s[at[p]];
+      if (n - conds[c].low > conds[c].span) return false;
+    }
+    return true;
+  }
+  bool any(const uint8_t* s) const {
+    for (size_t i = 0; i < ends.size(); ++i) {
+      if (holds(s, i)) return true;
+    }
+    return false;
+  }
+};
+
 constexpr uint8_t kPhaseHand = 0;
 constexpr uint8_t kPhasePrizes = 1;
 constexpr uint8_t kPhasePlay = 2;  // + the turn
@@ -165,11 +187,26 @@ uint64_t hash_words(const uint8_t* s, size_t words) {
 template <class Int>
 class Layer {
  public:
-  explicit Layer(size_t stride = 0) : words_(words_of(stride)) {}
+  // Starts afresh for states of `stride` bytes, keeping its memory.
+  void reset(size_t stride) {
+    clear();
+    words_ = words_of(stride);
+  }
   void clear() {
+    if (8 * weights_.size() < slots_.size()) {
+      // A table far larger than its states (grown by an earlier depth or
+      // pass): each state's slot found again, not every slot written.
+      const size_t mask = slots_.size() - 1;
+      for (size_t i = 0; i < weights_.size(); ++i) {
+        size_t at = hash_words(state(i), words_) & mask;
+        while ((slots_[at] & 0xFFFFFFFF) != i + 1) at = (at + 1) & mask;
+        slots_[at] = 0;
+      }
+    } else {
+      std::fill(slots_.begin(), slots_.end(), 0);
+    }
     keys_.clear();
     weights_.clear();
-    std::fill(slots_.begin(), slots_.end(), 0);
   }
   size_t size() const { return weights_.size(); }
   const uint8_t* state(size_t i) const {
@@ -177,10 +214,18 @@ class Layer {
   }
   const Int& weight(size_t i) const { return weights_[i]; }
 
+  uint64_t hash(const uint8_t* s) const { return hash_words(s, words_); }
+  // Asks for the slot of a state of hash `h` to be brought in, to be added
+  // soon: the children of a state are hashed first and added after.
+  void prefetch(uint64_t h) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[h & (slots_.size() - 1)]);
+  }
+
   // Adds `w` to the state `s`; true when the state is new.
-  bool add(const uint8_t* s, const Int& w) {
+  bool add(const uint8_t* s, const Int& w) { return add(s, hash(s), w); }
+  // The same, with the state's hash `h` known.
+  bool add(const uint8_t* s, uint64_t h, const Int& w) {
     if (2 * (weights_.size() + 1) > slots_.size()) grow();
-    const uint64_t h = hash_words(s, words_);
     const uint64_t tag = h & ~uint64_t{0xFFFFFFFF};
     const size_t mask = slots_.size() - 1;
     for (size_t at = h & mask;; at = (at + 1) & mask) {
@@ -218,7 +263,7 @@ class Layer {
     }
   }
 
-  size_t words_;
+  size_t words_ = 0;
   std::vector<uint64_t> keys_;
   std::vector<Int> weights_;
   std::vector<uint64_t> slots_;
@@ -232,6 +277,22 @@ uint64_t choose64(int32_t n, int32_t k) {
   }
   return c;
 }
+
+// The ring of layers a pass counts in, one for each width of integer and
+// thread: kept from pass to pass and solve to solve, so that a layer's
+// memory, once grown, is not given back and asked for again.
+template <class Int>
+std::vector<Layer<Int>>& rings() {
+  static thread_local std::vector<Layer<Int>> ring(kRing);
+  return ring;
+}
+
+// The budget's units of work: a state filed once, in integers of up to
+// 512 bits, costs kStateWork; every count a condition sums, and every
+// condition, costs kReadWork each time lines are judged on a state (see
+// the benchmarks for how they were measured).
+constexpr int64_t kStateWork = 1024;
+constexpr int64_t kReadWork = 2;
 
 // The tally slots every pass has, before its want lines.
 constexpr size_t kQuestion = 0;
@@ -258,10 +319,13 @@ class Counter {
   // Each new state takes `cost` from the budget.
   Counter(const Model& model, int64_t& budget, int64_t cost)
       : m_(model), d_(*model.d), budget_(budget), cost_(cost) {
-    layout_.items = m_.items.size();
-    layout_.kinds = d_.draws.size();
-    layout_.tracked = m_.tracked;
-    layout_.london = m_.london;
+    play_items();
+    hand_.items = m_.items.size();
+    hand_.kinds = d_.draws.size();
+    hand_.tracked = m_.tracked;
+    hand_.london = m_.london;
+    layout_ = hand_;
+    layout_.items = items_.size();
     size_t tallies = kFirstWant + d_.wants.size();
     curve_at_ = tallies;
     if (m_.curve) tallies += static_cast<size_t>(d_.turn);
@@ -273,12 +337,29 @@ class Counter {
     top_end_ = d_.deck - m_.notional_prizes;
     stride_ = layout_.stride();
     words_ = words_of(stride_);
+    wants_ = flatten(m_.wants, layout_, play_of_);
+    // A London round judges its keep lines on the hand alone.
+    keeps_ = m_.london ? flatten(m_.keeps, hand_, identity_)
+                       : flatten(m_.keeps, layout_, play_of_);
+    wants_cost_ = lines_cost(wants_);
+    keeps_cost_ = lines_cost(keeps_);
+    for (const Report& r : m_.reports) {
+      for (const int32_t j : played_items(r.items, play_of_)) {
+        report_at_.push_back(static_cast<uint16_t>(r.prized ? layout_.prized(j)
+                                                            : layout_.held(j)));
+      }
+      report_end_.push_back(static_cast<uint32_t>(report_at_.size()));
+    }
+    for (const int32_t j : m_.kind_item) kind_item_.push_back(play_of_[j]);
+    for (const int32_t j : m_.target_item) {
+      target_item_.push_back(j < 0 ? -1 : play_of_[j]);
+    }
   }
 
   // False when the pass would take more states than the budget left.
   bool run() {
     const size_t stride = layout_.stride();
-    for (size_t i = 0; i < kRing; ++i) ring_.emplace_back(stride);
+    for (Layer<Int>& layer : ring_) layer.reset(stride);
     families_.push_back(
         {std::vector<Int>(tally_count_, Int(0)), Int(m_.start_weight), -1});
     size_t filed = 0;  // states in the ring not yet processed
@@ -359,41 +440,121 @@ class Counter {
     }
   }
 
-  int32_t sum(const uint8_t* s, const Cond& c) const {
-    int32_t n = 0;
-    for (const int32_t j : c.items) {
-      n += s[c.prized ? layout_.prized(j) : layout_.held(j)];
-    }
-    return n;
+  // Judging lines costs the budget for each count summed and each
+  // condition, as if every one were read.
+  static int64_t lines_cost(const FlatLines& f) {
+    return static_cast<int64_t>(f.at.size() + f.conds.size()) * kReadWork;
   }
-  bool line_holds(const uint8_t* s, const Line& line) const {
-    for (const Cond& c : line) {
-      if (!condition_holds(c.relation, c.count, sum(s, c))) return false;
+
+  // The items once a London hand is kept. Only the bottom rule told apart
+  // groups that every want line and report counts alike (the groups of
+  // one role that nothing else names, say): from then on they are one
+  // item, its counts their sums, as they are without a mulligan. Without a
+  // London mulligan the items are the model's.
+  void play_items() {
+    const size_t n = m_.items.size();
+    identity_.resize(n);
+    for (size_t j = 0; j < n; ++j) identity_[j] = static_cast<int32_t>(j);
+    play_of_ = identity_;
+    items_ = m_.items;
+    if (!m_.london) return;
+    // Each item's part in every condition and report: the ones that name it.
+    std::vector<std::vector<int32_t>> part(n);
+    int32_t at = 0;
+    const auto mark = [&](const std::vector<int32_t>& items, bool prized) {
+      for (const int32_t j : items) part[j].push_back(2 * at + prized);
+      ++at;
+    };
+    for (const Line& line : m_.wants) {
+      for (const Cond& c : line) mark(c.items, c.prized);
     }
-    return true;
+    for (const Report& r : m_.reports) mark(r.items, r.prized);
+    std::vector<bool> fixed(n, false);  // an item of its own after the hand
+    for (const int32_t j : m_.target_item) {
+      if (j >= 0) fixed[j] = true;
+    }
+    const auto exact = [&](const Item& item) { return item.cap > item.copies; };
+    items_.clear();
+    for (size_t j = 0; j < n; ++j) {
+      const Item& item = m_.items[j];
+      fixed[j] = fixed[j] || item.kind >= 0 || item.other;
+      size_t to = items_.size();
+      if (!fixed[j]) {
+        for (size_t i = 0; i < j; ++i) {
+          const Item& was = items_[play_of_[i]];
+          if (fixed[i] || part[i] != part[j]) continue;
+          // One cap tells the sum's counts apart as well as the members'
+          // did theirs: both counted exactly, or the same cap, or one
+          // exact only for want of copies short of the other's cap.
+          const bool alike =
+              exact(was) == exact(item)
+                  ? exact(item) || was.cap == item.cap
+                  : (exact(was) ? was.cap <= item.cap : item.cap <= was.cap);
+          if (alike) to = static_cast<size_t>(play_of_[i]);
+          break;
+        }
+      }
+      play_of_[j] = static_cast<int32_t>(to);
+      if (to == items_.size()) {
+        items_.push_back(item);
+        continue;
+      }
+      Item& into = items_[to];
+      const bool both_exact = exact(into) && exact(item);
+      const int32_t cap = exact(into) ? item.cap : into.cap;
+      into.copies += item.copies;
+      into.cap = both_exact ? into.copies + 1 : cap;
+    }
   }
-  bool any_holds(const uint8_t* s, const std::vector<Line>& lines) const {
+
+  // The items `items` name once mapped by `play`, each once.
+  static std::vector<int32_t> played_items(const std::vector<int32_t>& items,
+                                           const std::vector<int32_t>& play) {
+    std::vector<int32_t> out;
+    for (const int32_t j : items) {
+      if (std::find(out.begin(), out.end(), play[j]) == out.end()) {
+        out.push_back(play[j]);
+      }
+    }
+    return out;
+  }
+
+  static FlatLines flatten(const std::vector<Line>& lines, const Layout& layout,
+                           const std::vector<int32_t>& play) {
+    FlatLines f;
     for (const Line& line : lines) {
-      if (line_holds(s, line)) return true;
+      for (const Cond& c : line) {
+        for (const int32_t j : played_items(c.items, play)) {
+          f.at.push_back(static_cast<uint16_t>(c.prized ? layout.prized(j)
+                                                        : layout.held(j)));
+        }
+        FlatLines::Cond flat;
+        flat.end = static_cast<uint32_t>(f.at.size());
+        const uint32_t count = static_cast<uint32_t>(c.count);
+        switch (c.relation) {
+          case DeckRelation::kAtLeast:
+            flat.low = count;
+            flat.span = UINT32_MAX - count;
+            break;
+          case DeckRelation::kAtMost:
+            flat.low = 0;
+            flat.span = count;
+            break;
+          case DeckRelation::kExactly:
+            flat.low = count;
+            flat.span = 0;
+            break;
+        }
+        f.conds.push_back(flat);
+      }
+      f.ends.push_back(static_cast<uint32_t>(f.conds.size()));
     }
-    return false;
+    return f;
   }
 
   // The cards left to deal after the hand.
   int32_t available() const {
     return std::max(0, top_end_ + m_.bottomed - at_);
-  }
-
-  // Files a state dealt a card: one with cards still pending at the next
-  // depth, one with none settled at once.
-  void arrive(Bytes& t, const Int& w) {
-    if (t[Layout::kPending] != 0) {
-      file(depth_ + 1, t.data(), w);
-      return;
-    }
-    at_ = depth_ + 1;
-    step(t, w);
-    at_ = depth_;
   }
 
   void file(int32_t depth, const uint8_t* s, const Int& w) {
@@ -409,7 +570,10 @@ class Counter {
 
   // Deals one card to a state with cards pending: to the hand, or in the
   // prize phase to the prizes; from the bottomed cards once the others are
-  // gone.
+  // gone. Its children (one for each item it may deal, and one for the
+  // rest) either all have cards still pending, filed at the next depth, or
+  // none, settled at once. Filed children are built and hashed first and
+  // their slots asked for, then added, so that the table's reads overlap.
   void deal(const Bytes& s, const Int& w) {
     const bool to_prizes = s[Layout::kPhase] == kPhasePrizes;
     const bool bottom = m_.london && s[Layout::kFamily] == 0 &&
@@ -417,9 +581,14 @@ class Counter {
     // A London hand is counted exactly, for the bottom rule.
     const bool exact = m_.london && s[Layout::kPhase] == kPhaseHand;
     uint32_t rest = factor(depth_, s[Layout::kFamily]);
-    Bytes t;
-    for (size_t j = 0; j < m_.items.size(); ++j) {
-      const Item& item = m_.items[j];
+    // The children settled below are at the next depth, where nothing deals
+    // a card (it is filed instead), so `deal` never runs again while its
+    // children are in use.
+    std::vector<Bytes>& children = children_;
+    std::array<uint32_t, kMaxItems + 1> ways;
+    size_t n = 0;
+    for (size_t j = 0; j < items_.size(); ++j) {
+      const Item& item = items_[j];
       const int32_t held = s[layout_.held(j)];
       if (!to_prizes && !exact && held >= item.cap) continue;
       int32_t r = 0;
@@ -431,18 +600,38 @@ class Counter {
       }
       if (r <= 0) continue;
       rest -= static_cast<uint32_t>(r);
+      Bytes& t = children[n];
       copy_words(t.data(), s.data(), words_);
       --t[Layout::kPending];
       ++t[to_prizes ? layout_.prized(j) : layout_.held(j)];
       if (bottom) --t[layout_.bottomed(j)];
       if (!exact) at_cap(t, j);
-      arrive(t, w * static_cast<uint32_t>(r));
+      ways[n++] = static_cast<uint32_t>(r);
     }
     if (rest != 0) {
       // Other cards, or cards of items past their caps.
+      Bytes& t = children[n];
       copy_words(t.data(), s.data(), words_);
       --t[Layout::kPending];
-      arrive(t, w * rest);
+      ways[n++] = rest;
+    }
+    if (s[Layout::kPending] == 1) {
+      at_ = depth_ + 1;
+      for (size_t i = 0; i < n; ++i) step(children[i], w * ways[i]);
+      at_ = depth_;
+      return;
+    }
+    Layer<Int>& layer = ring_[static_cast<size_t>(depth_ + 1) % kRing];
+    std::array<uint64_t, kMaxItems + 1> hashes;
+    for (size_t i = 0; i < n; ++i) {
+      hashes[i] = layer.hash(children[i].data());
+      layer.prefetch(hashes[i]);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      if (layer.add(children[i].data(), hashes[i], w * ways[i])) {
+        budget_ -= cost_;
+        ++*filed_;
+      }
     }
   }
 
@@ -450,14 +639,17 @@ class Counter {
   // cards from then on, its bottomed cards too: they join the other cards
   // bottomed.
   void at_cap(Bytes& s, size_t j) const {
-    if (!m_.london || s[layout_.held(j)] < m_.items[j].cap) return;
-    s[layout_.held(j)] = static_cast<uint8_t>(m_.items[j].cap);
+    if (!m_.london || s[layout_.held(j)] < items_[j].cap) return;
+    s[layout_.held(j)] = static_cast<uint8_t>(items_[j].cap);
     s[layout_.bottomed(j)] = 0;
   }
 
   // Whether the question is met, looked at once a state: -1 until known.
   bool met(const uint8_t* s, int32_t& known) const {
-    if (known < 0) known = any_holds(s, m_.wants) ? 1 : 0;
+    if (known < 0) {
+      budget_ -= wants_cost_;
+      known = wants_.any(s) ? 1 : 0;
+    }
     return known != 0;
   }
 
@@ -465,7 +657,7 @@ class Counter {
   int32_t playable(const uint8_t* s, int32_t& known) const {
     for (size_t k = 0; k < d_.draws.size(); ++k) {
       const DeckDrawKind& kind = d_.draws[k];
-      const int32_t held = s[layout_.held(m_.kind_item[k])];
+      const int32_t held = s[layout_.held(kind_item_[k])];
       const int32_t played = s[layout_.played(k)];
       const bool may = kind.each ? played < held : held != 0 && played == 0;
       if (may && (kind.always || !met(s, known))) {
@@ -479,7 +671,7 @@ class Counter {
   // becomes the one shuffled at this depth.
   void shuffle(Bytes& s) {
     if (!m_.london || m_.bottomed == 0 || s[Layout::kFamily] != 0) return;
-    for (size_t j = 0; j < m_.items.size(); ++j) s[layout_.bottomed(j)] = 0;
+    for (size_t j = 0; j < items_.size(); ++j) s[layout_.bottomed(j)] = 0;
     size_t f = 0;
     while (f < families_.size() && families_[f].since != at_) ++f;
     if (f == families_.size()) {
@@ -521,9 +713,10 @@ class Counter {
         for (size_t c = 0; c < cats; ++c) {
           const int32_t j = m_.bottom_order[c];
           if (j >= 0)
-            kept[layout_.held(j)] = static_cast<uint8_t>(dealt[c] - b[c]);
+            kept[hand_.held(j)] = static_cast<uint8_t>(dealt[c] - b[c]);
         }
-        if (any_holds(kept.data(), m_.keeps)) {
+        budget_ -= keeps_cost_;
+        if (keeps_.any(kept.data())) {
           meeting = b;
           met = true;
           return true;
@@ -589,10 +782,10 @@ class Counter {
       }
       const int32_t most = std::min(left, m_.items[j].copies);
       for (int32_t k = 0; k <= most; ++k) {
-        s[layout_.held(j)] = static_cast<uint8_t>(k);
+        s[hand_.held(j)] = static_cast<uint8_t>(k);
         self(self, j + 1, left - k, w * choose[j][static_cast<size_t>(k)]);
       }
-      s[layout_.held(j)] = 0;
+      s[hand_.held(j)] = 0;
     };
     each(each, 0, hand, orders);
   }
@@ -604,15 +797,15 @@ class Counter {
     Counts dealt{};
     int32_t other_dealt = d_.hand;
     for (size_t j = 0; j < m_.items.size(); ++j) {
-      other_dealt -= s[layout_.held(j)];
+      other_dealt -= s[hand_.held(j)];
     }
     const int32_t rest_dealt = other_dealt;
     for (size_t j = 0; j < m_.items.size(); ++j) {
-      if (m_.items[j].other) other_dealt += s[layout_.held(j)];
+      if (m_.items[j].other) other_dealt += s[hand_.held(j)];
     }
     for (size_t c = 0; c < cats; ++c) {
       const int32_t j = m_.bottom_order[c];
-      dealt[c] = j < 0 ? other_dealt : s[layout_.held(j)];
+      dealt[c] = j < 0 ? other_dealt : s[hand_.held(j)];
     }
     const Choice choice = choose_bottom(s, dealt);
     const bool met = choice.met;
@@ -623,6 +816,13 @@ class Counter {
     tally(s.data(), kKept, w);
     if (met) tally(s.data(), kKeepMet, w);
     const Counts& chosen = choice.bottomed;
+    // The kept hand in the items it is counted in from now on.
+    Bytes p{};
+    for (size_t j = 0; j < m_.items.size(); ++j) {
+      const size_t to = static_cast<size_t>(play_of_[j]);
+      p[layout_.held(to)] =
+          static_cast<uint8_t>(p[layout_.held(to)] + s[hand_.held(j)]);
+    }
     int32_t other_bottomed = 0;
     for (size_t c = 0; c < cats; ++c) {
       const int32_t j = m_.bottom_order[c];
@@ -630,18 +830,21 @@ class Counter {
         other_bottomed = chosen[c];
         continue;
       }
-      s[layout_.held(j)] = static_cast<uint8_t>(s[layout_.held(j)] - chosen[c]);
-      s[layout_.bottomed(j)] = static_cast<uint8_t>(chosen[c]);
+      const size_t to = static_cast<size_t>(play_of_[j]);
+      p[layout_.held(to)] =
+          static_cast<uint8_t>(p[layout_.held(to)] - chosen[c]);
+      p[layout_.bottomed(to)] =
+          static_cast<uint8_t>(p[layout_.bottomed(to)] + chosen[c]);
     }
     // Which other cards go is left to chance: among the groups counted on
     // their own and the rest, each choice of cards alike.
     std::array<int32_t, kMaxItems> others{};
     size_t other_items = 0;
-    for (size_t j = 0; j < m_.items.size(); ++j) {
-      if (m_.items[j].other) others[other_items++] = static_cast<int32_t>(j);
+    for (size_t j = 0; j < items_.size(); ++j) {
+      if (items_[j].other) others[other_items++] = static_cast<int32_t>(j);
     }
     if (other_items == 0) {
-      after_hand(s, w);
+      after_hand(p, w);
       return;
     }
     const Int share = w / Int(choose64(other_dealt, other_bottomed));
@@ -655,7 +858,7 @@ class Counter {
         return;
       }
       const size_t j = static_cast<size_t>(others[at]);
-      const int32_t held = s[layout_.held(j)];
+      const int32_t held = p[layout_.held(j)];
       for (int32_t n = 0; n <= std::min(held, left); ++n) {
         t[layout_.held(j)] = static_cast<uint8_t>(held - n);
         t[layout_.bottomed(j)] = static_cast<uint8_t>(n);
@@ -664,12 +867,12 @@ class Counter {
       t[layout_.held(j)] = static_cast<uint8_t>(held);
       t[layout_.bottomed(j)] = 0;
     };
-    t = s;
+    t = p;
     split(split, 0, other_bottomed, share);
   }
 
   void after_hand(Bytes& s, const Int& w) {
-    for (size_t j = 0; j < m_.items.size(); ++j) at_cap(s, j);
+    for (size_t j = 0; j < items_.size(); ++j) at_cap(s, j);
     s[Layout::kPhase] = kPhasePrizes;
     s[Layout::kPending] =
         static_cast<uint8_t>(m_.tracked ? std::min(d_.prizes, available()) : 0);
@@ -693,7 +896,8 @@ class Counter {
           bottom_and_keep(s, w);
           return;
         }
-        if (m_.redraw && !any_holds(s.data(), m_.keeps)) {
+        if (m_.redraw) budget_ -= keeps_cost_;
+        if (m_.redraw && !keeps_.any(s.data())) {
           tally(s.data(), kShuffled, w);
           return;
         }
@@ -718,8 +922,8 @@ class Counter {
               static_cast<uint8_t>(std::min(kind.draws, available()));
           continue;
         }
-        const int32_t j = m_.target_item[k];
-        const Item& target = m_.items[j];
+        const int32_t j = target_item_[k];
+        const Item& target = items_[j];
         const int32_t left = target.copies - s[layout_.held(j)] -
                              (m_.tracked ? s[layout_.prized(j)] : 0);
         const int32_t take = std::min(kind.draws, left);
@@ -753,25 +957,34 @@ class Counter {
                       : weight;
     if (met(s, known)) t[kQuestion] += w;
     if (m_.wants_detail) {
+      budget_ -= wants_cost_;
       for (size_t i = 0; i < m_.wants.size(); ++i) {
-        if (line_holds(s, m_.wants[i])) t[kFirstWant + i] += w;
+        if (wants_.holds(s, i)) t[kFirstWant + i] += w;
       }
     }
-    for (size_t r = 0; r < m_.reports.size(); ++r) {
-      int32_t n = 0;
-      for (const int32_t j : m_.reports[r].items) {
-        n += s[m_.reports[r].prized ? layout_.prized(j) : layout_.held(j)];
-      }
-      t[offsets_[r] + static_cast<size_t>(n)] += w;
+    uint32_t p = 0;
+    for (size_t r = 0; r < report_end_.size(); ++r) {
+      size_t n = 0;
+      for (; p < report_end_[r]; ++p) n += s[report_at_[p]];
+      t[offsets_[r] + n] += w;
     }
   }
 
   const Model& m_;
   const DeckDescription& d_;
-  Layout layout_;
+  Layout layout_;            // the state's bytes (once a London hand is kept)
+  Layout hand_;              // a London hand's bytes, in the model's items
+  std::vector<Item> items_;  // the items counted once the hand is kept
+  std::vector<int32_t> play_of_;      // each model item's item in items_
+  std::vector<int32_t> identity_;     // each model item itself
+  std::vector<int32_t> kind_item_;    // as the model's, in items_
+  std::vector<int32_t> target_item_;  // as the model's, in items_
   int64_t& budget_;
   const int64_t cost_;
-  std::vector<Layer<Int>> ring_;
+  int64_t wants_cost_ = 0;  // what judging every want line on a state costs
+  int64_t keeps_cost_ = 0;
+  std::vector<Layer<Int>>& ring_ = rings<Int>();
+  std::vector<Bytes> children_ = std::vector<Bytes>(kMaxItems + 1);
   std::vector<Family> families_;
   int32_t depth_ = 0;  // the depth being dealt from
   int32_t at_ = 0;     // the depth of the state being settled
@@ -783,6 +996,10 @@ class Counter {
   size_t curve_at_ = 0;
   size_t tally_count_ = 0;
   std::vector<size_t> offsets_;
+  FlatLines wants_;
+  FlatLines keeps_;
+  std::vector<uint16_t> report_at_;  // the positions each report sums
+  std::vector<uint32_t> report_end_;
 };
 
 cpp_int to_cpp_int(const u128& v) {
@@ -902,11 +1119,17 @@ bool count_any_width(const Model& m, int64_t& budget, int32_t min_bits,
   if (bits > kMaxBits) return false;
   // A state in the widest integers costs more of the budget: their time
   // goes into moving the weights through memory.
-  if (bits <= 128) return count_pass<u128>(m, budget, 1, result);
-  if (bits <= 256) return count_pass<Fixed<256>>(m, budget, 1, result);
-  if (bits <= 512) return count_pass<Fixed<512>>(m, budget, 1, result);
-  if (bits <= 1024) return count_pass<Fixed<1024>>(m, budget, 2, result);
-  return count_pass<Fixed<1408>>(m, budget, 3, result);
+  if (bits <= 128) return count_pass<u128>(m, budget, kStateWork, result);
+  if (bits <= 256) {
+    return count_pass<Fixed<256>>(m, budget, kStateWork, result);
+  }
+  if (bits <= 512) {
+    return count_pass<Fixed<512>>(m, budget, kStateWork, result);
+  }
+  if (bits <= 1024) {
+    return count_pass<Fixed<1024>>(m, budget, 2 * kStateWork, result);
+  }
+  return count_pass<Fixed<1408>>(m, budget, 3 * kStateWork, result);
 }
 
 // Groups that no rule tells apart, as classes. A group that a condition
@@ -962,6 +1185,25 @@ std::vector<bool> own_groups(const DeckDescription& d, bool question,
   return own;
 }
 
+// The groups a pass tells apart whatever roles they are in: named by a
+// condition (with the question kept), taken by a search, or named by the
+// bottom line.
+std::vector<bool> named_apart(const DeckDescription& d, bool question) {
+  std::vector<bool> apart(d.groups.size(), false);
+  uint32_t roles = 0;
+  if (question) {
+    mark_named(d.wants, apart, roles);
+    mark_named(d.keeps, apart, roles);
+  }
+  for (const DeckDrawKind& kind : d.draws) {
+    if (kind.search()) apart[kind.target] = true;
+  }
+  for (const DeckRef& b : d.bottom) {
+    if (b.item == DeckItem::kGroup) apart[b.index] = true;
+  }
+  return apart;
+}
+
 // Each group's roles among `roles`, as bits.
 std::vector<uint32_t> roles_of_groups(const DeckDescription& d,
                                       uint32_t roles) {
@@ -1000,7 +1242,7 @@ Classes classes_of(const DeckDescription& d) {
 // What a pass must count beyond the question.
 struct PassAim {
   std::vector<int32_t> split;  // classes counted exactly, each as one item
-  int32_t exact_role = -1;     // a role whose members are counted exactly
+  std::vector<int32_t> roles;  // roles whose members are counted exactly
   bool question = true;        // whether the question's conditions are kept
   bool prized = false;         // report the split classes' prized counts
   bool report_exact = false;   // report every class and role counted exactly
@@ -1045,16 +1287,49 @@ bool build_model(const DeckDescription& d, const Classes& classes,
   for (const int32_t c : aim.split) {
     for (const int32_t g : classes.groups[c]) split_of[g] = c;
   }
-  if (aim.exact_role >= 0) roles_used |= 1u << aim.exact_role;
+  for (const int32_t r : aim.roles) roles_used |= 1u << r;
   const std::vector<uint32_t> group_roles = roles_of_groups(d, roles_used);
 
+  // Under London, groups that only roles name, in the same roles of this
+  // pass and next to each other in the bottom order, are one item. The
+  // keep lines see only their roles, so of two choices with as many of
+  // them bottomed the one with the most of the first is as good, and
+  // greater as a word; the dictionary order then asks only how many of
+  // them go, and the groups are alike after the hand. Each one's own
+  // figures take a pass that splits it out.
+  std::vector<int32_t> run_of(groups, -1);  // the first group of its run
+  if (m.london) {
+    const std::vector<bool> apart = named_apart(d, aim.question);
+    int32_t run = -1;
+    for (const DeckRef& ref : bottom_order(d)) {
+      // Groups that nothing names are other cards, bottomed in its place.
+      if (ref.item == DeckItem::kGroup && !own[ref.index]) continue;
+      const bool alike = ref.item == DeckItem::kGroup && !apart[ref.index] &&
+                         split_of[ref.index] < 0;
+      if (!alike) {
+        run = -1;
+        continue;
+      }
+      if (run < 0 || group_roles[run] != group_roles[ref.index]) {
+        run = ref.index;
+      }
+      run_of[ref.index] = run;
+    }
+  }
+  std::map<int32_t, int32_t> run_item;
+
   std::vector<int32_t> group_item(groups, -1);
-  std::map<uint32_t, int32_t> by_roles;   // for groups not own
-  std::map<int32_t, int32_t> split_item;  // each split class's item
+  std::map<uint32_t, int32_t> by_roles;  // for groups not own
+  // A split class's items: its groups in the same roles of this pass (a
+  // role that only this pass counts may cut a class).
+  std::map<std::pair<int32_t, uint32_t>, int32_t> split_item;
   for (size_t g = 0; g < groups; ++g) {
     int32_t j = static_cast<int32_t>(m.items.size());
-    if (split_of[g] >= 0) {
-      j = split_item.emplace(split_of[g], j).first->second;
+    if (run_of[g] >= 0) {
+      j = run_item.emplace(run_of[g], j).first->second;
+    } else if (split_of[g] >= 0) {
+      j = split_item.emplace(std::make_pair(split_of[g], group_roles[g]), j)
+              .first->second;
     } else if (!own[g]) {
       if (group_roles[g] == 0) continue;
       j = by_roles.emplace(group_roles[g], j).first->second;
@@ -1123,14 +1398,17 @@ bool build_model(const DeckDescription& d, const Classes& classes,
       target.cap = target.copies + 1;
     }
   }
-  for (const auto& [c, j] : split_item) {
-    Item& item = m.items[j];
-    item.cap = item.copies + 1;
-    m.reports.push_back({{j}, aim.prized, item.copies, c, -1});
+  for (const int32_t c : aim.split) {
+    Report report{{}, aim.prized, classes.copies[c], c, -1};
+    for (const auto& [key, j] : split_item) {
+      if (key.first != c) continue;
+      m.items[j].cap = m.items[j].copies + 1;
+      report.items.push_back(j);
+    }
+    m.reports.push_back(report);
   }
-  if (aim.exact_role >= 0) {
-    Report report{items_of(DeckItem::kRole, aim.exact_role), false, 0, -1,
-                  aim.exact_role};
+  for (const int32_t r : aim.roles) {
+    Report report{items_of(DeckItem::kRole, r), false, 0, -1, r};
     for (const int32_t j : report.items) {
       m.items[j].cap = m.items[j].copies + 1;
       report.most += m.items[j].copies;
@@ -1146,7 +1424,10 @@ bool build_model(const DeckDescription& d, const Classes& classes,
       if (ref.item == DeckItem::kCard) {
         m.bottom_order.push_back(m.kind_item[ref.index]);
       }
-      if (ref.item == DeckItem::kGroup && own[ref.index]) {
+      // A run of groups alike is one item, in its first group's place.
+      if (ref.item == DeckItem::kGroup && own[ref.index] &&
+          (m.bottom_order.empty() ||
+           m.bottom_order.back() != group_item[ref.index])) {
         m.bottom_order.push_back(group_item[ref.index]);
       }
     }
@@ -1206,7 +1487,11 @@ bool build_model(const DeckDescription& d, const Classes& classes,
     };
     for (size_t c = 0; c < classes.groups.size(); ++c) {
       const std::vector<int32_t>& of = classes.groups[c];
-      if (split_item.count(static_cast<int32_t>(c)) || !whole(of)) continue;
+      if (std::count(aim.split.begin(), aim.split.end(),
+                     static_cast<int32_t>(c)) != 0 ||
+          !whole(of)) {
+        continue;
+      }
       std::vector<int32_t> items;
       for (const int32_t g : of) {
         if (std::find(items.begin(), items.end(), group_item[g]) ==
@@ -1218,7 +1503,10 @@ bool build_model(const DeckDescription& d, const Classes& classes,
           {items, false, classes.copies[c], static_cast<int32_t>(c), -1});
     }
     for (size_t r = 0; r < d.roles.size(); ++r) {
-      if (static_cast<int32_t>(r) == aim.exact_role) continue;
+      if (std::count(aim.roles.begin(), aim.roles.end(),
+                     static_cast<int32_t>(r)) != 0) {
+        continue;
+      }
       std::vector<int32_t> member_groups;
       bool cards_exact = true;
       for (const DeckRef& member : d.roles[r].members) {
@@ -1246,6 +1534,44 @@ cpp_int choose(int32_t n, int32_t k) {
     c = c * (n - i) / (i + 1);
   }
   return c;
+}
+
+// A bound on a pass's states that compares passes: the item counts that
+// the cards held can take, over every number of cards held up to the most
+// a hand can end with. Saturates at kUnbounded.
+constexpr uint64_t kUnbounded = uint64_t{1} << 62;
+
+uint64_t state_bound(const Model& m) {
+  const DeckDescription& d = *m.d;
+  int64_t most = d.hand + turn_cards(d);
+  for (const DeckDrawKind& kind : d.draws) {
+    most += int64_t{kind.each ? kind.copies : std::min(kind.copies, 1)} *
+            kind.draws;
+  }
+  const size_t held = static_cast<size_t>(std::min<int64_t>(most, d.deck));
+  std::vector<uint64_t> ways(held + 1, 0);
+  ways[0] = 1;
+  for (const Item& item : m.items) {
+    // A count stops at its cap: 0 to the cap, or to the copies.
+    const size_t values =
+        static_cast<size_t>(std::max(0, std::min(item.cap, item.copies)));
+    std::vector<uint64_t> next(held + 1, 0);
+    for (size_t s = 0; s <= held; ++s) {
+      for (size_t v = 0; v <= values && v <= s; ++v) {
+        next[s] = std::min(kUnbounded, next[s] + ways[s - v]);
+      }
+    }
+    ways = next;
+  }
+  // A depth's states hold at most as many cards as it dealt.
+  uint64_t all = 0;
+  for (size_t s = 0; s <= held; ++s) {
+    const uint64_t depths = held - s + 1;
+    all = ways[s] > kUnbounded / depths
+              ? kUnbounded
+              : std::min(kUnbounded, all + ways[s] * depths);
+  }
+  return all;
 }
 
 // A figure's counts as printed: up to the largest count that can happen.
@@ -1300,13 +1626,21 @@ Figures figures_of(const DeckDescription& d, const Classes& classes,
                    int64_t& budget, int32_t min_bits) {
   Figures out;
   Frac reach{1, 1};
+  // A round differs from the one before only in the cards it bottoms and
+  // whether it may mulligan again: where neither differs (the first two
+  // rounds of a free mulligan), it is the same deal with the same figures.
+  PassResult r;
+  Model last;
   for (int32_t round = 0;; ++round) {
     Model m;
     if (!build_model(d, classes, aim, round, m)) return out;
     m.wants_detail = wants_detail;
     m.curve = curve;
-    PassResult r;
-    if (!count_any_width(m, budget, min_bits, r)) return out;
+    const bool again = round > 0 && m.bottomed == last.bottomed &&
+                       m.may_mulligan == last.may_mulligan &&
+                       m.start_weight == last.start_weight;
+    if (!again && !count_any_width(m, budget, min_bits, r)) return out;
+    last = m;
     if (out.tallies.empty()) {
       out.tallies.assign(r.tallies.size(), Frac{});
     }
@@ -1350,14 +1684,21 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   HANDODDS_DCHECK(d.keeps.size() <= static_cast<size_t>(kDeckMaxKeeps));
   HANDODDS_DCHECK(max_states >= 0);
   DeckSolving solving;
+  // The budget in units of work; what was spent is given back in states.
+  const int64_t work =
+      std::min(max_states, INT64_MAX / kStateWork / 4) * kStateWork;
+  int64_t budget = work;
+  const auto spent = [&] {
+    return (work - std::max<int64_t>(budget, 0) + kStateWork - 1) / kStateWork;
+  };
   const auto too_complex = [&] {
     solving.ok = false;
     solving.refusal.problem = DeckProblem::kTooComplex;
     solving.refusal.values = {std::to_string(max_states)};
+    solving.states = spent();
     return solving;
   };
   const bool full = detail == DeckDetail::kFull;
-  int64_t budget = max_states;
   DeckOdds& odds = solving.odds;
 
   const Classes classes = classes_of(d);
@@ -1391,25 +1732,48 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     }
     return true;
   };
+  // A bound on the states of a pass, to compare passes by.
+  const auto bound = [&](const PassAim& aim) {
+    Model m;
+    return build_model(d, classes, aim, 0, m) ? state_bound(m) : kUnbounded;
+  };
   // The first pass also counts the classes and roles it counts exactly
-  // anyway and, when the question decides what is played, one more class
-  // that no role's pass will count.
+  // anyway and, when the question decides what is played, those of the
+  // later passes that it carries at less cost than their own passes take,
+  // by the bound on the states of each.
   PassAim first_aim;
   first_aim.report_exact = full;
   if (full && question_plays) {
     std::vector<bool> covered(class_count, false);
     std::vector<bool> roles_in(d.roles.size(), false);
     if (!reported(first_aim, covered, roles_in)) return too_complex();
+    std::vector<PassAim> later;
     for (size_t r = 0; r < d.roles.size(); ++r) {
       if (roles_in[r] || role_class[r] >= 0) continue;
       PassAim aim;
-      aim.exact_role = static_cast<int32_t>(r);
+      aim.roles.push_back(static_cast<int32_t>(r));
       aim.report_exact = true;
       std::vector<bool> unused(d.roles.size(), false);
       if (!reported(aim, covered, unused)) return too_complex();
+      later.push_back(aim);
     }
-    for (size_t c = 0; c < class_count && first_aim.split.empty(); ++c) {
-      if (!covered[c]) first_aim.split.push_back(static_cast<int32_t>(c));
+    for (size_t c = 0; c < class_count; ++c) {
+      if (covered[c]) continue;
+      PassAim aim;
+      aim.split.push_back(static_cast<int32_t>(c));
+      aim.report_exact = true;
+      later.push_back(aim);
+    }
+    uint64_t first_bound = bound(first_aim);
+    for (const PassAim& aim : later) {
+      PassAim both = first_aim;
+      both.roles.insert(both.roles.end(), aim.roles.begin(), aim.roles.end());
+      both.split.insert(both.split.end(), aim.split.begin(), aim.split.end());
+      const uint64_t together = bound(both);
+      if (together <= first_bound + bound(aim)) {
+        first_aim = both;
+        first_bound = together;
+      }
     }
   }
   const Figures first = figures_of(d, classes, first_aim, full,
@@ -1420,7 +1784,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     if (t[kKept].n == 0) {
       solving.refusal.problem = DeckProblem::kKeepNeverMet;
       solving.refusal.line = d.mulligan_line;
-      solving.states = max_states - budget;
+      solving.states = spent();
       return solving;
     }
     odds.shuffled_back = shown(t[kShuffled]);
@@ -1444,7 +1808,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
   }
   if (!full) {
     solving.ok = true;
-    solving.states = max_states - budget;
+    solving.states = spent();
     return solving;
   }
 
@@ -1472,42 +1836,63 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     }
   };
   take(first);
-  // A pass for figures the passes so far left out, the question's
-  // conditions kept when they decide what is played or kept.
-  const auto counted = [&](PassAim aim) {
-    aim.question = question_plays;
-    const Figures f =
-        figures_of(d, classes, aim, false, false, budget, min_bits);
-    if (f.ok) take(f);
-    return f.ok;
-  };
-  // Roles first: a role's pass counts its members exactly, and so reports
-  // each class that its members make up.
+  // The passes still to come: roles first (a role's pass counts its members
+  // exactly, and so reports each class that its members make up), then
+  // the classes left, then with a mulligan the prizes a class at a time
+  // (without one each group's prized count is hypergeometric: the prizes
+  // are P cards of the deck, each set of them as likely as any other
+  // whatever the hand; a mulligan chooses the hand). Each keeps the
+  // question's conditions when they decide what is played or kept.
+  std::vector<PassAim> later;
+  std::vector<bool> coming(class_count, false);
+  std::vector<bool> unused(d.roles.size(), false);
   for (size_t r = 0; r < d.roles.size(); ++r) {
     if (role_done[r] || role_class[r] >= 0) continue;
     PassAim aim;
-    aim.exact_role = static_cast<int32_t>(r);
+    aim.roles.push_back(static_cast<int32_t>(r));
     aim.report_exact = true;
-    if (!counted(aim)) return too_complex();
+    aim.question = question_plays;
+    if (!reported(aim, coming, unused)) return too_complex();
+    later.push_back(aim);
   }
   for (size_t c = 0; c < class_count; ++c) {
-    if (!class_held[c].empty()) continue;
+    if (!class_held[c].empty() || coming[c]) continue;
     PassAim aim;
     aim.split.push_back(static_cast<int32_t>(c));
     aim.report_exact = true;
-    if (!counted(aim)) return too_complex();
+    aim.question = question_plays;
+    later.push_back(aim);
   }
-  // Without a mulligan the prizes are P cards of the deck, each set of them
-  // as likely as any other whatever the hand: each group's prized count is
-  // hypergeometric. A mulligan chooses the hand, so then they are counted,
-  // a class at a time.
   if (d.prizes > 0 && d.mulligan != DeckMulligan::kNone) {
     for (size_t c = 0; c < class_count; ++c) {
       PassAim aim;
       aim.split.push_back(static_cast<int32_t>(c));
       aim.prized = true;
-      if (!counted(aim)) return too_complex();
+      aim.question = question_plays;
+      later.push_back(aim);
     }
+  }
+  // Where the passes to come would clearly take more than the budget left,
+  // by the work the passes so far took for their bounds, the description
+  // is refused at once rather than once the budget is spent.
+  std::vector<uint64_t> bounds;
+  u128 to_come = 0;
+  for (const PassAim& aim : later) {
+    bounds.push_back(bound(aim));
+    to_come += bounds.back();
+  }
+  u128 bounded = std::max<uint64_t>(1, bound(first_aim));
+  for (size_t i = 0; i < later.size(); ++i) {
+    const u128 used = static_cast<u128>(work - std::max<int64_t>(budget, 0));
+    if (used * to_come > 2 * static_cast<u128>(budget) * bounded) {
+      return too_complex();
+    }
+    const Figures f =
+        figures_of(d, classes, later[i], false, false, budget, min_bits);
+    if (!f.ok) return too_complex();
+    take(f);
+    bounded += bounds[i];
+    to_come -= bounds[i];
   }
   odds.held.resize(d.groups.size());
   for (size_t g = 0; g < d.groups.size(); ++g) {
@@ -1546,7 +1931,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     }
   }
   solving.ok = true;
-  solving.states = max_states - budget;
+  solving.states = spent();
   return solving;
 }
 

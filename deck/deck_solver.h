@@ -47,16 +47,20 @@ enum class DeckDetail {
   kQuestionOnly,  // the question alone (DeckOdds::wants and held empty)
 };
 
-// The counting is refused beyond this many states, which keeps every answer
-// within about a second; see the benchmarks. A state counted in integers
-// of 1024 bits counts as two, of 1408 bits as three.
+// The budget of the counting, in states: a state counted in integers of up
+// to 512 bits costs one, of 1024 bits two, of 1408 bits three, and every
+// judgement of the want or keep lines on a state 1/512 of a state for each
+// count it sums and each condition. The counting is refused beyond it (at
+// once where the passes still to come would clearly exceed it), which keeps
+// every answer and every refusal within about a second; see the
+// benchmarks.
 inline constexpr int64_t kDeckMaxStates = 1000000;
 
 struct DeckSolving {
   bool ok = false;
   DeckOdds odds;        // when ok
   DeckRefusal refusal;  // when not: kTooComplex, or kKeepNeverMet
-  int64_t states = 0;   // the states counted, for a caller's own budget
+  int64_t states = 0;   // the budget spent, for a caller's own budget
 };
 
 // Requires a description read_deck_description() accepts (or one built to

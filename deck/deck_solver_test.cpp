@@ -276,5 +276,53 @@ TEST(DeckSolverTest, RefusesBeyondItsStateBudget) {
   EXPECT_TRUE(question.odds.held.empty());
 }
 
+// Judging conditions is work the budget counts: the same states with
+// more conditions to judge on each cost more, and a budget their states
+// alone would fit can refuse them.
+TEST(DeckSolverTest, TheBudgetChargesTheConditionsJudged) {
+  const std::string states =
+      "deck 60\nhand 9\ndraw x 2 1\ngroup a 10\ngroup b 10\nrole r a b\n";
+  std::string lines;
+  for (int line = 0; line < 16; ++line) {
+    lines += "want";
+    for (int c = 0; c < 15; ++c) lines += " r>=0";
+    lines += line % 2 == 0 ? " a>=2\n" : " b>=2\n";
+  }
+  const DeckReading few =
+      read_deck_description(states + "want a>=2\nwant b>=2\n");
+  const DeckReading many = read_deck_description(states + lines);
+  ASSERT_TRUE(few.ok && many.ok);
+  const DeckSolving cheap = solve_deck(few.description);
+  const DeckSolving dear = solve_deck(many.description);
+  ASSERT_TRUE(cheap.ok && dear.ok);
+  EXPECT_EQ(cheap.odds.question, dear.odds.question);
+  EXPECT_GT(dear.states, 2 * cheap.states);
+  EXPECT_FALSE(
+      solve_deck(many.description, DeckDetail::kFull, 2 * cheap.states).ok);
+}
+
+// Where the first pass shows that the passes to come would take far more
+// than the budget left, the description is refused at once, most of the
+// budget unspent; with the budget they take, it is answered. Six groups
+// each named with a cap take a pass each after the first.
+TEST(DeckSolverTest, RefusesAtOnceWhatThePassesToComeCannotFit) {
+  std::string text = "deck 200\nhand 18\ndraw x 3 2\nwant";
+  for (int g = 0; g < 6; ++g) text += " g" + std::to_string(g) + ">=2";
+  text += "\n";
+  for (int g = 0; g < 6; ++g) text += "group g" + std::to_string(g) + " 13\n";
+  const DeckReading reading = read_deck_description(text);
+  ASSERT_TRUE(reading.ok);
+  const DeckSolving solved = solve_deck(reading.description);
+  ASSERT_TRUE(solved.ok);
+  const int64_t budget = solved.states / 3;
+  const DeckSolving refused =
+      solve_deck(reading.description, DeckDetail::kFull, budget);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.refusal.problem, DeckProblem::kTooComplex);
+  EXPECT_LT(refused.states, budget);
+  EXPECT_TRUE(
+      solve_deck(reading.description, DeckDetail::kFull, solved.states).ok);
+}
+
 }  // namespace
 }  // namespace handodds

@@ -288,10 +288,10 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// Counting this exactly takes some 1.9 million states: beyond the budget,
-// within a larger one.
+// Counting this exactly takes some 1.1 million states' worth of work:
+// beyond the budget, within a larger one.
 constexpr char kBeyond[] =
-    "deck 80\nhand 9\nturn 3 draw\ngroup a 10\ngroup b 10\ngroup c 10\n"
+    "deck 80\nhand 10\nturn 3 draw\ngroup a 10\ngroup b 10\ngroup c 10\n"
     "group d 10\ngroup e 10\ndraw x 4 2 each\ndraw y 3 1\n"
     "want a>=3 b>=3 c>=2\nwant d>=2 e>=3\nwant a=1 c>=4\n";
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dealer/dealt_odds.h"
 #include "dealer/deck_dealer.h"
@@ -343,6 +344,70 @@ std::string cards_json(const DeckDescription& d,
   return out + "]";
 }
 
+// The counts of a dealt batch as one list, so that the page's workers can
+// each deal a piece and the page add the pieces up, entry by entry: the
+// openings, the question, the keep line met, the first hands shuffled back,
+// the hands shuffled back, whether an opening was given up (0 or 1), then
+// each want line, each turn, each count of mulligans, and each count of
+// each group held, role held and group prized. The length depends on the
+// description alone.
+std::vector<uint64_t> flat_counts(const DeckDealt& t) {
+  std::vector<uint64_t> out = {t.openings, t.question,
+                               t.keep_met, t.first_hand_back,
+                               t.redraws,  t.abandoned ? 1u : 0u};
+  const auto append = [&](const std::vector<uint64_t>& v) {
+    out.insert(out.end(), v.begin(), v.end());
+  };
+  append(t.wants);
+  append(t.question_at_turn);
+  append(t.mulligans);
+  for (const auto& v : t.held) append(v);
+  for (const auto& v : t.role_held) append(v);
+  for (const auto& v : t.prized) append(v);
+  return out;
+}
+
+// The counts of no opening, in the description's shape.
+DeckDealt empty_counts(const DeckDescription& d) {
+  return deal_deck(d, kPageDealSeed, 0, 0, 1);
+}
+
+// Fills `t` (in its description's shape) from `size` counts in
+// flat_counts' order, each a whole number below 2^53 as the page's numbers
+// hold them; false when they are not such a list.
+bool read_flat_counts(const double* counts, int32_t size, DeckDealt& t) {
+  if (size < 0 || static_cast<size_t>(size) != flat_counts(t).size()) {
+    return false;
+  }
+  size_t at = 0;
+  bool whole = true;
+  const auto next = [&]() -> uint64_t {
+    const double c = counts[at++];
+    if (!(c >= 0 && c <= 9007199254740992.0) ||
+        c != static_cast<double>(static_cast<uint64_t>(c))) {
+      whole = false;
+      return 0;
+    }
+    return static_cast<uint64_t>(c);
+  };
+  const auto fill = [&](std::vector<uint64_t>& v) {
+    for (uint64_t& c : v) c = next();
+  };
+  t.openings = next();
+  t.question = next();
+  t.keep_met = next();
+  t.first_hand_back = next();
+  t.redraws = next();
+  t.abandoned = next() != 0;
+  fill(t.wants);
+  fill(t.question_at_turn);
+  fill(t.mulligans);
+  for (auto& v : t.held) fill(v);
+  for (auto& v : t.role_held) fill(v);
+  for (auto& v : t.prized) fill(v);
+  return whole && t.openings > 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -359,8 +424,41 @@ const char* deck_engine_solve(const char* text, int32_t length) {
     return (answer = refusal_json(solving.refusal)).c_str();
   }
   // Beyond the budget the openings are dealt, as the console deals them,
-  // fewer of them: each figure then comes with its interval.
-  const DeckDealt dealt = deal_deck(d, kPageDealSeed, 0, kPageDealtOpenings, 1);
+  // fewer of them, in pieces the page hands to its workers.
+  answer = "{\"ok\":true,\"deal\":{\"openings\":" +
+           std::to_string(kPageDealtOpenings) +
+           ",\"seed\":" + std::to_string(kPageDealSeed) +
+           ",\"chunk\":" + std::to_string(kDealChunk) + ",\"counts\":" +
+           std::to_string(flat_counts(empty_counts(d)).size()) +
+           "},\"description\":" + description_json(d) + "}";
+  return answer.c_str();
+}
+
+const char* deck_engine_deal(const char* text, int32_t length, uint32_t first,
+                             uint32_t count) {
+  static std::string answer;
+  const DeckReading reading = read_deck_description(described(text, length));
+  if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
+  const DeckDealt dealt =
+      deal_deck(reading.description, kPageDealSeed, first, count, 1);
+  answer = "{\"ok\":true,\"counts\":[";
+  const std::vector<uint64_t> counts = flat_counts(dealt);
+  for (size_t i = 0; i < counts.size(); ++i) {
+    if (i > 0) answer += ',';
+    answer += std::to_string(counts[i]);
+  }
+  answer += "]}";
+  return answer.c_str();
+}
+
+const char* deck_engine_dealt(const char* text, int32_t length,
+                              const double* counts, int32_t size) {
+  static std::string answer;
+  const DeckReading reading = read_deck_description(described(text, length));
+  if (!reading.ok) return (answer = refusal_json(reading.refusal)).c_str();
+  const DeckDescription& d = reading.description;
+  DeckDealt dealt = empty_counts(d);
+  if (!read_flat_counts(counts, size, dealt)) return "";
   if (dealt.abandoned) {
     DeckRefusal refusal;
     refusal.problem = DeckProblem::kKeepNeverMet;

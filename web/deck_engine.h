@@ -27,12 +27,21 @@
 //   turn), "roles" and "prized" (as "held"), "keptAfter":["...", ...] and
 //   "keepMet":"..." (a London mulligan), "shuffledBack":"..." and
 //   "meanRedraws":"0.348795" (a redraw; the mean a plain number)
-//   Beyond the exact budget the figures are dealt (a million openings, the
-//   console's default seed), "states" is 0, and after "description" come
-//   "simulated":{"openings":N,"seed":S,"overBudget":B} and "intervals", the
-//   99.9% interval of each figure in the figures' shape ("question",
-//   "wants", "turns", "held", "roles", "prized", "keptAfter", "keepMet",
-//   "shuffledBack"), each as "L% to H%".
+//   Beyond the exact budget the answer says what to deal instead (a
+//   million openings, the console's default seed, in chunks of the
+//   dealer's, `counts` the length of a piece's counts):
+//   {"ok":true,"deal":{"openings":N,"seed":S,"chunk":C,"counts":K},
+//    "description":{...}}
+//   and the page deals them in pieces with deck_engine_deal, on any of its
+//   workers, adds the pieces' counts up entry by entry and has
+//   deck_engine_dealt turn the sums into the figures: those above with
+//   "states" 0 and, after "description", "simulated":{"openings":N,
+//   "seed":S,"overBudget":B} and "intervals", the 99.9% interval of each
+//   figure in the figures' shape ("question", "wants", "turns", "held",
+//   "roles", "prized", "keptAfter", "keepMet", "shuffledBack"), each as
+//   "L% to H%". The sums, and so the figures, are the same however the
+//   openings were split, and are those of handodds-exact --deck --simulate
+//   N --seed S.
 //   {"ok":false,"code":"unknown_word","line":3,"values":["..."],
 //    "words":{"en":"unknown word '...'; ....","ja":"..."}}
 //   vary:   {"ok":true,"rows":[{"copies":0,"percent":"..."}]}
@@ -46,6 +55,19 @@ extern "C" {
 // counts held at the end.
 // Each function reads the `length` bytes at `text`; requires length >= 0.
 const char* deck_engine_solve(const char* text, int32_t length);
+
+// Openings [first, first + count) of the dealt batch of a description
+// deck_engine_solve answered with "deal": {"ok":true,"counts":[...]}, K
+// whole numbers. Requires first a multiple of the chunk and first + count
+// at most the openings.
+const char* deck_engine_deal(const char* text, int32_t length, uint32_t first,
+                             uint32_t count);
+
+// The figures of the dealt batch from its pieces' counts added up
+// (`size` numbers, as deck_engine_deal gives them), or the refusal of a
+// keep line no hand meets; "" when the counts are not such a list.
+const char* deck_engine_dealt(const char* text, int32_t length,
+                              const double* counts, int32_t size);
 
 // The question's odds as group number `group` (0 for the first) has 0 and
 // more copies, as handodds-exact --deck --vary prints them.

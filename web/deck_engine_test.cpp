@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gtest/gtest.h"
 
@@ -198,6 +199,79 @@ TEST(DeckEngineTest, ASampleHandIsDealtAgainFromItsSeed) {
   EXPECT_EQ(count(first.substr(held, prized - held), ","), 3u) << first;
   EXPECT_EQ(count(first.substr(prized, bottomed - prized), ","), 2u) << first;
   EXPECT_EQ(count(cards, "\"a\""), 2u) << first;
+}
+
+// The counts of a "counts":[...] answer.
+std::vector<double> counts_of(const std::string& answer) {
+  std::vector<double> out;
+  size_t at = answer.find("\"counts\":[");
+  if (at == std::string::npos) return out;
+  at += 10;
+  while (answer[at] != ']') {
+    size_t used = 0;
+    out.push_back(std::stod(answer.substr(at), &used));
+    at += used;
+    if (answer[at] == ',') ++at;
+  }
+  return out;
+}
+
+TEST(DeckEngineTest, BeyondTheBudgetTheOpeningsAreDealtInPieces) {
+  std::string text = "deck 200\nhand 20\nwant";
+  for (int g = 0; g < 8; ++g) text += " g" + std::to_string(g) + ">=2";
+  text += "\nturn 2 play\nmulligan london 5\nkeep g0>=1\n";
+  for (int g = 0; g < 8; ++g) text += "group g" + std::to_string(g) + " 20\n";
+  const auto length = static_cast<int32_t>(text.size());
+  const std::string asked = solve(text);
+  ASSERT_EQ(asked.find("{\"ok\":true,\"deal\":{\"openings\":1000000,"
+                       "\"seed\":1,\"chunk\":65536,\"counts\":"),
+            0u)
+      << asked;
+  EXPECT_NE(asked.find(",\"description\":{\"deck\":200,"), std::string::npos);
+  const auto deal = [&](uint32_t first, uint32_t count) {
+    return counts_of(deck_engine_deal(text.data(), length, first, count));
+  };
+  // Three chunks and a few openings, dealt at once and a chunk at a time:
+  // the same counts, however the batch is split among the workers.
+  const uint32_t chunk = 65536;
+  const std::vector<double> whole = deal(0, 3 * chunk + 100);
+  using Pieces = std::vector<std::pair<uint32_t, uint32_t>>;
+  std::vector<double> split;
+  for (const Pieces& pieces :
+       {Pieces{
+            {0, chunk}, {chunk, chunk}, {2 * chunk, chunk}, {3 * chunk, 100}},
+        Pieces{{3 * chunk, 100}, {chunk, 2 * chunk}, {0, chunk}}}) {
+    split.assign(whole.size(), 0);
+    for (const auto& [first, count] : pieces) {
+      const std::vector<double> piece = deal(first, count);
+      ASSERT_EQ(piece.size(), whole.size());
+      for (size_t i = 0; i < piece.size(); ++i) split[i] += piece[i];
+    }
+    EXPECT_EQ(split, whole);
+  }
+  EXPECT_EQ(whole[0], 3.0 * chunk + 100);  // the openings come first
+  EXPECT_EQ(static_cast<double>(whole.size()),
+            std::stod(asked.substr(asked.find("\"counts\":") + 9)));
+  // The figures of the sums, marked dealt, with the intervals.
+  const std::string figures = deck_engine_dealt(
+      text.data(), length, split.data(), static_cast<int32_t>(split.size()));
+  EXPECT_EQ(figures.find("{\"ok\":true,\"question\":"), 0u) << figures;
+  EXPECT_NE(figures.find(",\"simulated\":{\"openings\":196708,\"seed\":1,"),
+            std::string::npos)
+      << figures;
+  EXPECT_NE(figures.find("],\"keptAfter\":[\""), std::string::npos);
+  EXPECT_NE(figures.find(",\"intervals\":{\"question\":\""), std::string::npos);
+  // Counts of another shape, or not whole, are no answer.
+  std::vector<double> wrong = split;
+  wrong.pop_back();
+  EXPECT_STREQ(deck_engine_dealt(text.data(), length, wrong.data(),
+                                 static_cast<int32_t>(wrong.size())),
+               "");
+  wrong = split;
+  wrong[1] += 0.5;
+  EXPECT_STREQ(deck_engine_dealt(text.data(), length, wrong.data(),
+                                 static_cast<int32_t>(wrong.size())),
+               "");
 }
 
 }  // namespace

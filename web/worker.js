@@ -62,6 +62,33 @@ const handoddsApi = createHandoddsEngine().then((m) => {
     deckList(text) {
       return deckCall('deck_engine_list', text);
     },
+    // A piece of a dealt batch: its counts, and the milliseconds it took.
+    deckDeal(text, first, count) {
+      const began = performance.now();
+      const answer = deckCall('deck_engine_deal', text, first >>> 0, count >>> 0);
+      return {...answer, ms: performance.now() - began};
+    },
+    // The figures of the pieces' counts added up, passed as doubles (every
+    // count is a whole number well below 2^53).
+    deckDealt(text, counts) {
+      const at = m._malloc(8 * counts.length + 8);
+      try {
+        m.HEAPF64.set(counts, at >> 3);
+        const described = String(text);
+        const place = newText(described);
+        try {
+          const answer = m.UTF8ToString(
+            m._deck_engine_dealt(place, m.lengthBytesUTF8(described), at, counts.length),
+          );
+          if (answer === '') throw new Error('deckDealt: counts of another shape');
+          return JSON.parse(answer);
+        } finally {
+          m._free(place);
+        }
+      } finally {
+        m._free(at);
+      }
+    },
     // A list from a file, as its bytes: the reader itself refuses bytes
     // that are not UTF-8, as it refuses them from the console's file.
     deckListBytes(bytes) {

@@ -97,6 +97,11 @@ export class EngineWorker {
     };
   }
 
+  // Whether requests sent to the worker are waiting for their answers.
+  get busy() {
+    return this.current !== null && this.current.waiting.size > 0;
+  }
+
   // Whether a worker has started and runs: starts one first if none runs.
   async whenStarted() {
     this.start();

@@ -1,8 +1,8 @@
 // The deck view's answers: every edit asks the solver, one request at a
-// time with the last text always answered, a notice with Cancel after a
-// moment, the odds or the refusal beside its field, the table over a
-// group's copies with its chart (the current count marked) and the fewest
-// copies for at least P%.
+// time with the last text always answered, beyond the exact budget a batch
+// dealt on every core, a progress bar with Cancel, the odds or the refusal
+// beside its field, the table over a group's copies with its chart (the
+// current count marked) and the fewest copies for at least P%.
 import {handoddsFoldFullWidth, handoddsReadPercent} from '../clock.js';
 import {
   handoddsConditionSentence,
@@ -11,52 +11,143 @@ import {
 } from '../deck_texts.js';
 import {EngineFailure} from '../worker_client.js';
 import {chartBox, drawChart} from './charts.js';
-import {ask, stopEngine} from './engine.js';
+import {dealBatch} from './dealing.js';
+import {ask, askAside, stopEngine} from './engine.js';
 import {view} from './layout.js';
 import {markDealt, showOpening} from './opening.js';
 import {sampleAfterShow} from './sample.js';
 import {updateShare} from './share.js';
 import {$, describe, el, fill, language, state, t} from './state.js';
 
-export const answer = {busy: false, pending: null, last: null, shownFor: null, timer: 0};
-const PROGRESS_AFTER_MS = 300;
+// `running` the job under way ({text, fields, faults, load, phase,
+// dropped}), `pending` the newer text waiting for it, `last` the job and
+// result shown, `started` once any job has been.
+export const answer = {
+  busy: false,
+  pending: null,
+  running: null,
+  last: null,
+  started: false,
+  timer: 0,
+};
+// A form edit's answer mostly comes within a frame or a few; its progress
+// shows once it has taken this long, so that typing does not flash it. A
+// text loaded (pasted, linked, reopened) shows it at once, and so does a
+// batch to deal, as soon as the engine names it.
+const PROGRESS_AFTER_MS = 100;
+
+// What fills the form from a loaded text the engine read: load.js sets it,
+// as form.js, which builds the form, imports this file.
+let fillForm = () => {};
+export function whenLoaded(filler) {
+  fillForm = filler;
+}
 
 // The form (or the verbatim text) changed: ask again.
 export function edited() {
   state.verbatim = null;
   request();
 }
-export function request() {
+// Asks for the text the view holds now; `load` for a text pasted or
+// linked, whose answer also fills the form. A newer text supersedes the
+// one under way: its answer is never shown, and a batch being dealt for
+// it stops at the pieces under way.
+export function request(load = false) {
   const {text, fields, faults} =
     state.verbatim !== null ? {text: state.verbatim, fields: null, faults: []} : describe();
   $('dv-text').value = text;
-  answer.pending = {text, fields, faults};
+  answer.pending = {text, fields, faults, load, phase: 'counting', dropped: false};
+  if (answer.running !== null) answer.running.dropped = true;
   pump();
 }
+
+// The progress of the job under way: a bar that moves while counting
+// (the engine counts in one call, with nothing to report until it ends),
+// the share dealt while dealing.
+function showProgress(job, share) {
+  if (answer.running !== job) return;
+  job.share = share;
+  const bar = $('dv-progress-bar');
+  if (share === undefined) {
+    bar.removeAttribute('value');
+    $('dv-progress-text').textContent = t('working');
+  } else {
+    bar.value = share;
+    $('dv-progress-text').textContent = fill(t('dealing'), {n: job.openings});
+  }
+  $('dv-progress').hidden = false;
+}
+
+// Its words follow the page's language switch while it shows.
+new MutationObserver(() => {
+  const job = answer.running;
+  if (job !== null && !$('dv-progress').hidden) showProgress(job, job.share);
+}).observe(document.documentElement, {attributes: true, attributeFilter: ['lang']});
+
 async function pump() {
   if (answer.busy || answer.pending === null) return;
   const job = answer.pending;
   answer.pending = null;
   answer.busy = true;
+  answer.running = job;
+  answer.started = true;
+  // Where the player was (the field edited, the button that loaded the
+  // text): Cancel puts them back there.
+  job.focus = document.activeElement;
+  // The figures shown answer another text: marked so at once (dimmed after
+  // a moment by the style, for the same reason as the progress).
   view.dataset.state = 'working';
+  $('dv-answer').setAttribute('aria-busy', 'true');
+  // "Cancelled" or a failure said of the question before.
+  if (answer.last === null) $('dv-status').textContent = '';
   clearTimeout(answer.timer);
-  answer.timer = setTimeout(() => {
-    $('dv-progress').hidden = false;
-  }, PROGRESS_AFTER_MS);
+  if (job.load) showProgress(job);
+  else answer.timer = setTimeout(() => showProgress(job), PROGRESS_AFTER_MS);
   let result = null;
   try {
     result = await ask('deckSolve', job.text);
+    if (result.ok && result.deal) {
+      const {deal, description} = result;
+      result = null;
+      if (!job.dropped) {
+        // A loaded text fills the form at once, not once it is dealt.
+        if (job.load) fillForm(description);
+        job.filled = job.load;
+        job.phase = 'dealing';
+        job.openings = deal.openings;
+        clearTimeout(answer.timer);
+        showProgress(job, 0);
+        result = await dealBatch(job.text, deal, job, (share) => showProgress(job, share));
+      }
+    }
   } catch (e) {
     // The engine's failure is said by its worker's client; Cancel says its
     // own. The next edit is answered by a fresh worker.
     if (!(e instanceof EngineFailure)) throw e;
-    view.dataset.state = e.kind === 'stopped' ? 'cancelled' : 'failed';
+    result = null;
+    if (!job.dropped) {
+      // The figures of the text before answer nothing the form shows; the
+      // refusal line keeps what the worker's client said of the failure.
+      const said = $('dv-refusal').textContent;
+      answer.last = null;
+      clearFigures();
+      $('dv-refusal').textContent = said;
+      view.dataset.text = job.text;
+      view.dataset.state = e.kind === 'stopped' ? 'cancelled' : 'failed';
+    }
   } finally {
     clearTimeout(answer.timer);
-    $('dv-progress').hidden = true;
+    if (answer.running === job) {
+      $('dv-progress').hidden = true;
+      $('dv-answer').removeAttribute('aria-busy');
+      answer.running = null;
+    }
     answer.busy = false;
   }
-  if (result !== null && answer.pending === null) show(job, ownFault(job, result));
+  if (result !== null && !job.dropped) {
+    if (job.load && result.ok && !job.filled) fillForm(result.description);
+    show(job, ownFault(job, result));
+  }
   pump();
 }
 
@@ -76,11 +167,42 @@ function ownFault(job, result) {
     input: fault.input,
   };
 }
+// Cancel: the job under way is dropped, and with it the figures of the
+// text before, which the form no longer shows. A count cannot be stopped
+// inside the engine, so its worker is ended (the next request starts a
+// fresh one); a batch being dealt stops at the pieces under way.
 $('dv-cancel').addEventListener('click', () => {
+  const job = answer.running;
   answer.pending = null;
-  stopEngine();
+  if (job === null) return;
+  job.dropped = true;
+  if (job.phase === 'counting') stopEngine();
+  answer.running = null;
+  answer.last = null;
+  $('dv-progress').hidden = true;
+  $('dv-answer').removeAttribute('aria-busy');
+  clearFigures();
+  view.dataset.text = job.text;
+  view.dataset.state = 'cancelled';
+  // Said at the top, which stays in sight, and where the figures were.
   $('dv-status').textContent = t('cancelled');
+  $('dv-readback').textContent = t('cancelled');
+  if (job.focus && job.focus.isConnected && job.focus !== document.body) job.focus.focus();
 });
+
+// No figures: the tables emptied, the opening's sections hidden, the
+// notices and the refusal line cleared.
+function clearFigures() {
+  clearNotices();
+  showOpening({ok: false});
+  $('dv-odds').tBodies[0].replaceChildren();
+  $('dv-readback').textContent = '';
+  $('dv-refusal').textContent = '';
+  $('dv-held').replaceChildren();
+  $('dv-vary').replaceChildren();
+  $('dv-vary-group').replaceChildren();
+  $('dv-vary-caption').textContent = '';
+}
 
 function clearNotices() {
   for (const n of view.querySelectorAll('.notice')) {
@@ -175,7 +297,27 @@ export function show(job, result) {
   vary(job.text, result);
 }
 
+// The table over a group's copies takes some solves (hundreds of
+// milliseconds for a grown description): it is worked out beside the
+// solver's worker, so that the next keystroke's answer does not wait for
+// it, one at a time, a newer one replacing any waiting.
+const tables = {busy: false, waiting: null};
 async function vary(text, result) {
+  tables.waiting = {text, result};
+  if (tables.busy) return;
+  tables.busy = true;
+  try {
+    while (tables.waiting !== null) {
+      const next = tables.waiting;
+      tables.waiting = null;
+      await varyOnce(next.text, next.result);
+    }
+  } finally {
+    tables.busy = false;
+  }
+}
+
+async function varyOnce(text, result) {
   const target = $('dv-vary');
   view.dataset.vary = 'working';
   if (result.held.length === 0) {
@@ -187,7 +329,7 @@ async function vary(text, result) {
   $('dv-vary-caption').textContent = fill(t('varyCaption'), {name});
   let rows;
   try {
-    rows = await ask('deckVary', text, group);
+    rows = await askAside('deckVary', text, group);
   } catch (e) {
     return;
   }
@@ -274,7 +416,7 @@ $('dv-fewest-form').addEventListener('submit', async (event) => {
   const name = answer.last.result.held[group].name;
   let found;
   try {
-    found = await ask('deckFewest', answer.last.job.text, group, p.whole, p.decimals);
+    found = await askAside('deckFewest', answer.last.job.text, group, p.whole, p.decimals);
   } catch (e) {
     return;
   }

@@ -43,11 +43,12 @@ const answerArea = el(
   {id: 'dv-answer', 'aria-labelledby': 'dv-answer-heading'},
   el('h2', {id: 'dv-answer-heading', 'data-dt': 'answerHeading'}),
   el('p', {id: 'dv-readback'}),
+  // As the simulation's: what is under way, its bar, Cancel.
   el(
     'div',
-    {id: 'dv-progress', hidden: true},
-    el('span', {'data-dt': 'working'}),
-    ' ',
+    {id: 'dv-progress', class: 'progress-area', hidden: true},
+    el('p', {id: 'dv-progress-text', class: 'progress-text'}),
+    el('progress', {id: 'dv-progress-bar', max: 1, 'aria-labelledby': 'dv-progress-text'}),
     el('button', {type: 'button', id: 'dv-cancel', class: 'secondary', 'data-dt': 'cancel'}),
   ),
   el('p', {id: 'dv-refusal', class: 'notice', role: 'alert'}),

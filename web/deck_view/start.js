@@ -35,7 +35,7 @@ function showView(which, answerNow = true) {
     $(id).setAttribute('aria-selected', String(chosen));
     $(id).tabIndex = chosen ? 0 : -1;
   }
-  if (which === 'deck' && answerNow && answer.last === null && answer.pending === null) {
+  if (which === 'deck' && answerNow && !answer.started && answer.pending === null) {
     request();
   }
 }

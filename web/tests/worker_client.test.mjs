@@ -67,6 +67,21 @@ test('answers are matched to their requests by number, in any order', async () =
   assert.deepEqual(failures, []);
 });
 
+test('a worker is busy while answers are owed, and whenStarted says it runs', async () => {
+  assert.equal(client.busy, false);
+  const started = client.whenStarted();
+  const asked = outcome(client.ask('limits', 40, 3));
+  made[0].say({ready: true});
+  assert.equal(await started, true);
+  await turn();
+  assert.equal(client.busy, true);
+  made[0].say({id: 0, result: 'limits'});
+  assert.deepEqual(await asked, {result: 'limits'});
+  assert.equal(client.busy, false);
+  client.stop();
+  assert.equal(client.busy, false);
+});
+
 // A started worker that fails: every request under way fails, the view is
 // told once, and a fresh worker answers the next request.
 for (const [what, fail] of [
