@@ -41,11 +41,10 @@ DeckDealt empty_tally(const DealPlan& plan) {
 
 constexpr int32_t kPatternBits = 10;
 
-// Deals `count` openings from `rng` into `t`. Requires count <=
-// kDealChunk. The distributions are
-// tallied in one flat array while dealing (a counter and where its counts
-// start), which the compiler keeps in registers better than the vectors of
-// vectors they are handed out in.
+// Deals `count` openings from `rng` into `t`. Requires count <= kDealChunk.
+// The distributions are tallied in one flat array while dealing (a counter
+// and where its counts start), which the compiler keeps in registers better
+// than the vectors of vectors they are handed out in.
 void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
                uint64_t count, DeckDealt& t) {
   std::vector<std::vector<uint64_t>*> lists;
@@ -79,9 +78,8 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
   const uint64_t mask = plan.lane_mask;
   // 32-bit counts: enough for a chunk, and stores the compiler knows do
   // not touch the dealer's 64-bit counters, which it may then keep in
-  // registers.
-  // Padded: another thread's data on the same cache line would halve
-  // both threads' speed.
+  // registers. Padded: another thread's data on the same cache line would
+  // halve both threads' speed.
   PaddedBuffer<uint32_t> tally(size, 0);
   PaddedBuffer<uint32_t> turn_tally(static_cast<size_t>(plan.turns), 0);
   PaddedBuffer<uint32_t> want_tally(static_cast<size_t>(plan.wants), 0);

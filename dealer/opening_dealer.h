@@ -204,10 +204,10 @@ class OpeningDealer {
   // question says; what playing a copy takes from its byte of plays, and
   // from its byte of live (see play_cards()).
   uint64_t always_ = 0;
-  // The cards a London mulligan keeps after m mulligans.
-  int32_t keeps_[kDeckMaxHand + 2] = {};
   uint64_t each_[kDeckMaxDrawKinds] = {};
   uint64_t unlive_[kDeckMaxDrawKinds] = {};
+  // The cards a London mulligan keeps after m mulligans.
+  int32_t keeps_[kDeckMaxHand + 2] = {};
   PaddedBuffer<uint16_t> deck_storage_;
   PaddedBuffer<uint64_t> word_storage_;
   PaddedBuffer<uint64_t> scratch_storage_;  // the London search's counters
