@@ -6,6 +6,7 @@
 #include "dealer/deal_plan.h"
 #include "dealer/deal_random.h"
 #include "dealer/opening_dealer.h"
+#include "dealer/padded_buffer.h"
 #include "threads/work_queue.h"
 
 namespace handodds {
@@ -40,11 +41,10 @@ DeckDealt empty_tally(const DealPlan& plan) {
 
 constexpr int32_t kPatternBits = 10;
 
-// Deals `count` openings from `rng` into `t`. Requires count <=
-// kDealChunk. The distributions are
-// tallied in one flat array while dealing (a counter and where its counts
-// start), which the compiler keeps in registers better than the vectors of
-// vectors they are handed out in.
+// Deals `count` openings from `rng` into `t`. Requires count <= kDealChunk.
+// The distributions are tallied in one flat array while dealing (a counter
+// and where its counts start), which the compiler keeps in registers better
+// than the vectors of vectors they are handed out in.
 void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
                uint64_t count, DeckDealt& t) {
   std::vector<std::vector<uint64_t>*> lists;
@@ -78,17 +78,19 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
   const uint64_t mask = plan.lane_mask;
   // 32-bit counts: enough for a chunk, and stores the compiler knows do
   // not touch the dealer's 64-bit counters, which it may then keep in
-  // registers.
-  std::vector<uint32_t> tally(size, 0);
-  std::vector<uint32_t> turn_tally(static_cast<size_t>(plan.turns), 0);
-  std::vector<uint32_t> want_tally(static_cast<size_t>(plan.wants), 0);
+  // registers. Padded: another thread's data on the same cache line would
+  // halve both threads' speed.
+  PaddedBuffer<uint32_t> tally(size, 0);
+  PaddedBuffer<uint32_t> turn_tally(static_cast<size_t>(plan.turns), 0);
+  PaddedBuffer<uint32_t> want_tally(static_cast<size_t>(plan.wants), 0);
+  PaddedBuffer<uint32_t> mulligans(t.mulligans.size(), 0);
   const size_t tracked = counters.size();
   const int32_t turns = plan.turns;
   // With few turns and want lines, each opening's turns met and lines met
   // are one pattern of bits, counted in one add and read apart at the end.
   const bool patterned = turns + plan.wants <= kPatternBits;
-  std::vector<uint32_t> pattern(patterned ? size_t{1} << (turns + plan.wants)
-                                          : 0);
+  PaddedBuffer<uint32_t> pattern(
+      patterned ? size_t{1} << (turns + plan.wants) : 0, 0);
   uint64_t dealt = 0;
   for (; dealt < count; ++dealt) {
     if (!dealer.deal(rng)) {
@@ -115,8 +117,10 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
       t.first_hand_back += dealer.redraws() != 0;
       t.redraws += static_cast<uint64_t>(dealer.redraws());
     }
-    ++t.mulligans[dealer.mulligans()];
+    ++mulligans[static_cast<size_t>(dealer.mulligans())];
   }
+  for (size_t m = 0; m < t.mulligans.size(); ++m)
+    t.mulligans[m] += mulligans[m];
   for (size_t i = 0; i < tracked; ++i) {
     for (size_t c = 0; c < lists[i]->size(); ++c) {
       (*lists[i])[c] += tally[first[i] + c];

@@ -22,6 +22,7 @@
 
 #include "dealer/deal_plan.h"
 #include "dealer/deal_random.h"
+#include "dealer/padded_buffer.h"
 
 namespace handodds {
 
@@ -203,13 +204,13 @@ class OpeningDealer {
   // question says; what playing a copy takes from its byte of plays, and
   // from its byte of live (see play_cards()).
   uint64_t always_ = 0;
-  // The cards a London mulligan keeps after m mulligans.
-  int32_t keeps_[kDeckMaxHand + 2] = {};
   uint64_t each_[kDeckMaxDrawKinds] = {};
   uint64_t unlive_[kDeckMaxDrawKinds] = {};
-  std::vector<uint16_t> deck_storage_;
-  std::vector<uint64_t> word_storage_;
-  std::vector<uint64_t> scratch_storage_;  // the London search's counters
+  // The cards a London mulligan keeps after m mulligans.
+  int32_t keeps_[kDeckMaxHand + 2] = {};
+  PaddedBuffer<uint16_t> deck_storage_;
+  PaddedBuffer<uint64_t> word_storage_;
+  PaddedBuffer<uint64_t> scratch_storage_;  // the London search's counters
   uint16_t* deck_;
   uint64_t* word_;
   int32_t pos_ = 0;   // cards dealt: deck_[0, pos_)
@@ -224,9 +225,9 @@ class OpeningDealer {
   std::vector<uint16_t> bottomed_;
   // The London mulligan's search: the hand's cards by bottom place, the
   // cards still to place behind each, and the choice found.
-  std::vector<int32_t> place_held_;
-  std::vector<int32_t> place_after_;
-  std::vector<int32_t> bottom_count_;
+  PaddedBuffer<int32_t> place_held_;
+  PaddedBuffer<int32_t> place_after_;
+  PaddedBuffer<int32_t> bottom_count_;
 };
 
 }  // namespace handodds
