@@ -131,11 +131,11 @@ std::string singles_text() {
 // want lines.
 constexpr char kListed[] =
     "deck 60\nhand 7\nturn 5 draw\n"
-    "group plains 10\ngroup island 8\ngroup fetch 6\n"
+    "group sunland 10\ngroup tideland 8\ngroup fetch 6\n"
     "group bear 4\ngroup elf 4\ngroup knight 4\ngroup key 1\n"
-    "group bolt 4\ngroup wrath 3\ngroup giant 4\ngroup angel 3\n"
+    "group spark 4\ngroup sweep 3\ngroup giant 4\ngroup angel 3\n"
     "group relic 3\n"
-    "role mana plains island fetch\nrole early bear elf knight\n"
+    "role mana sunland tideland fetch\nrole early bear elf knight\n"
     "search tutor 2 key\ndraw cantrip 4 1\n"
     "want mana>=3 early>=1\nwant key>=1 mana>=2\nwant early>=2 mana>=4\n";
 
