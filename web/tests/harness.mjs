@@ -1,7 +1,9 @@
 // What the browser tests share: the system's Chromium driven headless, the
 // page from disk, and the native programs run with a frozen clock.
 import {spawnSync} from 'node:child_process';
-import {existsSync} from 'node:fs';
+import assert from 'node:assert/strict';
+import {existsSync, mkdtempSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
@@ -175,6 +177,18 @@ export function nativeReports(passes, {epoch, zone}) {
 export function nativeExact(args) {
   const result = spawnSync(exactBinary, args.map(String), {timeout: 60000});
   return {status: result.status, out: result.stdout.toString('utf8')};
+}
+
+// handodds-exact with `args` and `text` as its input file, which must
+// succeed: its standard output as text.
+let scratch;
+export function nativeExactOn(args, text) {
+  scratch ??= mkdtempSync(join(tmpdir(), 'handodds-exact-'));
+  const file = join(scratch, 'input.txt');
+  writeFileSync(file, text);
+  const {status, out} = nativeExact([...args, file]);
+  assert.equal(status, 0, out);
+  return out;
 }
 
 // Waits until the deck view answers the text its form shows now, in

@@ -13,6 +13,7 @@ import {
   deckViewSettled as settled,
   launchBrowser,
   nativeExact,
+  nativeExactOn,
   openDeckView as openDeckViewIn,
 } from './harness.mjs';
 
@@ -27,13 +28,7 @@ const noExact = !existsSync(exactBinary) && 'handodds-exact is not built';
 const openDeckView = (options) => openDeckViewIn(browser, options);
 
 const scratch = mkdtempSync(join(tmpdir(), 'handodds-list-'));
-function native(args, text) {
-  const file = join(scratch, 'input.txt');
-  writeFileSync(file, text);
-  const {status, out} = nativeExact([...args, file]);
-  assert.equal(status, 0, out);
-  return out;
-}
+const native = nativeExactOn;
 // The figures of the question and its want lines, the console's and the
 // page's.
 const nativeOdds = (text) =>

@@ -3,8 +3,7 @@
 // prizes'), a deck list pasted in each form --list reads, and a sample
 // opening dealt by the console's dealer, its seed in the address.
 import assert from 'node:assert/strict';
-import {existsSync, mkdirSync, mkdtempSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+import {existsSync, mkdirSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
@@ -13,7 +12,7 @@ import {
   exactBinary,
   deckViewSettled as settled,
   launchBrowser,
-  nativeExact,
+  nativeExactOn,
   openDeckView as openDeckViewIn,
   openPage,
   pageUrl,
@@ -28,14 +27,7 @@ after(async () => {
 });
 const noExact = !existsSync(exactBinary) && 'handodds-exact is not built';
 
-const scratch = mkdtempSync(join(tmpdir(), 'handodds-opening-'));
-function native(args, text) {
-  const file = join(scratch, 'input.txt');
-  writeFileSync(file, text);
-  const {status, out} = nativeExact([...args, file]);
-  assert.equal(status, 0, out);
-  return out;
-}
+const native = nativeExactOn;
 // Every figure of handodds-exact --deck, in the order it prints them (the
 // mean of redraws a plain number, the rest per cents).
 const nativeFigures = (text) =>
