@@ -7,22 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "deck/words_test_support.h"
+
 namespace handodds {
 namespace {
-
-// The keys between braces in `text`, and whether every brace is one of a
-// pair around a key.
-bool placeholders(const std::string& text, std::vector<std::string>& keys) {
-  for (size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '}') return false;
-    if (text[at] != '{') continue;
-    const size_t close = text.find('}', at);
-    if (close == std::string::npos) return false;
-    keys.push_back(text.substr(at + 1, close - at - 1));
-    at = close;
-  }
-  return true;
-}
 
 TEST(DeckWordsTest, EveryProblemHasItsCodeAndWordsInBothLanguages) {
   ASSERT_EQ(kDeckProblemCount, static_cast<size_t>(DeckProblem::kProblemCount));
