@@ -6,17 +6,12 @@
 import assert from 'node:assert/strict';
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {artifactDir, launchBrowser, openPage} from './harness.mjs';
+import {artifactDir, browserForFile, openPage} from './harness.mjs';
 
 let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
+browserForFile((launched) => (browser = launched));
 
 // Three turns on the draw; the first group, land, is the one varied.
 const TEXT =

@@ -7,13 +7,13 @@ import {spawnSync} from 'node:child_process';
 import {existsSync, mkdirSync, mkdtempSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
 import {
   artifactDir,
-  exactBinary,
+  browserForFile,
   deckViewSettled as settled,
-  launchBrowser,
+  exactBinary,
   nativeExact,
   openDeckView as openDeckViewIn,
   openPage,
@@ -21,12 +21,7 @@ import {
 } from './harness.mjs';
 
 let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
+browserForFile((launched) => (browser = launched));
 
 const scratch = mkdtempSync(join(tmpdir(), 'handodds-deck-'));
 // handodds-exact --deck's figures for `text`, in the order it prints them.

@@ -7,6 +7,8 @@ import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
+import {after, before} from 'node:test';
+
 import {chromium} from 'playwright-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -43,6 +45,19 @@ export async function launchBrowser() {
       '--disable-default-apps',
       '--disable-extensions',
     ],
+  });
+}
+
+// One browser for the tests of a file: launched before the first, closed
+// after the last; `use` is given it once launched.
+export function browserForFile(use) {
+  let browser;
+  before(async () => {
+    browser = await launchBrowser();
+    use(browser);
+  });
+  after(async () => {
+    await browser?.close();
   });
 }
 

@@ -5,25 +5,20 @@ import assert from 'node:assert/strict';
 import {existsSync, mkdirSync, mkdtempSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
 import {
   artifactDir,
-  exactBinary,
+  browserForFile,
   deckViewSettled as settled,
-  launchBrowser,
+  exactBinary,
   nativeExact,
   nativeExactOn,
   openDeckView as openDeckViewIn,
 } from './harness.mjs';
 
 let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
+browserForFile((launched) => (browser = launched));
 const noExact = !existsSync(exactBinary) && 'handodds-exact is not built';
 const openDeckView = (options) => openDeckViewIn(browser, options);
 

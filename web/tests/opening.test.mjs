@@ -5,13 +5,13 @@
 import assert from 'node:assert/strict';
 import {existsSync, mkdirSync} from 'node:fs';
 import {join} from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
 import {
   artifactDir,
-  exactBinary,
+  browserForFile,
   deckViewSettled as settled,
-  launchBrowser,
+  exactBinary,
   nativeExactOn,
   openDeckView as openDeckViewIn,
   openPage,
@@ -19,12 +19,7 @@ import {
 } from './harness.mjs';
 
 let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
+browserForFile((launched) => (browser = launched));
 const noExact = !existsSync(exactBinary) && 'handodds-exact is not built';
 
 const native = nativeExactOn;
