@@ -6,7 +6,14 @@ import {createServer} from 'node:http';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {answer, launchBrowser, runPass, shownReport, webDir} from './harness.mjs';
+import {
+  answer,
+  launchBrowser,
+  runPass,
+  shownReport,
+  webDir,
+  DEALT_40_3_SEED_1,
+} from './harness.mjs';
 
 // The built files, on 127.0.0.1 only, beside another page and a folder of
 // the same host; `site` says which version of the page is served, and for
@@ -106,15 +113,7 @@ test('served over http it installs and then works offline', async () => {
     const before = served.length;
     await page.goto(origin + '/#deck=40&targets=3&trials=1000&seed=1&zone=UTC');
     await page.waitForFunction(() => document.body.dataset.passes === '1');
-    assert.deepEqual((await shownReport(page)).dealt, [
-      '41.900000',
-      '36.000000',
-      '5.600000',
-      '0.300000',
-      '0.000000',
-      '0.000000',
-      '0.000000',
-    ]);
+    assert.deepEqual((await shownReport(page)).dealt, DEALT_40_3_SEED_1);
     // Served, the link is the whole address.
     assert.equal(
       await page.inputValue('#share'),

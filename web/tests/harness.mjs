@@ -89,6 +89,18 @@ export async function openPage(
 
 // What a page opened from disk may ask for: its own file, its worker's Blob
 // and its data: icon; nothing else.
+// The report's seven figures for 1000 trials of a 40-card deck with 3
+// target cards, dealt from seed 1: what a shared link of them shows.
+export const DEALT_40_3_SEED_1 = [
+  '41.900000',
+  '36.000000',
+  '5.600000',
+  '0.300000',
+  '0.000000',
+  '0.000000',
+  '0.000000',
+];
+
 export const LOCAL_URL = /^(file|blob|data):/;
 
 // The page at `url` (from disk) with the network off and every address but

@@ -24,6 +24,7 @@ import {
   runPass,
   shownReport,
   sourceDir,
+  DEALT_40_3_SEED_1,
 } from './harness.mjs';
 
 const OUT_OF_RANGE_SEED = 4294967295;
@@ -807,15 +808,7 @@ describe("the page's address", () => {
         location.hash = '#deck=40&targets=3&trials=1000&seed=1&zone=UTC';
       });
       await page.waitForFunction(() => document.body.dataset.passes === '1');
-      assert.deepEqual((await shownReport(page)).dealt, [
-        '41.900000',
-        '36.000000',
-        '5.600000',
-        '0.300000',
-        '0.000000',
-        '0.000000',
-        '0.000000',
-      ]);
+      assert.deepEqual((await shownReport(page)).dealt, DEALT_40_3_SEED_1);
       assert.deepEqual(problems, []);
     } finally {
       await context.close();
@@ -853,15 +846,7 @@ describe("the page's address", () => {
         location.hash = '#deck=40&targets=3&trials=1000&seed=1&zone=UTC';
       });
       await page.waitForFunction(() => document.body.dataset.passes === '1');
-      assert.deepEqual((await shownReport(page)).dealt, [
-        '41.900000',
-        '36.000000',
-        '5.600000',
-        '0.300000',
-        '0.000000',
-        '0.000000',
-        '0.000000',
-      ]);
+      assert.deepEqual((await shownReport(page)).dealt, DEALT_40_3_SEED_1);
       assert.equal(await page.textContent('#fact-trials'), '1000');
       assert.equal(await page.isVisible('#progress-area'), false);
       assert.deepEqual(problems, []);
