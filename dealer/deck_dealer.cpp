@@ -75,7 +75,6 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
     word.push_back(s / plan.lanes);
     shift.push_back(static_cast<uint32_t>(plan.lane_bits * (s % plan.lanes)));
   }
-  const uint64_t mask = plan.lane_mask;
   // 32-bit counts: enough for a chunk, and stores the compiler knows do
   // not touch the dealer's 64-bit counters, which it may then keep in
   // registers. Padded: another thread's data on the same cache line would
@@ -91,34 +90,21 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
   const bool patterned = turns + plan.wants <= kPatternBits;
   PaddedBuffer<uint32_t> pattern(
       patterned ? size_t{1} << (turns + plan.wants) : 0, 0);
-  uint64_t dealt = 0;
-  for (; dealt < count; ++dealt) {
-    if (!dealer.deal(rng)) {
-      t.abandoned = true;
-      break;
-    }
-    const uint32_t met = dealer.met_turns();
-    const uint64_t wants = dealer.wants_met();
-    if (patterned) {
-      ++pattern[met | wants << turns];
-    } else {
-      for (int32_t turn = 0; turn < turns; ++turn) {
-        turn_tally[turn] += (met >> turn) & 1u;
-      }
-      for (int32_t w = 0; w < plan.wants; ++w) {
-        want_tally[w] += static_cast<uint32_t>(wants >> w) & 1u;
-      }
-    }
-    for (size_t i = 0; i < tracked; ++i) {
-      ++tally[first[i] + ((dealer.word(word[i]) >> shift[i]) & mask)];
-    }
-    if (plan.mulligan != DealMulligan::kNone) {
-      t.keep_met += dealer.keep_met();
-      t.first_hand_back += dealer.redraws() != 0;
-      t.redraws += static_cast<uint64_t>(dealer.redraws());
-    }
-    ++mulligans[static_cast<size_t>(dealer.mulligans())];
-  }
+  DealTally tally_of;
+  tally_of.counts = tally.data();
+  tally_of.first = first.data();
+  tally_of.word = word.data();
+  tally_of.shift = shift.data();
+  tally_of.tracked = tracked;
+  tally_of.pattern = patterned ? pattern.data() : nullptr;
+  tally_of.turn_met = turn_tally.data();
+  tally_of.want_met = want_tally.data();
+  tally_of.mulligans = mulligans.data();
+  const uint64_t dealt = dealer.deal_many(rng, count, tally_of);
+  if (dealt < count) t.abandoned = true;
+  t.keep_met += tally_of.keep_met;
+  t.first_hand_back += tally_of.first_hand_back;
+  t.redraws += tally_of.redraws;
   for (size_t m = 0; m < t.mulligans.size(); ++m)
     t.mulligans[m] += mulligans[m];
   for (size_t i = 0; i < tracked; ++i) {

@@ -257,12 +257,10 @@ template <int W>
 #if defined(__GNUC__)
 __attribute__((flatten))
 #endif
-bool OpeningDealer::deal_words(Xoshiro256& generator) {
+bool OpeningDealer::deal_words(Xoshiro256& generator, uint64_t* c) {
   // The generator in a local, where the compiler can keep its state in
   // registers through the whole opening.
   Xoshiro256 rng = generator;
-  uint64_t local[W > 0 ? W : 1];
-  uint64_t* const c = W > 0 ? local : word_;
   uint64_t plays = 0;
   mulligans_ = 0;
   redraws_ = 0;
@@ -310,21 +308,82 @@ bool OpeningDealer::deal_words(Xoshiro256& generator) {
   return true;
 }
 
+// The openings and their tally in one loop, so that the generator stays in
+// registers from one opening to the next and an opening's counts are
+// tallied from registers too.
+template <int W>
+#if defined(__GNUC__)
+__attribute__((flatten))
+#endif
+uint64_t
+OpeningDealer::deal_many_words(Xoshiro256& generator, uint64_t count,
+                               DealTally& t) {
+  Xoshiro256 rng = generator;
+  uint64_t local[W > 0 ? W : 1];
+  uint64_t* const c = W > 0 ? local : word_;
+  const int32_t turns = plan_.turns;
+  uint64_t dealt = 0;
+  for (; dealt < count; ++dealt) {
+    if (!deal_words<W>(rng, c)) break;
+    const uint32_t met = met_turns_;
+    const uint64_t wants = wants_met_;
+    if (t.pattern != nullptr) {
+      ++t.pattern[met | wants << turns];
+    } else {
+      for (int32_t turn = 0; turn < turns; ++turn) {
+        t.turn_met[turn] += (met >> turn) & 1u;
+      }
+      for (int32_t w = 0; w < plan_.wants; ++w) {
+        t.want_met[w] += static_cast<uint32_t>(wants >> w) & 1u;
+      }
+    }
+    for (size_t i = 0; i < t.tracked; ++i) {
+      ++t.counts[t.first[i] +
+                 ((word_at<W>(c, t.word[i]) >> t.shift[i]) & plan_.lane_mask)];
+    }
+    if (plan_.mulligan != DealMulligan::kNone) {
+      t.keep_met += keep_met_;
+      t.first_hand_back += redraws_ != 0;
+      t.redraws += static_cast<uint64_t>(redraws_);
+    }
+    ++t.mulligans[mulligans_];
+  }
+  generator = rng;
+  return dealt;
+}
+
+uint64_t OpeningDealer::deal_many(Xoshiro256& rng, uint64_t count,
+                                  DealTally& t) {
+  switch (words_) {
+    case 1:
+      return deal_many_words<1>(rng, count, t);
+    case 2:
+      return deal_many_words<2>(rng, count, t);
+    case 3:
+      return deal_many_words<3>(rng, count, t);
+    case 4:
+      return deal_many_words<4>(rng, count, t);
+    default:
+      return deal_many_words<0>(rng, count, t);
+  }
+}
+
 bool OpeningDealer::deal(Xoshiro256& rng) {
   static_assert(kDealFixedWords == 4, "a dealer for each count of words");
   static_assert(kDeckMaxWants <= 64 && kDeckMaxKeeps <= 64,
                 "the lines met are bits of a word");
+  uint64_t local[kDealFixedWords];
   switch (words_) {
     case 1:
-      return deal_words<1>(rng);
+      return deal_words<1>(rng, local);
     case 2:
-      return deal_words<2>(rng);
+      return deal_words<2>(rng, local);
     case 3:
-      return deal_words<3>(rng);
+      return deal_words<3>(rng, local);
     case 4:
-      return deal_words<4>(rng);
+      return deal_words<4>(rng, local);
     default:
-      return deal_words<0>(rng);
+      return deal_words<0>(rng, word_);
   }
 }
 

@@ -28,6 +28,26 @@ namespace handodds {
 
 inline constexpr int32_t kMostRedraws = 1000000;
 
+// What a batch of openings came to, counted as they are dealt: for each
+// tracked counter i (its lane at word[i] >> shift[i]) the openings ending
+// with each count n of it, at counts[first[i] + n]; each opening's turns
+// met and want lines met as one pattern (`pattern`, of 2^(turns + wants)
+// entries) or apart; the mulligans taken.
+struct DealTally {
+  uint32_t* counts = nullptr;
+  const uint32_t* first = nullptr;
+  const int32_t* word = nullptr;
+  const uint32_t* shift = nullptr;
+  size_t tracked = 0;
+  uint32_t* pattern = nullptr;  // or null: turn_met and want_met
+  uint32_t* turn_met = nullptr;
+  uint32_t* want_met = nullptr;
+  uint32_t* mulligans = nullptr;
+  uint64_t keep_met = 0;
+  uint64_t first_hand_back = 0;
+  uint64_t redraws = 0;
+};
+
 class OpeningDealer {
  public:
   // Requires a plan that outlives the dealer.
@@ -40,6 +60,9 @@ class OpeningDealer {
   // hands in a row and gave up (a keep rule that no hand, or hardly any,
   // can meet); the opening is then no opening at all.
   bool deal(Xoshiro256& rng);
+  // Deals up to `count` openings into `t`, the same as as many calls of
+  // deal(); the openings dealt, fewer where a redraw mulligan gave up.
+  uint64_t deal_many(Xoshiro256& rng, uint64_t count, DealTally& t);
 
   // Word w of the counters at the end (turn T); counter c's count is lane
   // plan.slot[c] % plan.lanes of word plan.slot[c] / plan.lanes.
@@ -175,7 +198,9 @@ class OpeningDealer {
     return any_line<W>(c, plan_.wants, plan_.wants + plan_.keeps);
   }
   template <int W>
-  bool deal_words(Xoshiro256& generator);
+  bool deal_words(Xoshiro256& generator, uint64_t* c);
+  template <int W>
+  uint64_t deal_many_words(Xoshiro256& rng, uint64_t count, DealTally& t);
   template <int W>
   void deal_hand(Xoshiro256& rng, uint64_t* c, uint64_t& plays);
   template <int W>
