@@ -142,7 +142,8 @@ void OpeningDealer::put_on_bottom(int32_t keep, uint64_t* c, uint64_t& plays) {
   }
   std::copy(kept, kept + kept_n, deck_);
   std::copy(bottom, bottom + bottom_n, deck_ + keep);
-  bottomed_.assign(bottom, bottom + bottom_n);
+  std::copy(bottom, bottom + bottom_n, bottomed_);
+  bottomed_n_ = bottom_n;
   // The bottomed cards to the end of the array: the undealt cards have no
   // order, so the last of them may trade places with them (or, where the
   // two overlap, a rotation moves the rest out of the way).
@@ -158,6 +159,51 @@ void OpeningDealer::put_on_bottom(int32_t keep, uint64_t* c, uint64_t& plays) {
   for (int32_t i = 0; i < keep; ++i) hold<W>(c, plays, deck_[i]);
 }
 
+// One card to put on the bottom, the most common case: of the hand's cards
+// whose going leaves a keep line met (any of them where none does), the
+// first in the bottom order, and of those the first in the hand. Each card
+// is tried without a branch, so that the choice costs no misprediction.
+// Returns where in the hand it is; `found` tells whether a keep line holds
+// without it.
+template <int W>
+int32_t OpeningDealer::one_to_bottom(const uint64_t* c, bool& found) const {
+  constexpr int32_t kStride = W + 1;
+  uint32_t best = ~uint32_t{0};
+  int32_t at = 0;
+  for (int32_t i = 0; i < plan_.hand; ++i) {
+    const uint16_t kind = deck_[i];
+    const uint64_t* d = hold_rows_ + static_cast<size_t>(kind) * kStride;
+    uint64_t left[W];
+    for (int32_t w = 0; w < W; ++w) left[w] = c[w] - d[w];
+    const uint32_t score = static_cast<uint32_t>(!any_keep<W>(left)) << 8 |
+                           plan_.bottom_place[kind];
+    at = score < best ? i : at;
+    best = score < best ? score : best;
+  }
+  found = best < 256;
+  return at;
+}
+
+// Puts the hand's card at `at` on the bottom: the rest of the hand keep their
+// order in deck_[0, hand - 1), and the card trades places with the last
+// undealt one.
+template <int W>
+void OpeningDealer::put_one_on_bottom(int32_t at, uint64_t* c,
+                                      uint64_t& plays) {
+  const int32_t hand = plan_.hand;
+  const uint16_t out = deck_[at];
+  for (int32_t i = at; i + 1 < hand; ++i) deck_[i] = deck_[i + 1];
+  deck_[hand - 1] = deck_[cards_ - 1];
+  deck_[cards_ - 1] = out;
+  bottomed_[0] = out;
+  bottomed_n_ = 1;
+  pos_ = hand - 1;
+  bot_ = cards_ - 1;
+  const uint64_t* d = hold_rows_ + static_cast<size_t>(out) * (words<W>() + 1);
+  for (int32_t w = 0; w < words<W>(); ++w) c[w] -= d[w];
+  plays -= d[words<W>()];
+}
+
 template <int W>
 void OpeningDealer::london(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
   const int32_t hand = plan_.hand;
@@ -169,6 +215,15 @@ void OpeningDealer::london(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
       keep_met_ = any_keep<W>(c);
       if (!keep_met_ && keeps(m + 1) >= plan_.smallest) continue;
       mulligans_ = m;
+      return;
+    }
+    if (W > 0 && keep == hand - 1) {
+      bool found = false;
+      const int32_t at = one_to_bottom<W>(c, found);
+      if (!found && keeps(m + 1) >= plan_.smallest) continue;
+      keep_met_ = found;
+      mulligans_ = m;
+      put_one_on_bottom<W>(at, c, plays);
       return;
     }
     std::fill(place_held_.begin(), place_held_.end(), 0);
@@ -266,7 +321,7 @@ bool OpeningDealer::deal_words(Xoshiro256& generator, uint64_t* c) {
   redraws_ = 0;
   met_turns_ = 0;
   keep_met_ = false;
-  bottomed_.clear();
+  bottomed_n_ = 0;
   deal_hand<W>(rng, c, plays);
   if (plan_.mulligan == DealMulligan::kRedraw) {
     while (!any_keep<W>(c)) {

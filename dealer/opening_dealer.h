@@ -83,7 +83,9 @@ class OpeningDealer {
   // drawn or taken, in order), the prizes and the cards put on the bottom.
   std::vector<uint16_t> held_cards() const;
   std::vector<uint16_t> prized_cards() const;
-  const std::vector<uint16_t>& bottomed_cards() const { return bottomed_; }
+  std::vector<uint16_t> bottomed_cards() const {
+    return std::vector<uint16_t>(bottomed_, bottomed_ + bottomed_n_);
+  }
 
  private:
   // The counters of an opening being dealt: W words (the plan's words_
@@ -210,6 +212,10 @@ class OpeningDealer {
   template <int W>
   void put_on_bottom(int32_t keep, uint64_t* c, uint64_t& plays);
   template <int W>
+  int32_t one_to_bottom(const uint64_t* c, bool& found) const;
+  template <int W>
+  void put_one_on_bottom(int32_t at, uint64_t* c, uint64_t& plays);
+  template <int W>
   void play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays, uint64_t& live,
                   bool& known);
 
@@ -247,7 +253,8 @@ class OpeningDealer {
   int32_t mulligans_ = 0;
   int32_t redraws_ = 0;
   bool keep_met_ = false;
-  std::vector<uint16_t> bottomed_;
+  uint16_t bottomed_[kDeckMaxHand] = {};
+  int32_t bottomed_n_ = 0;
   // The London mulligan's search: the hand's cards by bottom place, the
   // cards still to place behind each, and the choice found.
   PaddedBuffer<int32_t> place_held_;
