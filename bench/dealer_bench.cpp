@@ -113,6 +113,10 @@ int main(int argc, char** argv) {
               "keep mana>=2 mana<=5\n"),
       openings);
   row("  without the turns", without(typical, "turn 4 draw\n"), openings);
+  row("  without the search", without(typical, "search tutor 2 key\n"),
+      openings);
+  row("  without the draw card", without(typical, "draw cantrip 4 1\n"),
+      openings);
   row("  without the search and draw",
       without(without(typical, "search tutor 2 key\n"), "draw cantrip 4 1\n"),
       openings);

@@ -90,7 +90,11 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
   const bool patterned = turns + plan.wants <= kPatternBits;
   PaddedBuffer<uint32_t> pattern(
       patterned ? size_t{1} << (turns + plan.wants) : 0, 0);
+  const bool by_lane = plan.lane_bits == 8 && plan.words <= kDealFixedWords;
+  PaddedBuffer<uint32_t> lane_tally(
+      by_lane ? static_cast<size_t>(plan.words) * 8 * kLaneCounts : 0, 0);
   DealTally tally_of;
+  tally_of.by_lane = by_lane ? lane_tally.data() : nullptr;
   tally_of.counts = tally.data();
   tally_of.first = first.data();
   tally_of.word = word.data();
@@ -108,9 +112,11 @@ void deal_into(const DealPlan& plan, OpeningDealer& dealer, Xoshiro256& rng,
   for (size_t m = 0; m < t.mulligans.size(); ++m)
     t.mulligans[m] += mulligans[m];
   for (size_t i = 0; i < tracked; ++i) {
-    for (size_t c = 0; c < lists[i]->size(); ++c) {
-      (*lists[i])[c] += tally[first[i] + c];
-    }
+    const uint32_t* counts =
+        by_lane ? &lane_tally[static_cast<size_t>(plan.slot[counters[i]]) *
+                              kLaneCounts]
+                : &tally[first[i]];
+    for (size_t c = 0; c < lists[i]->size(); ++c) (*lists[i])[c] += counts[c];
   }
   for (size_t p = 0; p < pattern.size(); ++p) {
     for (int32_t turn = 0; turn < turns; ++turn) {

@@ -392,9 +392,18 @@ OpeningDealer::deal_many_words(Xoshiro256& generator, uint64_t count,
         t.want_met[w] += static_cast<uint32_t>(wants >> w) & 1u;
       }
     }
-    for (size_t i = 0; i < t.tracked; ++i) {
-      ++t.counts[t.first[i] +
-                 ((word_at<W>(c, t.word[i]) >> t.shift[i]) & plan_.lane_mask)];
+    if (W > 0 && t.by_lane != nullptr) {
+      for (int32_t w = 0; w < W; ++w) {
+        for (int32_t l = 0; l < 8; ++l) {
+          ++t.by_lane[(w * 8 + l) * kLaneCounts +
+                      ((c[w] >> (8 * l)) & (kLaneCounts - 1))];
+        }
+      }
+    } else {
+      for (size_t i = 0; i < t.tracked; ++i) {
+        ++t.counts[t.first[i] + ((word_at<W>(c, t.word[i]) >> t.shift[i]) &
+                                 plan_.lane_mask)];
+      }
     }
     if (plan_.mulligan != DealMulligan::kNone) {
       t.keep_met += keep_met_;

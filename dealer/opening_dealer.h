@@ -33,7 +33,15 @@ inline constexpr int32_t kMostRedraws = 1000000;
 // with each count n of it, at counts[first[i] + n]; each opening's turns
 // met and want lines met as one pattern (`pattern`, of 2^(turns + wants)
 // entries) or apart; the mulligans taken.
+//
+// With 8-bit lanes in no more than kDealFixedWords words, `by_lane` (where
+// not null) counts every lane instead, the openings ending with count n in
+// lane l of word w at by_lane[(w * 8 + l) * kLaneCounts + n]: a few
+// instructions a lane, none of them a load.
+inline constexpr int32_t kLaneCounts = 128;
+
 struct DealTally {
+  uint32_t* by_lane = nullptr;
   uint32_t* counts = nullptr;
   const uint32_t* first = nullptr;
   const int32_t* word = nullptr;
