@@ -51,6 +51,12 @@ OpeningDealer::OpeningDealer(const DealPlan& plan)
       place_held_(static_cast<size_t>(plan.bottom_places), 0),
       place_after_(static_cast<size_t>(plan.bottom_places) + 1, 0),
       bottom_count_(static_cast<size_t>(plan.bottom_places), 0) {
+  for (size_t i = 0; i < plan.line_bounds.size(); i += 2) {
+    const bool want = i < 2 * static_cast<size_t>(plan.wants * plan.line_words);
+    if (plan.line_bounds[i + 1] != ~uint64_t{0}) {
+      (want ? wants_low_ : keeps_low_) = false;
+    }
+  }
   for (int32_t m = 0; m <= plan.hand + 1; ++m) {
     keeps_[m] = std::min(plan.hand, plan.hand - m + (plan.free ? 1 : 0));
   }

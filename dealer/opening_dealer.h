@@ -185,13 +185,30 @@ class OpeningDealer {
     }
     return bits;
   }
+  // Whether any line of [first, end) holds. Where no line of them bounds a
+  // count from above (`low_only`, as most want lines), the high bounds are
+  // not looked at.
   template <int W>
-  bool any_line(const uint64_t* c, int32_t first, int32_t end) const {
-    return lines_met<W>(c, first, end) != 0;
+  bool any_line(const uint64_t* c, int32_t first, int32_t end,
+                bool low_only) const {
+    if (line_words_ != 1) return lines_met<W>(c, first, end) != 0;
+    const uint64_t* b = line_bounds_ + 2 * static_cast<size_t>(first);
+    const uint64_t* const last = line_bounds_ + 2 * static_cast<size_t>(end);
+    const uint64_t top = c[0] | lane_high_;
+    bool met = false;
+    if (low_only) {
+      for (; b != last; b += 2)
+        met |= ((top - b[0]) & lane_high_) == lane_high_;
+    } else {
+      for (; b != last; b += 2) {
+        met |= ((top - b[0]) & (b[1] - c[0]) & lane_high_) == lane_high_;
+      }
+    }
+    return met;
   }
   template <int W>
   bool any_want(const uint64_t* c) const {
-    return any_line<W>(c, 0, plan_.wants);
+    return any_line<W>(c, 0, plan_.wants, wants_low_);
   }
   // The question once the cards are played: where no want line can stop
   // holding as cards come (no bound from above on a card held), once met
@@ -205,7 +222,7 @@ class OpeningDealer {
   }
   template <int W>
   bool any_keep(const uint64_t* c) const {
-    return any_line<W>(c, plan_.wants, plan_.wants + plan_.keeps);
+    return any_line<W>(c, plan_.wants, plan_.wants + plan_.keeps, keeps_low_);
   }
   template <int W>
   bool deal_words(Xoshiro256& generator, uint64_t* c);
@@ -236,6 +253,10 @@ class OpeningDealer {
   const int32_t words_;
   const int32_t line_words_;
   const bool wants_grow_;
+  // No want line, or no keep line, bounds a count from above: every high
+  // bound of theirs is all ones.
+  bool wants_low_ = true;
+  bool keeps_low_ = true;
   const uint64_t lane_high_;
   const uint64_t* line_bounds_;
   const int32_t cards_;
