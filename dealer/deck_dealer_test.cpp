@@ -249,10 +249,10 @@ TEST(DeckDealer, SignatureOfAFixedSeed) {
   // differently.
   const DeckDealt dealt =
       deal_deck(read(kDescriptions[0].text), 1, 0, 3 * kDealChunk + 5, 3);
-  EXPECT_EQ(dealt.question, 151006u);
-  EXPECT_EQ(dealt.wants, (std::vector<uint64_t>{90646, 66904, 52699}));
-  EXPECT_EQ(dealt.held[0], (std::vector<uint64_t>{38037, 91672, 53166, 12509,
-                                                  1210, 19, 0, 0, 0, 0}));
+  EXPECT_EQ(dealt.question, 150783u);
+  EXPECT_EQ(dealt.wants, (std::vector<uint64_t>{89981, 66657, 52987}));
+  EXPECT_EQ(dealt.held[0], (std::vector<uint64_t>{38305, 91651, 53190, 12191,
+                                                  1236, 40, 0, 0, 0, 0}));
 }
 
 TEST(DeckDealer, TheSampleOpeningIsTheBatchsFirst) {

@@ -74,7 +74,14 @@ void OpeningDealer::deal_hand(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
   plays = 0;
   pos_ = 0;
   bot_ = cards_;
-  for (int32_t i = plan_.hand; i > 0; --i) hold<W>(c, plays, draw(rng));
+  // Two cards from each random value: its high and low halves.
+  int32_t i = plan_.hand;
+  for (; i >= 2; i -= 2) {
+    const uint64_t bits = rng.next();
+    hold<W>(c, plays, draw(rng, static_cast<uint32_t>(bits >> 32)));
+    hold<W>(c, plays, draw(rng, static_cast<uint32_t>(bits)));
+  }
+  if (i > 0) hold<W>(c, plays, draw(rng));
 }
 
 // Looks for the bottom counts from `place` on, with `left` cards still to

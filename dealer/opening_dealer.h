@@ -110,8 +110,20 @@ class OpeningDealer {
   uint16_t draw(Xoshiro256& rng) {
     const int32_t pos = pos_;
     const int32_t end = pos < bot_ ? bot_ : cards_;
-    const int32_t at =
-        pos + static_cast<int32_t>(rng.below(static_cast<uint32_t>(end - pos)));
+    return take(pos, pos + static_cast<int32_t>(
+                               rng.below(static_cast<uint32_t>(end - pos))));
+  }
+  // The same with 32 random bits given, drawing more where they fall among
+  // the few that Lemire's reduction refuses.
+  uint16_t draw(Xoshiro256& rng, uint32_t bits) {
+    const int32_t pos = pos_;
+    const int32_t end = pos < bot_ ? bot_ : cards_;
+    const uint32_t bound = static_cast<uint32_t>(end - pos);
+    uint32_t r = 0;
+    if (!reduce_below<uint32_t, uint64_t>(bits, bound, r)) r = rng.below(bound);
+    return take(pos, pos + static_cast<int32_t>(r));
+  }
+  uint16_t take(int32_t pos, int32_t at) {
     const uint16_t kind = deck_[at];
     deck_[at] = deck_[pos];
     deck_[pos] = kind;
