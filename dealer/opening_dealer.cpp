@@ -73,6 +73,7 @@ void OpeningDealer::deal_hand(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
   for (int32_t w = 0; w < words<W>(); ++w) c[w] = 0;
   plays = 0;
   pos_ = 0;
+  ahead_ = 0;
   bot_ = cards_;
   // Two cards from each random value: its high and low halves.
   int32_t i = plan_.hand;
@@ -82,6 +83,35 @@ void OpeningDealer::deal_hand(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
     hold<W>(c, plays, draw(rng, static_cast<uint32_t>(bits)));
   }
   if (i > 0) hold<W>(c, plays, draw(rng));
+}
+
+// Places the next n cards from the top (no more than there are above the
+// bottomed ones) in deck_[pos_, ahead_), as a draw would take them, two from
+// each random value: the turns' cards are known before the turns come, and
+// their random numbers are drawn in one short loop.
+void OpeningDealer::deal_ahead(Xoshiro256& rng, int32_t n) {
+  const int32_t end = std::min(pos_ + n, bot_);
+  int32_t i = pos_;
+  const auto place = [&](int32_t at) {
+    std::swap(deck_[i], deck_[at]);
+    ++i;
+  };
+  for (; i + 2 <= end;) {
+    const uint64_t bits = rng.next();
+    for (const uint32_t half :
+         {static_cast<uint32_t>(bits >> 32), static_cast<uint32_t>(bits)}) {
+      const uint32_t bound = static_cast<uint32_t>(bot_ - i);
+      uint32_t r = 0;
+      if (!reduce_below<uint32_t, uint64_t>(half, bound, r)) {
+        r = rng.below(bound);
+      }
+      place(i + static_cast<int32_t>(r));
+    }
+  }
+  if (i < end) {
+    place(i + static_cast<int32_t>(rng.below(static_cast<uint32_t>(bot_ - i))));
+  }
+  ahead_ = end;
 }
 
 // Looks for the bottom counts from `place` on, with `left` cards still to
@@ -292,7 +322,7 @@ void OpeningDealer::play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays,
     if (!play.search) {
       for (int32_t n = std::min<int32_t>(play.amount, cards_ - pos_); n > 0;
            --n) {
-        hold<W>(c, plays, draw(rng));
+        hold<W>(c, plays, next_card(rng));
       }
       continue;
     }
@@ -316,6 +346,7 @@ void OpeningDealer::play_cards(Xoshiro256& rng, uint64_t* c, uint64_t& plays,
       --wanted;
     }
     bot_ = cards_;
+    ahead_ = pos_;
   }
 }
 
@@ -349,19 +380,20 @@ bool OpeningDealer::deal_words(Xoshiro256& generator, uint64_t* c) {
     london<W>(rng, c, plays);
   }
   kept_ = pos_;
+  const int32_t turns = plan_.turns;
+  const int32_t first_card = plan_.on_the_draw ? 1 : 2;  // turn's card
+  deal_ahead(rng, plan_.prizes + std::max(0, turns - first_card + 1));
   for (int32_t n = std::min(plan_.prizes, cards_ - pos_); n > 0; --n) {
-    prize<W>(c, draw(rng));
+    prize<W>(c, next_card(rng));
   }
   prize_end_ = pos_;
   uint64_t live = ~uint64_t{0};
   bool known = false;  // the question met, for good
   const bool playing = !plan_.plays.empty();
   if (playing) play_cards<W>(rng, c, plays, live, known);
-  const int32_t turns = plan_.turns;
-  const int32_t first_card = plan_.on_the_draw ? 1 : 2;  // turn's card
   for (int32_t t = 1; t <= turns; ++t) {
     if (t >= first_card && pos_ < cards_) {
-      hold<W>(c, plays, draw(rng));
+      hold<W>(c, plays, next_card(rng));
     }
     if (playing) play_cards<W>(rng, c, plays, live, known);
     if (t < turns) {

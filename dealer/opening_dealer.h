@@ -123,6 +123,12 @@ class OpeningDealer {
     if (!reduce_below<uint32_t, uint64_t>(bits, bound, r)) r = rng.below(bound);
     return take(pos, pos + static_cast<int32_t>(r));
   }
+  // The next card from the top: one placed ahead by deal_ahead() while
+  // there is one, else one drawn.
+  uint16_t next_card(Xoshiro256& rng) {
+    if (pos_ < ahead_) return deck_[pos_++];
+    return draw(rng);
+  }
   uint16_t take(int32_t pos, int32_t at) {
     const uint16_t kind = deck_[at];
     deck_[at] = deck_[pos];
@@ -242,6 +248,7 @@ class OpeningDealer {
   uint64_t deal_many_words(Xoshiro256& rng, uint64_t count, DealTally& t);
   template <int W>
   void deal_hand(Xoshiro256& rng, uint64_t* c, uint64_t& plays);
+  void deal_ahead(Xoshiro256& rng, int32_t n);
   template <int W>
   void london(Xoshiro256& rng, uint64_t* c, uint64_t& plays);
   template <int W>
@@ -285,7 +292,9 @@ class OpeningDealer {
   PaddedBuffer<uint64_t> scratch_storage_;  // the London search's counters
   uint16_t* deck_;
   uint64_t* word_;
-  int32_t pos_ = 0;   // cards dealt: deck_[0, pos_)
+  int32_t pos_ = 0;  // cards dealt: deck_[0, pos_)
+  // deck_[pos_, ahead_) are the next cards from the top, in their order.
+  int32_t ahead_ = 0;
   int32_t bot_ = 0;   // the bottomed cards: deck_[bot_, cards), while undealt
   int32_t kept_ = 0;  // the hand kept is deck_[0, kept_)
   int32_t prize_end_ = 0;  // the prizes are deck_[kept_, prize_end_)
