@@ -235,7 +235,11 @@ void OpeningDealer::put_one_on_bottom(int32_t at, uint64_t* c,
                                       uint64_t& plays) {
   const int32_t hand = plan_.hand;
   const uint16_t out = deck_[at];
-  for (int32_t i = at; i + 1 < hand; ++i) deck_[i] = deck_[i + 1];
+  // Every card after it one place on, as a select over the whole hand: a
+  // loop from `at` would be a call to memmove.
+  for (int32_t i = 0; i + 1 < hand; ++i) {
+    deck_[i] = i < at ? deck_[i] : deck_[i + 1];
+  }
   deck_[hand - 1] = deck_[cards_ - 1];
   deck_[cards_ - 1] = out;
   bottomed_[0] = out;
@@ -248,11 +252,19 @@ void OpeningDealer::put_one_on_bottom(int32_t at, uint64_t* c,
 }
 
 template <int W>
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void OpeningDealer::mulligan_on() {
+  london<W>(rng_, word_, plays_);
+}
+
+template <int W>
 void OpeningDealer::london(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
   const int32_t hand = plan_.hand;
   const auto keeps = [&](int32_t m) { return keeps_[m]; };
-  for (int32_t m = 0;; ++m) {
-    if (m > 0) deal_hand<W>(rng, c, plays);
+  for (int32_t m = 1;; ++m) {
+    deal_hand<W>(rng, c, plays);
     const int32_t keep = keeps(m);
     if (keep == hand) {
       keep_met_ = any_keep<W>(c);
@@ -377,7 +389,16 @@ bool OpeningDealer::deal_words(Xoshiro256& generator, uint64_t* c) {
     }
     keep_met_ = true;
   } else if (plan_.mulligan == DealMulligan::kLondon) {
-    london<W>(rng, c, plays);
+    keep_met_ = any_keep<W>(c);
+    if (!keep_met_ && keeps_[1] >= plan_.smallest) {
+      rng_ = rng;
+      std::copy(c, c + words<W>(), word_);
+      plays_ = plays;
+      mulligan_on<W>();
+      rng = rng_;
+      std::copy(word_, word_ + words<W>(), c);
+      plays = plays_;
+    }
   }
   kept_ = pos_;
   const int32_t turns = plan_.turns;
