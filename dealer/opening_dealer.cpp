@@ -259,6 +259,20 @@ void OpeningDealer::mulligan_on() {
   london<W>(rng_, word_, plays_);
 }
 
+// A redraw mulligan's hands after the first, out of line as London's: false
+// where it gave up.
+template <int W>
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+bool OpeningDealer::redraw_on() {
+  do {
+    if (++redraws_ == kMostRedraws) return false;
+    deal_hand<W>(rng_, word_, plays_);
+  } while (!any_keep<W>(word_));
+  return true;
+}
+
 template <int W>
 void OpeningDealer::london(Xoshiro256& rng, uint64_t* c, uint64_t& plays) {
   const int32_t hand = plan_.hand;
@@ -380,23 +394,28 @@ bool OpeningDealer::deal_words(Xoshiro256& generator, uint64_t* c) {
   bottomed_n_ = 0;
   deal_hand<W>(rng, c, plays);
   if (plan_.mulligan == DealMulligan::kRedraw) {
-    while (!any_keep<W>(c)) {
-      if (++redraws_ == kMostRedraws) {
+    if (!any_keep<W>(c)) {
+      rng_ = rng;
+      if (W > 0) std::copy(c, c + W, word_);
+      const bool kept = redraw_on<W>();
+      rng = rng_;
+      if (W > 0) std::copy(word_, word_ + W, c);
+      plays = plays_;
+      if (!kept) {
         generator = rng;
         return false;
       }
-      deal_hand<W>(rng, c, plays);
     }
     keep_met_ = true;
   } else if (plan_.mulligan == DealMulligan::kLondon) {
     keep_met_ = any_keep<W>(c);
     if (!keep_met_ && keeps_[1] >= plan_.smallest) {
       rng_ = rng;
-      std::copy(c, c + words<W>(), word_);
+      if (W > 0) std::copy(c, c + W, word_);
       plays_ = plays;
       mulligan_on<W>();
       rng = rng_;
-      std::copy(word_, word_ + words<W>(), c);
+      if (W > 0) std::copy(word_, word_ + W, c);
       plays = plays_;
     }
   }

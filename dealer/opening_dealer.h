@@ -254,6 +254,8 @@ class OpeningDealer {
   template <int W>
   void mulligan_on();
   template <int W>
+  bool redraw_on();
+  template <int W>
   bool choose_bottom(int32_t place, int32_t left, bool any, uint64_t* c);
   template <int W>
   void put_on_bottom(int32_t keep, uint64_t* c, uint64_t& plays);
@@ -294,7 +296,7 @@ class OpeningDealer {
   PaddedBuffer<uint64_t> scratch_storage_;  // the London search's counters
   uint16_t* deck_;
   uint64_t* word_;
-  // The generator and the plays while mulligan_on() deals.
+  // The generator and the plays while mulligan_on() or redraw_on() deals.
   Xoshiro256 rng_{1, 0, 0, 0};
   uint64_t plays_ = 0;
   int32_t pos_ = 0;  // cards dealt: deck_[0, pos_)
