@@ -129,6 +129,8 @@ class OpeningDealer {
     if (pos_ < ahead_) return deck_[pos_++];
     return draw(rng);
   }
+  // Deals the undealt card at `at` as the next, the card at `pos` (the
+  // front of the undealt range) taking its place.
   uint16_t take(int32_t pos, int32_t at) {
     const uint16_t kind = deck_[at];
     deck_[at] = deck_[pos];
