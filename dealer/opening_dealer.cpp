@@ -429,13 +429,18 @@ bool OpeningDealer::deal_words(Xoshiro256& generator, uint64_t* c) {
   prize_end_ = pos_;
   uint64_t live = ~uint64_t{0};
   bool known = false;  // the question met, for good
+  // Cards are played while some may be: once the question is met for good,
+  // only those played whatever it says.
   const bool playing = !plan_.plays.empty();
+  const bool always = always_ != 0;
   if (playing) play_cards<W>(rng, c, plays, live, known);
   for (int32_t t = 1; t <= turns; ++t) {
     if (t >= first_card && pos_ < cards_) {
       hold<W>(c, plays, next_card(rng));
     }
-    if (playing) play_cards<W>(rng, c, plays, live, known);
+    if (playing && (always || !known)) {
+      play_cards<W>(rng, c, plays, live, known);
+    }
     if (t < turns) {
       met_turns_ |= static_cast<uint32_t>(question<W>(c, known)) << (t - 1);
       continue;
