@@ -93,6 +93,13 @@ class Xoshiro256 {
     }
     return result;
   }
+  // The same from 32 random bits given (half of a value taken before),
+  // drawing afresh where they fall among the few the reduction refuses.
+  uint32_t below(uint32_t bound, uint32_t bits) {
+    uint32_t result = 0;
+    return reduce_below<uint32_t, uint64_t>(bits, bound, result) ? result
+                                                                 : below(bound);
+  }
 
  private:
   static uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }

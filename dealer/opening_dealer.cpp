@@ -100,12 +100,8 @@ void OpeningDealer::deal_ahead(Xoshiro256& rng, int32_t n) {
     const uint64_t bits = rng.next();
     for (const uint32_t half :
          {static_cast<uint32_t>(bits >> 32), static_cast<uint32_t>(bits)}) {
-      const uint32_t bound = static_cast<uint32_t>(bot_ - i);
-      uint32_t r = 0;
-      if (!reduce_below<uint32_t, uint64_t>(half, bound, r)) {
-        r = rng.below(bound);
-      }
-      place(i + static_cast<int32_t>(r));
+      place(i + static_cast<int32_t>(
+                    rng.below(static_cast<uint32_t>(bot_ - i), half)));
     }
   }
   if (i < end) {
@@ -251,25 +247,24 @@ void OpeningDealer::put_one_on_bottom(int32_t at, uint64_t* c,
   plays -= d[words<W>()];
 }
 
+// A mulligan's hands after the first, which most openings keep: out of
+// line, on the dealer's own copies of the generator and the counters, so
+// that the opening's stay in registers. False where a redraw mulligan gave
+// up.
 template <int W>
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-void OpeningDealer::mulligan_on() {
-  london<W>(rng_, word_, plays_);
-}
-
-// A redraw mulligan's hands after the first, out of line as London's: false
-// where it gave up.
-template <int W>
-#if defined(__GNUC__)
-__attribute__((noinline))
-#endif
-bool OpeningDealer::redraw_on() {
+bool OpeningDealer::mulligan_on() {
+  if (plan_.mulligan == DealMulligan::kLondon) {
+    london<W>(rng_, word_, plays_);
+    return true;
+  }
   do {
     if (++redraws_ == kMostRedraws) return false;
     deal_hand<W>(rng_, word_, plays_);
   } while (!any_keep<W>(word_));
+  keep_met_ = true;
   return true;
 }
 
@@ -393,11 +388,14 @@ bool OpeningDealer::deal_words(Xoshiro256& generator, uint64_t* c) {
   keep_met_ = false;
   bottomed_n_ = 0;
   deal_hand<W>(rng, c, plays);
-  if (plan_.mulligan == DealMulligan::kRedraw) {
-    if (!any_keep<W>(c)) {
+  if (plan_.mulligan != DealMulligan::kNone) {
+    keep_met_ = any_keep<W>(c);
+    if (!keep_met_ && (plan_.mulligan == DealMulligan::kRedraw ||
+                       keeps_[1] >= plan_.smallest)) {
+      // Every hand after this one is dealt afresh: only the generator goes
+      // in, and the counters and plays of the hand kept come out.
       rng_ = rng;
-      if (W > 0) std::copy(c, c + W, word_);
-      const bool kept = redraw_on<W>();
+      const bool kept = mulligan_on<W>();
       rng = rng_;
       if (W > 0) std::copy(word_, word_ + W, c);
       plays = plays_;
@@ -405,18 +403,6 @@ bool OpeningDealer::deal_words(Xoshiro256& generator, uint64_t* c) {
         generator = rng;
         return false;
       }
-    }
-    keep_met_ = true;
-  } else if (plan_.mulligan == DealMulligan::kLondon) {
-    keep_met_ = any_keep<W>(c);
-    if (!keep_met_ && keeps_[1] >= plan_.smallest) {
-      rng_ = rng;
-      if (W > 0) std::copy(c, c + W, word_);
-      plays_ = plays;
-      mulligan_on<W>();
-      rng = rng_;
-      if (W > 0) std::copy(word_, word_ + W, c);
-      plays = plays_;
     }
   }
   kept_ = pos_;

@@ -113,15 +113,12 @@ class OpeningDealer {
     return take(pos, pos + static_cast<int32_t>(
                                rng.below(static_cast<uint32_t>(end - pos))));
   }
-  // The same with 32 random bits given, drawing more where they fall among
-  // the few that Lemire's reduction refuses.
+  // The same with 32 random bits given (see Xoshiro256::below).
   uint16_t draw(Xoshiro256& rng, uint32_t bits) {
     const int32_t pos = pos_;
     const int32_t end = pos < bot_ ? bot_ : cards_;
-    const uint32_t bound = static_cast<uint32_t>(end - pos);
-    uint32_t r = 0;
-    if (!reduce_below<uint32_t, uint64_t>(bits, bound, r)) r = rng.below(bound);
-    return take(pos, pos + static_cast<int32_t>(r));
+    return take(pos, pos + static_cast<int32_t>(rng.below(
+                               static_cast<uint32_t>(end - pos), bits)));
   }
   // The next card from the top: one placed ahead by deal_ahead() while
   // there is one, else one drawn.
@@ -254,9 +251,7 @@ class OpeningDealer {
   template <int W>
   void london(Xoshiro256& rng, uint64_t* c, uint64_t& plays);
   template <int W>
-  void mulligan_on();
-  template <int W>
-  bool redraw_on();
+  bool mulligan_on();
   template <int W>
   bool choose_bottom(int32_t place, int32_t left, bool any, uint64_t* c);
   template <int W>
@@ -298,7 +293,7 @@ class OpeningDealer {
   PaddedBuffer<uint64_t> scratch_storage_;  // the London search's counters
   uint16_t* deck_;
   uint64_t* word_;
-  // The generator and the plays while mulligan_on() or redraw_on() deals.
+  // The generator and the plays while mulligan_on() deals.
   Xoshiro256 rng_{1, 0, 0, 0};
   uint64_t plays_ = 0;
   int32_t pos_ = 0;  // cards dealt: deck_[0, pos_)
