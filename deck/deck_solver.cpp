@@ -1828,6 +1828,33 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     Model m;
     return build_model(d, classes, aim, 0, m) ? state_bound(m) : kUnbounded;
   };
+  // The passes after a first that reports `classes_in` and `roles_in`: one
+  // for each role it leaves that is not a class of its own, then one for
+  // each class left (those the role passes report counted as reported).
+  // False where a pass cannot be built.
+  const auto passes_after = [&](std::vector<bool>& classes_in,
+                                const std::vector<bool>& roles_in,
+                                std::vector<PassAim>& passes) {
+    std::vector<bool> unused(d.roles.size(), false);
+    for (size_t r = 0; r < d.roles.size(); ++r) {
+      if (roles_in[r] || role_class[r] >= 0) continue;
+      PassAim aim;
+      aim.roles.push_back(static_cast<int32_t>(r));
+      aim.report_exact = true;
+      aim.question = question_plays;
+      if (!reported(aim, classes_in, unused)) return false;
+      passes.push_back(aim);
+    }
+    for (size_t c = 0; c < class_count; ++c) {
+      if (classes_in[c]) continue;
+      PassAim aim;
+      aim.split.push_back(static_cast<int32_t>(c));
+      aim.report_exact = true;
+      aim.question = question_plays;
+      passes.push_back(aim);
+    }
+    return true;
+  };
   // The first pass also counts the classes and roles it counts exactly
   // anyway and, when the question decides what is played, those of the
   // later passes that it carries at less cost than their own passes take,
@@ -1839,22 +1866,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     std::vector<bool> roles_in(d.roles.size(), false);
     if (!reported(first_aim, covered, roles_in)) return too_complex();
     std::vector<PassAim> later;
-    for (size_t r = 0; r < d.roles.size(); ++r) {
-      if (roles_in[r] || role_class[r] >= 0) continue;
-      PassAim aim;
-      aim.roles.push_back(static_cast<int32_t>(r));
-      aim.report_exact = true;
-      std::vector<bool> unused(d.roles.size(), false);
-      if (!reported(aim, covered, unused)) return too_complex();
-      later.push_back(aim);
-    }
-    for (size_t c = 0; c < class_count; ++c) {
-      if (covered[c]) continue;
-      PassAim aim;
-      aim.split.push_back(static_cast<int32_t>(c));
-      aim.report_exact = true;
-      later.push_back(aim);
-    }
+    if (!passes_after(covered, roles_in, later)) return too_complex();
     uint64_t first_bound = bound(first_aim);
     for (const PassAim& aim : later) {
       PassAim both = first_aim;
@@ -1880,24 +1892,7 @@ DeckSolving solve_deck(const DeckDescription& d, DeckDetail detail,
     std::vector<bool> coming(class_count, false);
     std::vector<bool> first_roles(d.roles.size(), false);
     if (!reported(first_aim, coming, first_roles)) return too_complex();
-    std::vector<bool> unused(d.roles.size(), false);
-    for (size_t r = 0; r < d.roles.size(); ++r) {
-      if (first_roles[r] || role_class[r] >= 0) continue;
-      PassAim aim;
-      aim.roles.push_back(static_cast<int32_t>(r));
-      aim.report_exact = true;
-      aim.question = question_plays;
-      if (!reported(aim, coming, unused)) return too_complex();
-      later.push_back(aim);
-    }
-    for (size_t c = 0; c < class_count; ++c) {
-      if (coming[c]) continue;
-      PassAim aim;
-      aim.split.push_back(static_cast<int32_t>(c));
-      aim.report_exact = true;
-      aim.question = question_plays;
-      later.push_back(aim);
-    }
+    if (!passes_after(coming, first_roles, later)) return too_complex();
     if (d.prizes > 0 && d.mulligan != DeckMulligan::kNone) {
       for (size_t c = 0; c < class_count; ++c) {
         PassAim aim;
