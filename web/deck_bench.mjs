@@ -10,7 +10,7 @@
 // and playwright-core; `make bench-web` runs it after bench.mjs.
 //
 //   node deck_bench.mjs [REPEATS]
-import {launchBrowser, openPage, pageUrl} from './tests/harness.mjs';
+import {BEYOND_BUDGET as BEYOND, launchBrowser, openPage, pageUrl} from './tests/harness.mjs';
 
 const repeats = Number(process.argv[2] || 20);
 // The same descriptions as bench/deck_bench.cpp's typical and grown ones
@@ -36,15 +36,6 @@ const DEALT =
   'search tutor 2 key\ndraw cantrip 4 1\n' +
   'keep mana>=2 mana<=5\n' +
   'want mana>=3 two>=1\nwant key>=1 mana>=2\nwant threat>=3 removal>=1\n';
-// Beyond the exact budget (as tests/answer.test.mjs's): a million openings
-// dealt.
-const BEYOND =
-  'deck 60\nhand 7\nturn 6 draw\nprize 6\nmulligan london 5\n' +
-  Array.from({length: 14}, (_, i) => `group g${i + 1} 3\n`).join('') +
-  'keep g1>=1\nwant g1>=1 g2>=1 g3>=1\n' +
-  'want ' +
-  Array.from({length: 11}, (_, i) => `g${i + 4}>=1`).join(' ') +
-  '\n';
 // A text list as deck builders export it: 100 cards, one copy each.
 const LIST = Array.from({length: 100}, (_, i) => `1 Sample Card ${i + 1}`).join('\n') + '\n';
 

@@ -10,6 +10,7 @@ import {join} from 'node:path';
 import {test} from 'node:test';
 
 import {
+  BEYOND_BUDGET as BEYOND,
   artifactDir,
   browserForFile,
   deckViewSettled as settled,
@@ -35,15 +36,6 @@ function nativeFigures(args, text) {
   return [...out.slice(out.indexOf('\n')).matchAll(/[0-9]+\.[0-9]{6}/g)].map((m) => m[0]);
 }
 
-// Beyond the exact budget (turns, prizes and a London mulligan over 14
-// groups): a million openings are dealt.
-const BEYOND =
-  'deck 60\nhand 7\nturn 6 draw\nprize 6\nmulligan london 5\n' +
-  Array.from({length: 14}, (_, i) => `group g${i + 1} 3\n`).join('') +
-  'keep g1>=1\nwant g1>=1 g2>=1 g3>=1\n' +
-  'want ' +
-  Array.from({length: 11}, (_, i) => `g${i + 4}>=1`).join(' ') +
-  '\n';
 const SMALL = 'deck 40\nhand 5\ngroup a 9\nwant a>=1\n';
 const address = (text) => pageUrl + '#desc=' + Buffer.from(text).toString('base64url');
 

@@ -87,8 +87,6 @@ export async function openPage(
   return {context, page, problems};
 }
 
-// What a page opened from disk may ask for: its own file, its worker's Blob
-// and its data: icon; nothing else.
 // The report's seven figures for 1000 trials of a 40-card deck with 3
 // target cards, dealt from seed 1: what a shared link of them shows.
 export const DEALT_40_3_SEED_1 = [
@@ -101,6 +99,18 @@ export const DEALT_40_3_SEED_1 = [
   '0.000000',
 ];
 
+// A description beyond the exact budget (turns, prizes and a London
+// mulligan over 14 groups): the page deals a million openings of it.
+export const BEYOND_BUDGET =
+  'deck 60\nhand 7\nturn 6 draw\nprize 6\nmulligan london 5\n' +
+  Array.from({length: 14}, (_, i) => `group g${i + 1} 3\n`).join('') +
+  'keep g1>=1\nwant g1>=1 g2>=1 g3>=1\n' +
+  'want ' +
+  Array.from({length: 11}, (_, i) => `g${i + 4}>=1`).join(' ') +
+  '\n';
+
+// What a page opened from disk may ask for: its own file, its worker's Blob
+// and its data: icon; nothing else.
 export const LOCAL_URL = /^(file|blob|data):/;
 
 // The page at `url` (from disk) with the network off and every address but
